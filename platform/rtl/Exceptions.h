@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace tp {
+
+// Root of the program's exceptions: a message text, as the program shows it.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message);
+    const QString &Message() const { return FMessage; }
+    const char *what() const noexcept override { return FUtf8.c_str(); }
+
+private:
+    QString FMessage;
+    std::string FUtf8;
+};
+
+// A text that cannot be turned into the value asked for.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Silent exception: ends an action without a message.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An index outside a list.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Dataset layer errors (field not found, wrong state, ...).
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An error reported by the database engine: its message text, SQL code and error code.
+class EIBError : public EDatabaseError {
+public:
+    EIBError(QString message, long sqlCode, long ibErrorCode);
+    long SQLCode() const { return FSQLCode; }
+    long IBErrorCode() const { return FIBErrorCode; }
+
+private:
+    long FSQLCode;
+    long FIBErrorCode;
+};
+
+// An error the database access layer raises itself, before or without the engine.
+class EIBClientError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+} // namespace tp
