@@ -1,0 +1,33 @@
+#include "platform/rtl/Component.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+TEST(Component, OwnerListsFindsAndFreesItsComponents)
+{
+    auto *owner = new TComponent;
+    auto *a = new TComponent(owner);
+    a->SetName("NativeDB");
+    auto *b = new TComponent(owner);
+    b->SetName("NativeTr");
+    // A visual control: parent is a panel, owner is the form.
+    auto *panel = new QWidget;
+    auto *label = new QWidget(panel);
+    label->setObjectName("lSablon");
+    ComponentModel::SetOwner(label, owner);
+
+    EXPECT_EQ(owner->ComponentCount(), 3);
+    EXPECT_EQ(owner->Component(0), a);
+    EXPECT_EQ(owner->Component(2), label);
+    EXPECT_EQ(owner->FindComponent("nativetr"), b);
+    EXPECT_EQ(owner->FindComponent("missing"), nullptr);
+    EXPECT_EQ(label->parent(), panel);
+
+    QPointer<QWidget> watch(label);
+    delete owner;
+    EXPECT_TRUE(watch.isNull());
+    delete panel;
+}
