@@ -7,9 +7,22 @@ endfunction()
 # Every binary of ours carries a version record made from the project version,
 # which the program version reader finds in any file.
 function(tp_stamp_version target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/VersionRecord.cpp)
   target_compile_definitions(${target} PRIVATE
     TP_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} TP_VERSION_MINOR=${PROJECT_VERSION_MINOR}
     TP_VERSION_PATCH=${PROJECT_VERSION_PATCH} TP_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
+endfunction()
+
+# Qt resources compiled into a static library register themselves from an object
+# that nothing references, so the linker would leave them out of the program.
+# They go into an object library instead, whose objects are put on the link line
+# of every target that uses `target`, directly or through other libraries.
+function(tp_resources target resources)
+  add_library(${resources} OBJECT ${ARGN})
+  set_target_properties(${resources} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${resources} PRIVATE Qt6::Core)
+  target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${resources}>)
+  add_dependencies(${target} ${resources})
 endfunction()
 
 # One library per folder: its sources are the .cpp/.h files directly in the folder,
@@ -17,8 +30,10 @@ endfunction()
 function(tp_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+  # Resource lists may sit in a subfolder (exporter/resources/).
+  file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
   file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT cpps)
     return()
@@ -33,17 +48,22 @@ function(tp_library name dir)
   endforeach()
   target_link_libraries(${name} PUBLIC ${deps})
   tp_warnings(${name})
+  if(qrcs)
+    tp_resources(${name} ${name}_resources ${qrcs})
+  endif()
 endfunction()
 
-# One GoogleTest program per test folder, named after it, linked with the library it tests.
+# One GoogleTest program per test folder, named after it, linked with the library it
+# tests; the folder's .qrc files hold resources of its own.
 function(tp_test_folder dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT cpps)
     return()
   endif()
+  file(GLOB qrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
   string(REPLACE "/" "_" name "test_${dir}")
-  add_executable(${name} ${cpps})
+  add_executable(${name} ${cpps} ${qrcs})
   set(deps)
   foreach(d IN LISTS ARG_DEPS)
     if(TARGET ${d})
@@ -53,6 +73,33 @@ function(tp_test_folder dir)
   target_link_libraries(${name} PRIVATE ${deps} testsupport Qt6::Test)
   target_compile_definitions(${name} PRIVATE TP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   tp_warnings(${name})
+  tp_stamp_version(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# The credential store's string table: the protect tool turns the plain table
+# into protected entries at build time; with the protected key texts it becomes
+# the resources STRINGTABLE, RSAPUBLIC, RSAPRIVATE and RSAPASS of `target`.
+# An installation points these variables at its own table and key folder.
+set(TP_CREDENTIALS_FILE ${CMAKE_SOURCE_DIR}/core/credentials/credentials.txt CACHE FILEPATH
+    "Plain credential table (id=text lines) protected into the program")
+set(TP_CREDENTIALS_KEYS ${CMAKE_SOURCE_DIR}/core/credentials CACHE PATH
+    "Folder of the protected RSA key texts (rsapublic.txt, rsaprivate.txt, rsapass.txt)")
+function(tp_credentials target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/credentials)
+  set(keys ${TP_CREDENTIALS_KEYS}/rsapublic.txt ${TP_CREDENTIALS_KEYS}/rsaprivate.txt ${TP_CREDENTIALS_KEYS}/rsapass.txt)
+  add_custom_command(OUTPUT ${out}/STRINGTABLE
+    COMMAND protect table ${TP_CREDENTIALS_FILE} ${TP_CREDENTIALS_KEYS} ${out}/STRINGTABLE
+    DEPENDS protect ${TP_CREDENTIALS_FILE} ${keys}
+    COMMENT "Protecting the credential table")
+  file(WRITE ${out}/credentials.qrc
+    "<RCC>\n  <qresource prefix=\"/res\">\n"
+    "    <file alias=\"STRINGTABLE\">${out}/STRINGTABLE</file>\n"
+    "    <file alias=\"RSAPUBLIC\">${TP_CREDENTIALS_KEYS}/rsapublic.txt</file>\n"
+    "    <file alias=\"RSAPRIVATE\">${TP_CREDENTIALS_KEYS}/rsaprivate.txt</file>\n"
+    "    <file alias=\"RSAPASS\">${TP_CREDENTIALS_KEYS}/rsapass.txt</file>\n"
+    "  </qresource>\n</RCC>\n")
+  qt_add_resources(generated ${out}/credentials.qrc)
+  tp_resources(${target} ${target}_credentials ${generated})
 endfunction()

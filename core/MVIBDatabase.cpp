@@ -1,0 +1,68 @@
+#include "core/MVIBDatabase.h"
+
+#include "core/MVRSACrypt.h"
+#include "platform/db/IBServerProperties.h"
+
+namespace tp {
+
+namespace {
+enum : int {
+    UserLinePrefix = 20001,
+    PasswordLinePrefix = 20002,
+    ServiceUser = 20005,
+    ServicePassword = 20006,
+    HiddenParameter = 20011,
+    HiddenValueOther = 20012,
+    HiddenValueFB3 = 20013,
+};
+}
+
+TMVIBDatabase::TMVIBDatabase(QObject *owner) : TIBDatabase(owner)
+{
+}
+
+QString TMVIBDatabase::ServerVersion()
+{
+    if (FServerVersion.isEmpty())
+        FServerVersion = FetchServerVersion().trimmed();
+    return FServerVersion;
+}
+
+bool TMVIBDatabase::IsFB3()
+{
+    return ServerVersion().contains(QLatin1String("V3.0"), Qt::CaseSensitive);
+}
+
+QString TMVIBDatabase::FetchServerVersion()
+{
+    TIBServerProperties service;
+    // The server part of "server:path"; a plain path means the local engine.
+    const QString name = DatabaseName();
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    service.SetServerName(colon < 0 ? QString() : name.left(colon));
+    service.Params() << TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(ServiceUser)
+                     << TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(ServicePassword);
+    service.Attach();
+    service.FetchVersionInfo();
+    return service.VersionInfo().ServerVersion;
+}
+
+void TMVIBDatabase::DoConnect()
+{
+    ServerVersion();
+    const QString hidden = TMVRSACrypt::GetRSAString(HiddenParameter);
+    const QString key = hidden.left(8);
+    for (qsizetype i = 0; i < Params().size(); ++i) {
+        if (Params()[i].compare(key, Qt::CaseInsensitive) == 0) {
+            Params().removeAt(i);
+            break;
+        }
+    }
+    const bool fb3 = IsFB3();
+    Params().append(hidden + TMVRSACrypt::GetRSAString(fb3 ? HiddenValueFB3 : HiddenValueOther));
+    if (fb3)
+        SetSQLDialect(3);
+    TIBDatabase::DoConnect();
+}
+
+} // namespace tp

@@ -1,0 +1,374 @@
+#include "exporter/DM.h"
+
+#include "core/MVIBDatabase.h"
+#include "core/MVRSACrypt.h"
+#include "platform/db/IBScript.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/sys/AliasDirectory.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/sys/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tp {
+
+namespace {
+
+const QString Terminator = QStringLiteral("!!");
+
+QString RelationCountSql(const QString &relation)
+{
+    return QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = '%1'").arg(relation);
+}
+
+// Splits a period date text into year, month and day by the run-time date
+// separator and short date format. False when the text is no date of that
+// format or names an impossible day.
+bool SplitDate(const QString &text, TDateTime &result)
+{
+    const TFormatSettings &fs = FormatSettings();
+    const QChar sep = fs.DateSeparator;
+    const qsizetype a = text.indexOf(sep);
+    if (a < 0)
+        return false;
+    const qsizetype b = text.mid(a + 1).indexOf(sep);
+    if (b < 0)
+        return false;
+    QString s = text.trimmed();
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    if (s.isEmpty())
+        return false;
+    const QString format = fs.ShortDateFormat.toUpper();
+    const bool lengthOk = s.size() == format.size() || format.size() < 10
+        || (format.size() == s.size() + 1 && format.endsWith(QLatin1Char('.')));
+    if (!lengthOk)
+        return false;
+    const QString part1 = s.left(a);
+    const QString part2 = s.mid(a + 1, b);
+    const QString part3 = s.mid(a + 1 + b + 1);
+    QString year, month, day;
+    if (format.startsWith(QLatin1Char('Y'))) {
+        year = part1; month = part2; day = part3;
+    } else if (format.startsWith(QLatin1Char('D'))) {
+        day = part1; month = part2; year = part3;
+    } else {
+        month = part1; day = part2; year = part3;
+    }
+    if (year.size() <= 3)
+        return false;
+    int y = 0, m = 0, d = 0;
+    if (!TryStrToInt(year, y) || !TryStrToInt(month, m) || !TryStrToInt(day, d))
+        return false;
+    return TryEncodeDate(y, m, d, result);
+}
+
+// Shows the SQL-wait cursor while it lives, then the cursor it found.
+class SqlWaitCursor {
+public:
+    SqlWaitCursor() : FSaved(Screen().Cursor()) { Screen().SetCursor(crSQLWait); }
+    ~SqlWaitCursor() { Screen().SetCursor(FSaved); }
+    SqlWaitCursor(const SqlWaitCursor &) = delete;
+    SqlWaitCursor &operator=(const SqlWaitCursor &) = delete;
+
+private:
+    TCursor FSaved;
+};
+
+} // namespace
+
+TDM *&DM()
+{
+    static TDM *instance = nullptr;
+    return instance;
+}
+
+TDM::TDM(QObject *owner) : TComponent(owner)
+{
+    setObjectName(QStringLiteral("DM"));
+    NativeDB = new TMVIBDatabase(this);
+    NativeDB->setObjectName(QStringLiteral("NativeDB"));
+    NativeDB->SetSQLDialect(1);
+    NativeDB->SetTraceFlags(TTraceFlag::tfQPrepare | TTraceFlag::tfQExecute);
+    NativeTr = new TIBTransaction(this);
+    NativeTr->setObjectName(QStringLiteral("NativeTr"));
+    NativeTr->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    NativeTr->SetDefaultAction(TTransactionAction::TACommit);
+    NativeTr->SetDefaultDatabase(NativeDB);
+    NativeDB->SetDefaultTransaction(NativeTr);
+    IBScript = new TIBScript(this);
+    IBScript->setObjectName(QStringLiteral("IBScript"));
+    IBScript->SetDatabase(NativeDB);
+    IBScript->SetTransaction(NativeTr);
+    IBScript->SetTerminator(Terminator);
+}
+
+TDM::~TDM()
+{
+    if (DM() == this)
+        DM() = nullptr;
+}
+
+QString GetAliasName()
+{
+    // Only this test looks at the path in upper case: paths keep their case.
+    if (ProgramPath().toUpper().contains(QLatin1String("DEMO")))
+        return QStringLiteral("DEMO");
+    QString alias = QStringLiteral("HOTDAT");
+    for (int i = 1; i <= ParamCount(); ++i) {
+        const QString arg = ParamStr(i).toUpper();
+        if (arg.left(6) == QLatin1String("ALIAS="))
+            alias = arg.mid(6);
+    }
+    return alias;
+}
+
+QString GetIniDbPath()
+{
+    const QString fileName = TIniFile::FindCaseInsensitive(ExtractFilePath(ProgramPath()) + QStringLiteral("morvane.ini"));
+    if (!QFile::exists(fileName)) {
+        ShowMessage(QStringLiteral("Hiányzó ini file!"));
+        return QStringLiteral("-1");
+    }
+    const QString alias = GetAliasName();
+    const QString key = (!alias.isEmpty() && alias != QLatin1String("HOTDAT")) ? QStringLiteral("PATH") + alias
+                                                                                 : QStringLiteral("PATH");
+    return TIniFile(fileName).ReadString(QStringLiteral("DBPATH"), key, QString());
+}
+
+QString GetBdeAliasServer()
+{
+    const QString alias = GetAliasName();
+    TAliasDirectory aliases;
+    if (aliases.IsAlias(alias))
+        return aliases.AliasParam(alias, QStringLiteral("SERVER NAME"));
+    return alias;
+}
+
+bool TDM::Connect()
+{
+    try {
+        NativeDB->Params().clear();
+        NativeDB->Params() << TMVRSACrypt::GetRSAString(20001) + TMVRSACrypt::GetRSAString(20003)
+                           << TMVRSACrypt::GetRSAString(20002) + TMVRSACrypt::GetRSAString(20004);
+        NativeDB->SetDatabaseName(QString());
+        NativeDB->SetDatabaseName(GetIniDbPath());
+        if (NativeDB->DatabaseName().isEmpty()) {
+            QString name;
+            try {
+                name = GetBdeAliasServer();
+            } catch (const std::exception &) {
+                name.clear();
+            }
+            NativeDB->SetDatabaseName(name);
+        }
+        NativeDB->Open();
+        return NativeDB->Connected();
+    } catch (const std::exception &) {
+        ShowMessage(QStringLiteral("A program nem tudott kapcsolódni az adatbázishoz!"));
+        return false;
+    }
+}
+
+QString TDM::GetVersion()
+{
+    return IBQueryGetValue(RelationCountSql(QStringLiteral("HOTXSZA")), QStringLiteral("0")) != QLatin1String("0")
+        ? QStringLiteral("712")
+        : QStringLiteral("902");
+}
+
+void TDM::SysParInit()
+{
+    const QString current = IBQueryGetValue(
+        QStringLiteral("select erteke from hotsys where alrend='FOK' and syskod='RE_SZAMLAFORMA'"), QString());
+    if (!current.trimmed().isEmpty())
+        return;
+    QString format = IBQueryGetValue(
+        QStringLiteral("select erteke from hotsys where alrend='HOT' and syskod='RE_SZAMLAFORMA'"), QString());
+    for (QChar c : {QLatin1Char('('), QLatin1Char(')'), QLatin1Char('|'), QLatin1Char('\'')})
+        format.remove(c);
+    for (const char *name : {"BTOAZO", "BTOKOD", "KELTEV", "SORSZA"})
+        format.replace(QLatin1String(name), QLatin1Char('%') + QLatin1String(name) + QLatin1Char('%'), Qt::CaseSensitive);
+    try {
+        IBQueryExec(QStringLiteral("insert into hotsys(alrend, syskod, erteke, syscso, sorren, sysnev)"
+                                   "values('FOK','RE_SZAMLAFORMA',null,'01 Rendszer',10,'Számlaszám formátum')"));
+    } catch (const std::exception &) {
+        // The row may exist already with an empty value: the update below fills it.
+    }
+    IBQueryExec(QStringLiteral("update hotsys set erteke='") + format
+                + QStringLiteral("' where alrend='FOK' and syskod='RE_SZAMLAFORMA' "));
+}
+
+QString TDM::GetFaNev()
+{
+    return IBQueryGetValue(QStringLiteral("select erteke from hotsys where alrend='HOT' and syskod='FA_NEV'"), QString());
+}
+
+void TDM::Init()
+{
+    FModules.Clear();
+    FModules.Include(TModule::lFRO);
+    FModules.Include(TModule::lSPA);
+    if (IBQueryGetValue(RelationCountSql(QStringLiteral("FOKVSZ")), QStringLiteral("0")) != QLatin1String("0"))
+        FModules.Include(TModule::lFOK);
+    FFver = GetVersion();
+    SysParInit();
+    if (IBQueryGetValue(RelationCountSql(QStringLiteral("HOTPAH")), QStringLiteral("0")) == QLatin1String("0"))
+        ScriptExecute(IBScript, GetRES(QStringLiteral("RC_HOTPAH")));
+    if (FModules.Contains(TModule::lFOK)) {
+        try {
+            ScriptExecute(IBScript, GetRES(QStringLiteral("RC_SQL_SEGED_FOK_") + FFver));
+        } catch (const std::exception &) {
+            // With "902" the script's last statement adds a column that exists after the first start.
+        }
+    }
+}
+
+QString TDM::GetRES(const QString &name)
+{
+    return ResourceText(name);
+}
+
+void TDM::ScriptExecute(TIBScript *script, const QString &scriptText)
+{
+    QString rest = scriptText;
+    if (!rest.contains(Terminator))
+        rest += Terminator;
+    while (rest.trimmed().contains(Terminator)) {
+        // The statement runs up to its terminator and takes the one character after it.
+        const qsizetype length = rest.indexOf(Terminator) + Terminator.size() + 1;
+        const QString statement = rest.left(length).trimmed();
+        rest.remove(0, length);
+        script->SetScript(statement);
+        script->ExecuteScript();
+    }
+}
+
+TIBTransaction *TDM::GetNewTransaction(bool readOnly)
+{
+    auto *tr = new TIBTransaction(this);
+    tr->SetDefaultDatabase(NativeDB);
+    QStringList params{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    if (readOnly)
+        params << QStringLiteral("read");
+    tr->SetParams(params);
+    return tr;
+}
+
+void TDM::StartTransaction(TIBSQL *statement, bool readOnly)
+{
+    TIBTransaction *tr = GetNewTransaction(readOnly);
+    tr->SetDefaultDatabase(statement->Database());
+    statement->SetTransaction(tr);
+    tr->StartTransaction();
+}
+
+void TDM::CommitTransaction(TIBSQL *statement)
+{
+    TIBTransaction *tr = statement->Transaction();
+    if (!tr)
+        return;
+    if (tr->Active())
+        tr->Commit();
+    delete tr;
+}
+
+void TDM::RollbackTransaction(TIBSQL *statement)
+{
+    TIBTransaction *tr = statement->Transaction();
+    if (!tr)
+        return;
+    if (tr->Active())
+        tr->Rollback();
+    delete tr;
+}
+
+void TDM::ExecQwCurs(TIBSQL *statement)
+{
+    SqlWaitCursor wait;
+    statement->ExecQuery();
+}
+
+QString TDM::IBQueryGetValue(const QString &sql, const QString &defaultValue)
+{
+    QString result = defaultValue;
+    TIBSQL statement;
+    statement.SetDatabase(NativeDB);
+    statement.SetSQL(sql);
+    try {
+        StartTransaction(&statement, true);
+        ExecQwCurs(&statement);
+        if (!statement.Eof() && statement.FieldCount() > 0 && !statement.Fields(0).IsNull())
+            result = statement.Fields(0).AsString().trimmed();
+        CommitTransaction(&statement);
+    } catch (...) {
+        RollbackTransaction(&statement);
+        throw;
+    }
+    return result;
+}
+
+int TDM::IBQueryExec(const QString &sql)
+{
+    TIBSQL statement;
+    statement.SetDatabase(NativeDB);
+    statement.SetSQL(sql);
+    try {
+        StartTransaction(&statement, false);
+        ExecQwCurs(&statement);
+        const int rows = statement.RowsAffected();
+        CommitTransaction(&statement);
+        return rows;
+    } catch (...) {
+        RollbackTransaction(&statement);
+        throw;
+    }
+}
+
+bool TDM::IsValidDate(const QString &text)
+{
+    TDateTime ignored;
+    return SplitDate(text, ignored);
+}
+
+TDateTime TDM::MVToDate(const QString &text)
+{
+    TDateTime result;
+    if (!SplitDate(text.trimmed(), result))
+        return TDateTime(-1);
+    return result;
+}
+
+TColor TDM::Light(TColor color, double factor)
+{
+    if (factor <= 0)
+        throw Exception(QStringLiteral("Invalid Faktor variable in Light function %1").arg(factor));
+    if (color < 0)
+        return 0;
+    TColor result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const auto channel = static_cast<double>((static_cast<quint32>(color) >> shift) & 0xFF);
+        const auto lit = std::min<quint32>(255, static_cast<quint32>(std::trunc(channel * factor)));
+        result |= static_cast<TColor>(lit << shift);
+    }
+    return result;
+}
+
+QString TDM::BoolToString(bool value)
+{
+    return value ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+} // namespace tp

@@ -1,0 +1,119 @@
+#include "platform/db/IBDatabase.h"
+
+#include "platform/db/IBError.h"
+#include "platform/db/IBParamBlock.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/rtl/Cp1250.h"
+
+namespace tp {
+
+TIBDatabase::TIBDatabase(QObject *owner) : TComponent(owner) {}
+
+TIBDatabase::~TIBDatabase()
+{
+    try {
+        Close();
+    } catch (const Exception &e) {
+        // Nothing can be raised from here; the engine drops what is left on detach.
+        qWarning("TIBDatabase: closing on destruction failed: %s", e.what());
+        if (FHandle != 0) {
+            ISC_STATUS_ARRAY status;
+            isc_detach_database(status, &FHandle);
+            FHandle = 0;
+        }
+    }
+}
+
+void TIBDatabase::SetDatabaseName(const QString &name)
+{
+    if (Connected() && name != FDatabaseName)
+        IBClientError(TIBClientError::NotPermitted);
+    FDatabaseName = name;
+}
+
+void TIBDatabase::SetConnected(bool value)
+{
+    if (value == Connected())
+        return;
+    if (value) {
+        if (FDatabaseName.trimmed().isEmpty())
+            IBClientError(TIBClientError::DatabaseNameMissing);
+        DoConnect();
+        return;
+    }
+    emit BeforeDisconnect();
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &FHandle);
+    IBCheck(status);
+    FHandle = 0;
+}
+
+void TIBDatabase::DoConnect()
+{
+    const QByteArray dpb = IBParamBlock::DatabaseParams(FParams);
+    const QByteArray name = FDatabaseName.toUtf8();
+    const QString charset = CharacterSet();
+    FUtf8 = charset == QLatin1String("UTF8") || charset == QLatin1String("UNICODE_FSS");
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData());
+    IBCheck(status);
+    FHandle = handle;
+}
+
+TIBTransaction *TIBDatabase::DefaultTransaction() const
+{
+    return FDefaultTransaction;
+}
+
+void TIBDatabase::SetDefaultTransaction(TIBTransaction *transaction)
+{
+    FDefaultTransaction = transaction;
+    if (transaction && !transaction->DefaultDatabase())
+        transaction->SetDefaultDatabase(this);
+}
+
+void TIBDatabase::CreateDatabase()
+{
+    if (Connected())
+        IBClientError(TIBClientError::NotPermitted);
+    if (FDatabaseName.trimmed().isEmpty())
+        IBClientError(TIBClientError::DatabaseNameMissing);
+    auto quoted = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
+    QString sql = QStringLiteral("create database ") + quoted(FDatabaseName);
+    const QString user = IBParamBlock::LineValue(FParams, QStringLiteral("user_name"));
+    const QString password = IBParamBlock::LineValue(FParams, QStringLiteral("password"));
+    if (!user.isEmpty())
+        sql += QStringLiteral(" user ") + quoted(user);
+    if (!password.isEmpty())
+        sql += QStringLiteral(" password ") + quoted(password);
+    sql += QStringLiteral(" page_size 8192 default character set UTF8");
+    const QByteArray bytes = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    isc_dsql_execute_immediate(status, &handle, &transaction, static_cast<unsigned short>(bytes.size()),
+                               bytes.constData(), static_cast<unsigned short>(FSQLDialect), nullptr);
+    IBCheck(status);
+    isc_detach_database(status, &handle);
+    IBCheck(status);
+}
+
+QString TIBDatabase::CharacterSet() const
+{
+    const QString charset = IBParamBlock::LineValue(FParams, QStringLiteral("lc_ctype")).toUpper();
+    return charset.isEmpty() ? QStringLiteral("NONE") : charset;
+}
+
+QByteArray TIBDatabase::EncodeString(const QString &text) const
+{
+    return FUtf8 ? text.toUtf8() : ToCp1250(text);
+}
+
+QString TIBDatabase::DecodeString(const QByteArray &bytes) const
+{
+    return FUtf8 ? QString::fromUtf8(bytes) : FromCp1250(bytes);
+}
+
+} // namespace tp

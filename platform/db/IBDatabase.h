@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/IBSQLMonitor.h"
+#include "platform/rtl/Component.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QStringList>
+#include <ibase.h>
+
+namespace tp {
+
+class TIBTransaction;
+
+// A connection to one Firebird database. DatabaseName is a plain path (the
+// embedded engine opens the file), "host:path" or "host/port:path" (a server).
+// Params are lines like "user_name=SYSDBA", "password=...", "lc_ctype=UTF8",
+// "sql_role_name=..." (names in any letter case) that become the attach block.
+//
+// Text on the wire follows lc_ctype: UTF8 (or UNICODE_FSS) is UTF-8; any other
+// character set, and none at all, is taken as Windows code page 1250.
+class TIBDatabase : public TComponent {
+    Q_OBJECT
+public:
+    explicit TIBDatabase(QObject *owner = nullptr);
+    ~TIBDatabase() override;
+
+    QString DatabaseName() const { return FDatabaseName; }
+    // Raises while connected: the name of an open connection cannot change.
+    void SetDatabaseName(const QString &name);
+    QStringList &Params() { return FParams; }
+    const QStringList &Params() const { return FParams; }
+    void SetParams(const QStringList &lines) { FParams = lines; }
+    int SQLDialect() const { return FSQLDialect; }
+    void SetSQLDialect(int dialect) { FSQLDialect = dialect; }
+    TTraceFlags TraceFlags() const { return FTraceFlags; }
+    void SetTraceFlags(TTraceFlags flags) { FTraceFlags = flags; }
+
+    bool Connected() const { return FHandle != 0; }
+    void SetConnected(bool value);
+    void Open() { SetConnected(true); }
+    // Ends the open transactions of this connection by their default action,
+    // frees the statements' handles, then detaches.
+    void Close() { SetConnected(false); }
+
+    TIBTransaction *DefaultTransaction() const;
+    void SetDefaultTransaction(TIBTransaction *transaction);
+
+    // Creates the database file named by DatabaseName with the user and password
+    // of Params, UTF8 as default character set and pages of 8 KB; leaves it closed.
+    void CreateDatabase();
+
+    isc_db_handle *Handle() { return &FHandle; }
+    // lc_ctype of Params in upper case, "NONE" when absent.
+    QString CharacterSet() const;
+    QByteArray EncodeString(const QString &text) const;
+    QString DecodeString(const QByteArray &bytes) const;
+
+signals:
+    // The connection is about to detach: transactions and statements let go.
+    void BeforeDisconnect();
+
+protected:
+    // The connect step: attaches with the parameter lines. Subclasses extend it
+    // (adjusting Params or the dialect) and call this one to attach.
+    virtual void DoConnect();
+
+private:
+    QString FDatabaseName;
+    QStringList FParams;
+    int FSQLDialect = 3;
+    TTraceFlags FTraceFlags;
+    isc_db_handle FHandle = 0;
+    QPointer<TIBTransaction> FDefaultTransaction;
+    bool FUtf8 = false;
+};
+
+} // namespace tp

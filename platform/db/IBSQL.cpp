@@ -1,0 +1,427 @@
+#include "platform/db/IBSQL.h"
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQLMonitor.h"
+#include "platform/db/IBTransaction.h"
+
+#include <map>
+
+namespace tp {
+
+namespace {
+
+bool IsNameStart(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || c == QLatin1Char('_');
+}
+
+bool IsNameChar(QChar c)
+{
+    return IsNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('$');
+}
+
+XSQLDA *DA(const std::unique_ptr<char[]> &buffer)
+{
+    return reinterpret_cast<XSQLDA *>(buffer.get());
+}
+
+std::unique_ptr<char[]> NewDA(int count)
+{
+    std::unique_ptr<char[]> buffer(new char[XSQLDA_LENGTH(count)]());
+    DA(buffer)->version = SQLDA_VERSION1;
+    DA(buffer)->sqln = static_cast<ISC_SHORT>(count);
+    return buffer;
+}
+
+} // namespace
+
+TIBParsedSQL ParseNamedParams(const QString &sql)
+{
+    TIBParsedSQL parsed;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](const QString &end) {
+        const qsizetype stop = sql.indexOf(end, i);
+        const qsizetype last = stop < 0 ? n : stop + end.size();
+        parsed.sql += sql.mid(i, last - i);
+        i = last;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A doubled quote inside the literal is two literals back to back: same result.
+            parsed.sql += c;
+            ++i;
+            copyUntil(QString(c));
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            copyUntil(QStringLiteral("\n"));
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            parsed.sql += QLatin1String("/*");
+            i += 2;
+            copyUntil(QStringLiteral("*/"));
+        } else if (c == QLatin1Char(':') && IsNameStart(next)) {
+            qsizetype end = i + 1;
+            while (end < n && IsNameChar(sql[end]))
+                ++end;
+            parsed.names << sql.mid(i + 1, end - i - 1).toUpper();
+            parsed.sql += QLatin1Char('?');
+            i = end;
+        } else {
+            parsed.sql += c;
+            ++i;
+        }
+    }
+    return parsed;
+}
+
+TIBSQL::TIBSQL(QObject *owner) : TComponent(owner) {}
+
+TIBSQL::~TIBSQL()
+{
+    OnDisconnecting();
+}
+
+void TIBSQL::SetDatabase(TIBDatabase *database)
+{
+    if (database == FDatabase)
+        return;
+    OnDisconnecting();
+    if (FDatabase)
+        disconnect(FDatabase, nullptr, this, nullptr);
+    FDatabase = database;
+    if (!database)
+        return;
+    connect(database, &TIBDatabase::BeforeDisconnect, this, &TIBSQL::OnDisconnecting);
+    if (!FTransaction && database->DefaultTransaction())
+        SetTransaction(database->DefaultTransaction());
+}
+
+void TIBSQL::SetTransaction(TIBTransaction *transaction)
+{
+    if (transaction == FTransaction)
+        return;
+    OnTransactionEnding();
+    if (FTransaction)
+        disconnect(FTransaction, nullptr, this, nullptr);
+    FTransaction = transaction;
+    if (transaction)
+        connect(transaction, &TIBTransaction::BeforeEnd, this, &TIBSQL::OnTransactionEnding);
+}
+
+void TIBSQL::SetSQL(const QString &sql)
+{
+    if (sql == FSQL)
+        return;
+    FreeHandle();
+    FSQL = sql;
+}
+
+void TIBSQL::SetParamCheck(bool value)
+{
+    if (value == FParamCheck)
+        return;
+    FreeHandle();
+    FParamCheck = value;
+}
+
+void TIBSQL::CheckReady() const
+{
+    if (!FDatabase)
+        IBClientError(TIBClientError::DatabaseNotAssigned);
+    if (!FDatabase->Connected())
+        IBClientError(TIBClientError::DatabaseClosed);
+    if (!FTransaction)
+        IBClientError(TIBClientError::TransactionNotAssigned);
+    if (!FTransaction->InTransaction())
+        IBClientError(TIBClientError::TransactionNotActive);
+}
+
+QString TIBSQL::TraceName() const
+{
+    return Name().isEmpty() ? QStringLiteral("TIBSQL") : Name();
+}
+
+void TIBSQL::Prepare()
+{
+    CheckReady();
+    if (Prepared())
+        return;
+    if (FSQL.trimmed().isEmpty())
+        IBClientError(TIBClientError::EmptySQLStatement);
+    const TIBParsedSQL parsed = FParamCheck ? ParseNamedParams(FSQL) : TIBParsedSQL{FSQL, {}};
+    const QByteArray text = FDatabase->EncodeString(parsed.sql);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, FDatabase->Handle(), &FHandle);
+    IBCheck(status);
+    try {
+        isc_dsql_prepare(status, FTransaction->Handle(), &FHandle, static_cast<unsigned short>(text.size()),
+                         text.constData(), static_cast<unsigned short>(FDatabase->SQLDialect()), nullptr);
+        IBCheck(status);
+        ReadStatementType();
+        Describe(true, {});
+        Describe(false, parsed.names);
+    } catch (...) {
+        FreeHandle();
+        throw;
+    }
+    if (FDatabase->TraceFlags().Contains(TTraceFlag::tfQPrepare))
+        TIBSQLMonitor::Report(TTraceFlag::tfQPrepare, TraceName(), QStringLiteral("Prepare"), FSQL);
+}
+
+void TIBSQL::ReadStatementType()
+{
+    static const std::map<int, TIBSQLTypes> types = {
+        {isc_info_sql_stmt_select, TIBSQLTypes::SQLSelect},
+        {isc_info_sql_stmt_insert, TIBSQLTypes::SQLInsert},
+        {isc_info_sql_stmt_update, TIBSQLTypes::SQLUpdate},
+        {isc_info_sql_stmt_delete, TIBSQLTypes::SQLDelete},
+        {isc_info_sql_stmt_ddl, TIBSQLTypes::SQLDDL},
+        {isc_info_sql_stmt_get_segment, TIBSQLTypes::SQLGetSegment},
+        {isc_info_sql_stmt_put_segment, TIBSQLTypes::SQLPutSegment},
+        {isc_info_sql_stmt_exec_procedure, TIBSQLTypes::SQLExecProcedure},
+        {isc_info_sql_stmt_start_trans, TIBSQLTypes::SQLStartTransaction},
+        {isc_info_sql_stmt_commit, TIBSQLTypes::SQLCommit},
+        {isc_info_sql_stmt_rollback, TIBSQLTypes::SQLRollback},
+        {isc_info_sql_stmt_select_for_upd, TIBSQLTypes::SQLSelectForUpdate},
+        {isc_info_sql_stmt_set_generator, TIBSQLTypes::SQLSetGenerator},
+    };
+    const char items[] = {isc_info_sql_stmt_type};
+    char buffer[16] = {};
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &FHandle, sizeof items, items, sizeof buffer, buffer);
+    IBCheck(status);
+    FSQLType = TIBSQLTypes::SQLUnknown;
+    if (buffer[0] != isc_info_sql_stmt_type)
+        return;
+    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    const auto code = static_cast<int>(isc_vax_integer(buffer + 3, length));
+    if (auto t = types.find(code); t != types.end())
+        FSQLType = t->second;
+}
+
+void TIBSQL::Describe(bool output, const QStringList &names)
+{
+    std::unique_ptr<char[]> buffer = NewDA(1);
+    ISC_STATUS_ARRAY status;
+    auto describe = [&] {
+        if (output)
+            isc_dsql_describe(status, &FHandle, SQLDA_VERSION1, DA(buffer));
+        else
+            isc_dsql_describe_bind(status, &FHandle, SQLDA_VERSION1, DA(buffer));
+        IBCheck(status);
+    };
+    describe();
+    if (DA(buffer)->sqld > DA(buffer)->sqln) {
+        buffer = NewDA(DA(buffer)->sqld);
+        describe();
+    }
+    XSQLDA *da = DA(buffer);
+    std::map<QString, TIBXSQLVAR *> byName;
+    for (int i = 0; i < da->sqld; ++i) {
+        const XSQLVAR &described = da->sqlvar[i];
+        if (output) {
+            const QString alias = QString::fromUtf8(described.aliasname, described.aliasname_length);
+            auto &var = FFields.emplace_back(std::make_unique<TIBXSQLVAR>(this, i, described, alias));
+            var->BindForOutput();
+            da->sqlvar[i] = var->Var();
+            continue;
+        }
+        const QString name = names.value(i);
+        auto &var = FParamVars.emplace_back(std::make_unique<TIBXSQLVAR>(this, i, described, name));
+        var->Clear();
+        auto first = byName.find(name);
+        if (name.isEmpty() || first == byName.end()) {
+            FParams.push_back(var.get());
+            if (!name.isEmpty())
+                byName[name] = var.get();
+        } else {
+            first->second->AddDuplicate(var.get());
+        }
+    }
+    (output ? FOutDA : FInDA) = std::move(buffer);
+}
+
+void TIBSQL::ExecQuery()
+{
+    if (FCursorOpen)
+        Close();
+    Prepare();
+    XSQLDA *in = nullptr;
+    if (!FParamVars.empty()) {
+        in = DA(FInDA);
+        for (std::size_t i = 0; i < FParamVars.size(); ++i)
+            in->sqlvar[i] = FParamVars[i]->Var();
+    }
+    if (FDatabase->TraceFlags().Contains(TTraceFlag::tfQExecute))
+        TIBSQLMonitor::Report(TTraceFlag::tfQExecute, TraceName(), QStringLiteral("Execute"), FSQL);
+    const auto dialect = static_cast<unsigned short>(FDatabase->SQLDialect());
+    ISC_STATUS_ARRAY status;
+    switch (FSQLType) {
+    case TIBSQLTypes::SQLSelect: case TIBSQLTypes::SQLSelectForUpdate:
+        isc_dsql_execute(status, FTransaction->Handle(), &FHandle, dialect, in);
+        IBCheck(status);
+        FCursorOpen = true;
+        FEof = false;
+        if (FGoToFirstRecordOnExecute)
+            Next();
+        break;
+    case TIBSQLTypes::SQLExecProcedure:
+        isc_dsql_execute2(status, FTransaction->Handle(), &FHandle, dialect, in, FFields.empty() ? nullptr : DA(FOutDA));
+        IBCheck(status);
+        FEof = FFields.empty();
+        break;
+    default:
+        isc_dsql_execute(status, FTransaction->Handle(), &FHandle, dialect, in);
+        IBCheck(status);
+        FEof = true;
+        break;
+    }
+}
+
+bool TIBSQL::Next()
+{
+    if (!FCursorOpen)
+        IBClientError(TIBClientError::CursorNotOpen);
+    if (FEof)
+        return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, &FHandle, static_cast<unsigned short>(FDatabase->SQLDialect()),
+                                         DA(FOutDA));
+    if (rc == 100) {
+        FEof = true;
+        return false;
+    }
+    IBCheck(status);
+    return true;
+}
+
+void TIBSQL::Close()
+{
+    if (!FCursorOpen)
+        return;
+    FCursorOpen = false;
+    FEof = true;
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &FHandle, DSQL_close);
+    IBCheck(status);
+}
+
+void TIBSQL::FreeHandle()
+{
+    FCursorOpen = false;
+    FEof = true;
+    FFields.clear();
+    FParams.clear();
+    FParamVars.clear();
+    FOutDA.reset();
+    FInDA.reset();
+    FSQLType = TIBSQLTypes::SQLUnknown;
+    if (FHandle == 0)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &FHandle, DSQL_drop);
+    FHandle = 0;
+    IBCheck(status);
+}
+
+void TIBSQL::OnTransactionEnding()
+{
+    if (!FCursorOpen)
+        return;
+    FCursorOpen = false;
+    FEof = true;
+    // Ending the transaction closes the cursor anyway; a failure here changes nothing.
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &FHandle, DSQL_close);
+}
+
+void TIBSQL::OnDisconnecting()
+{
+    try {
+        FreeHandle();
+    } catch (const EIBError &) {
+        // Detaching frees every statement of the connection anyway.
+        FHandle = 0;
+    }
+}
+
+int TIBSQL::RowsAffected() const
+{
+    if (!Prepared())
+        return -1;
+    const char items[] = {isc_info_sql_records};
+    char buffer[64] = {};
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, const_cast<isc_stmt_handle *>(&FHandle), sizeof items, items, sizeof buffer, buffer);
+    IBCheck(status);
+    if (buffer[0] != isc_info_sql_records)
+        return -1;
+    std::map<int, int> counts;
+    const char *p = buffer + 3;
+    while (p < buffer + sizeof buffer && *p != isc_info_end) {
+        const int item = *p++;
+        const auto length = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        counts[item] = static_cast<int>(isc_vax_integer(p, length));
+        p += length;
+    }
+    switch (FSQLType) {
+    case TIBSQLTypes::SQLInsert: return counts[isc_info_req_insert_count];
+    case TIBSQLTypes::SQLUpdate: return counts[isc_info_req_update_count];
+    case TIBSQLTypes::SQLDelete: return counts[isc_info_req_delete_count];
+    case TIBSQLTypes::SQLExecProcedure:
+        return counts[isc_info_req_insert_count] + counts[isc_info_req_update_count]
+               + counts[isc_info_req_delete_count];
+    default: return -1;
+    }
+}
+
+TIBXSQLVAR &TIBSQL::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        IBClientError(TIBClientError::ColumnIndexOutOfRange, QString::number(index));
+    return *FFields[static_cast<std::size_t>(index)];
+}
+
+int TIBSQL::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (FFields[static_cast<std::size_t>(i)]->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TIBXSQLVAR &TIBSQL::FieldByName(const QString &name) const
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        IBClientError(TIBClientError::FieldNotFound, name);
+    return *FFields[static_cast<std::size_t>(index)];
+}
+
+int TIBSQL::ParamCount()
+{
+    Prepare();
+    return static_cast<int>(FParams.size());
+}
+
+TIBXSQLVAR &TIBSQL::Params(int index)
+{
+    if (index < 0 || index >= ParamCount())
+        IBClientError(TIBClientError::ColumnIndexOutOfRange, QString::number(index));
+    return *FParams[static_cast<std::size_t>(index)];
+}
+
+TIBXSQLVAR &TIBSQL::ParamByName(const QString &name)
+{
+    Prepare();
+    for (TIBXSQLVAR *param : FParams)
+        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return *param;
+    IBClientError(TIBClientError::ParameterNotFound, name);
+}
+
+} // namespace tp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/rtl/Component.h"
+
+#include <QString>
+#include <QStringList>
+#include <ibase.h>
+
+namespace tp {
+
+// What the service manager tells about its server.
+struct TVersionInfo {
+    QString ServerVersion;        // e.g. "LI-V3.0.11.33637 Firebird 3.0"
+    QString ServerImplementation; // e.g. "Firebird/Linux/AMD/Intel/x64"
+    int ServiceVersion = 0;
+};
+
+// The service manager of a server: ServerName "host" or "host/port" reaches a
+// server, an empty name the local engine. Params are its own login lines
+// ("user_name=...", "password=...").
+class TIBServerProperties : public TComponent {
+    Q_OBJECT
+public:
+    explicit TIBServerProperties(QObject *owner = nullptr);
+    ~TIBServerProperties() override;
+
+    QString ServerName() const { return FServerName; }
+    void SetServerName(const QString &name) { FServerName = name; }
+    QStringList &Params() { return FParams; }
+    void SetParams(const QStringList &lines) { FParams = lines; }
+
+    bool Active() const { return FHandle != 0; }
+    void Attach();
+    void Detach();
+    // Asks the attached service manager for its versions.
+    void FetchVersionInfo();
+    const TVersionInfo &VersionInfo() const { return FVersionInfo; }
+
+private:
+    QString FServerName;
+    QStringList FParams;
+    isc_svc_handle FHandle = 0;
+    TVersionInfo FVersionInfo;
+};
+
+} // namespace tp

@@ -1,0 +1,312 @@
+#include "platform/db/IBXSQLVAR.h"
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/rtl/Cp1250.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tp {
+
+namespace {
+
+// Firebird's character set ids that this program meets.
+constexpr int csNone = 0, csOctets = 1, csAscii = 2, csUnicodeFss = 3, csUtf8 = 4, csIso8859_1 = 21, csWin1250 = 51;
+// The longest text a fixed-length parameter buffer can describe.
+constexpr int MaxTextParam = 32765;
+// Days from the engine's day zero (1858-11-17) to Qt's Julian day numbers.
+constexpr qint64 JulianDayOfEngineDayZero = 2400001;
+
+int BytesPerChar(int charset)
+{
+    return charset == csUtf8 ? 4 : charset == csUnicodeFss ? 3 : 1;
+}
+
+QDate DateOf(ISC_DATE date)
+{
+    return QDate::fromJulianDay(date + JulianDayOfEngineDayZero);
+}
+
+QTime TimeOf(ISC_TIME time)
+{
+    // The engine counts ten-thousandths of a second.
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(time / 10));
+}
+
+ISC_DATE EngineDate(const QDate &date)
+{
+    return static_cast<ISC_DATE>(date.toJulianDay() - JulianDayOfEngineDayZero);
+}
+
+ISC_TIME EngineTime(const QTime &time)
+{
+    return static_cast<ISC_TIME>(time.msecsSinceStartOfDay()) * 10;
+}
+
+template <typename T>
+T Read(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+Variant Scaled(std::int64_t value, int scale, Variant plain)
+{
+    if (scale == 0)
+        return plain;
+    if (scale < 0 && scale >= -4)
+        return tp::Currency::FromScaled(value, scale);
+    return static_cast<double>(value) * std::pow(10.0, scale);
+}
+
+} // namespace
+
+TIBXSQLVAR::TIBXSQLVAR(TIBSQL *statement, int index, const XSQLVAR &described, const QString &name)
+    : FStatement(statement), FIndex(index), FDescribed(described), FName(name), FVar(described)
+{
+}
+
+QString TIBXSQLVAR::SQLName() const
+{
+    return QString::fromUtf8(FDescribed.sqlname, FDescribed.sqlname_length);
+}
+
+QString TIBXSQLVAR::RelationName() const
+{
+    return QString::fromUtf8(FDescribed.relname, FDescribed.relname_length);
+}
+
+void TIBXSQLVAR::BindForOutput()
+{
+    FVar = FDescribed;
+    const std::size_t size = static_cast<std::size_t>(FVar.sqllen) + ((FVar.sqltype & ~1) == SQL_VARYING ? 2 : 0);
+    FData.assign(std::max<std::size_t>(size, 1), 0);
+    FVar.sqldata = FData.data();
+    FIndicator = 0;
+    FVar.sqlind = &FIndicator;
+}
+
+bool TIBXSQLVAR::IsNull() const
+{
+    return (FVar.sqltype & 1) != 0 && FIndicator == -1;
+}
+
+QString TIBXSQLVAR::DecodeText(const QByteArray &bytes, int charset) const
+{
+    switch (charset) {
+    case csOctets: case csAscii: case csIso8859_1: return QString::fromLatin1(bytes);
+    case csUtf8: case csUnicodeFss: return QString::fromUtf8(bytes);
+    case csWin1250: return FromCp1250(bytes);
+    default: return FStatement->Database()->DecodeString(bytes);
+    }
+}
+
+QByteArray TIBXSQLVAR::EncodeText(const QString &text, int charset) const
+{
+    switch (charset) {
+    case csOctets: case csAscii: case csIso8859_1: return text.toLatin1();
+    case csUtf8: case csUnicodeFss: return text.toUtf8();
+    case csWin1250: return ToCp1250(text);
+    default: return FStatement->Database()->EncodeString(text);
+    }
+}
+
+Variant TIBXSQLVAR::AsVariant() const
+{
+    if (IsNull())
+        return Variant::Null();
+    const char *data = FVar.sqldata;
+    const int scale = FVar.sqlscale;
+    switch (FVar.sqltype & ~1) {
+    case SQL_TEXT: {
+        const int charset = FVar.sqlsubtype & 0xFF;
+        QString text = DecodeText(QByteArray(data, FVar.sqllen), charset);
+        // A multi-byte character set pads the buffer to its byte length: keep the declared length.
+        const qsizetype chars = FVar.sqllen / BytesPerChar(charset);
+        while (text.size() > chars && text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    }
+    case SQL_VARYING: {
+        const auto length = Read<unsigned short>(data);
+        return DecodeText(QByteArray(data + 2, length), FVar.sqlsubtype & 0xFF);
+    }
+    case SQL_SHORT: {
+        const auto v = Read<std::int16_t>(data);
+        return Scaled(v, scale, Variant(v));
+    }
+    case SQL_LONG: {
+        const auto v = Read<std::int32_t>(data);
+        return Scaled(v, scale, Variant(v));
+    }
+    case SQL_INT64: {
+        const auto v = Read<std::int64_t>(data);
+        return Scaled(v, scale, Variant(v));
+    }
+    case SQL_FLOAT: return static_cast<double>(Read<float>(data));
+    case SQL_DOUBLE: case SQL_D_FLOAT: return Read<double>(data);
+    case SQL_TIMESTAMP: {
+        const auto ts = Read<ISC_TIMESTAMP>(data);
+        return TDateTime::FromDateTime(QDateTime(DateOf(ts.timestamp_date), TimeOf(ts.timestamp_time)));
+    }
+    case SQL_TYPE_DATE: return TDateTime::FromDate(DateOf(Read<ISC_DATE>(data)));
+    case SQL_TYPE_TIME: return TDateTime::FromTime(TimeOf(Read<ISC_TIME>(data)));
+    case SQL_BOOLEAN: return *data != 0;
+    case SQL_BLOB: {
+        const QByteArray bytes = ReadBlob();
+        if (FVar.sqlsubtype == isc_blob_text)
+            return DecodeText(bytes, FVar.sqlscale & 0xFF);
+        return QString::fromLatin1(bytes);
+    }
+    default:
+        IBClientError(TIBClientError::UnsupportedFeature);
+    }
+}
+
+void TIBXSQLVAR::SetValue(const Variant &value)
+{
+    SetOwnValue(value);
+    for (TIBXSQLVAR *other : FDuplicates)
+        other->SetOwnValue(value);
+}
+
+void TIBXSQLVAR::SetOwnValue(const Variant &value)
+{
+    const short type = static_cast<short>(FDescribed.sqltype & ~1);
+    if (value.IsClear()) {
+        BindForOutput();
+        FVar.sqltype |= 1;
+        FIndicator = -1;
+        return;
+    }
+    if (type == SQL_BLOB) {
+        const QString text = value.AsString();
+        const QByteArray bytes = FDescribed.sqlsubtype == isc_blob_text ? EncodeText(text, FDescribed.sqlscale & 0xFF)
+                                                                         : text.toLatin1();
+        const ISC_QUAD id = WriteBlob(bytes);
+        SetBuffer(SQL_BLOB, 0, FDescribed.sqlsubtype, &id, sizeof id);
+        return;
+    }
+    switch (value.VarType()) {
+    case Variant::Type::SmallInt: case Variant::Type::Integer: case Variant::Type::Int64: {
+        const std::int64_t v = value.AsInt64();
+        SetBuffer(SQL_INT64, 0, 0, &v, sizeof v);
+        break;
+    }
+    case Variant::Type::Currency: {
+        const std::int64_t raw = value.AsCurrency().Raw();
+        SetBuffer(SQL_INT64, -4, 0, &raw, sizeof raw);
+        break;
+    }
+    case Variant::Type::Double: {
+        const double v = value.AsDouble();
+        SetBuffer(SQL_DOUBLE, 0, 0, &v, sizeof v);
+        break;
+    }
+    case Variant::Type::DateTime: {
+        const TDateTime dt = value.AsDateTime();
+        if (type == SQL_TYPE_DATE) {
+            const ISC_DATE d = EngineDate(dt.Date());
+            SetBuffer(SQL_TYPE_DATE, 0, 0, &d, sizeof d);
+        } else if (type == SQL_TYPE_TIME) {
+            const ISC_TIME t = EngineTime(dt.Time());
+            SetBuffer(SQL_TYPE_TIME, 0, 0, &t, sizeof t);
+        } else {
+            const ISC_TIMESTAMP ts{EngineDate(dt.Date()), EngineTime(dt.Time())};
+            SetBuffer(SQL_TIMESTAMP, 0, 0, &ts, sizeof ts);
+        }
+        break;
+    }
+    case Variant::Type::String: {
+        const bool text = type == SQL_TEXT || type == SQL_VARYING;
+        const short charset = text ? FDescribed.sqlsubtype : static_cast<short>(csNone);
+        const QByteArray bytes = text ? EncodeText(value.AsString(), charset & 0xFF)
+                                      : FStatement->Database()->EncodeString(value.AsString());
+        if (bytes.size() > MaxTextParam)
+            IBClientError(TIBClientError::InvalidDataConversion);
+        SetBuffer(SQL_TEXT, 0, charset, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        break;
+    }
+    case Variant::Type::Boolean: {
+        const char v = value.AsBoolean() ? 1 : 0;
+        SetBuffer(SQL_BOOLEAN, 0, 0, &v, 1);
+        break;
+    }
+    case Variant::Type::Empty: case Variant::Type::Null:
+        break;
+    }
+}
+
+void TIBXSQLVAR::SetBuffer(short sqlType, short scale, short subtype, const void *data, std::size_t size)
+{
+    FVar = FDescribed;
+    FVar.sqltype = static_cast<short>(sqlType | 1);
+    FVar.sqlscale = scale;
+    FVar.sqlsubtype = subtype;
+    FVar.sqllen = static_cast<short>(size);
+    FData.assign(std::max<std::size_t>(size, 1), 0);
+    std::memcpy(FData.data(), data, size);
+    FVar.sqldata = FData.data();
+    FIndicator = 0;
+    FVar.sqlind = &FIndicator;
+}
+
+QByteArray TIBXSQLVAR::ReadBlob() const
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id = Read<ISC_QUAD>(FVar.sqldata);
+    isc_open_blob2(status, FStatement->Database()->Handle(), FStatement->Transaction()->Handle(), &blob, &id, 0,
+                   nullptr);
+    IBCheck(status);
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (rc != 0 && status[1] != isc_segment)
+            break;
+        bytes.append(segment, length);
+    }
+    if (status[1] != isc_segstr_eof) {
+        ISC_STATUS_ARRAY ignored;
+        isc_close_blob(ignored, &blob);
+        IBDatabaseError(status);
+    }
+    isc_close_blob(status, &blob);
+    IBCheck(status);
+    return bytes;
+}
+
+ISC_QUAD TIBXSQLVAR::WriteBlob(const QByteArray &bytes) const
+{
+    TIBTransaction *transaction = FStatement->Transaction();
+    if (!transaction)
+        IBClientError(TIBClientError::TransactionNotAssigned);
+    if (!transaction->InTransaction())
+        IBClientError(TIBClientError::TransactionNotActive);
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, FStatement->Database()->Handle(), transaction->Handle(), &blob, &id, 0, nullptr);
+    IBCheck(status);
+    constexpr qsizetype chunk = 32768;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
+        const qsizetype length = std::min(chunk, bytes.size() - pos);
+        isc_put_segment(status, &blob, static_cast<unsigned short>(length), bytes.constData() + pos);
+        if (status[1] != 0) {
+            ISC_STATUS_ARRAY ignored;
+            isc_cancel_blob(ignored, &blob);
+            IBDatabaseError(status);
+        }
+    }
+    isc_close_blob(status, &blob);
+    IBCheck(status);
+    return id;
+}
+
+} // namespace tp

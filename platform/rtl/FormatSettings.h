@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <array>
+
+namespace tp {
+
+// The run-time format settings: separators, date and time formats, month and
+// day names. Date formats use the run-time library's tokens; "/" and ":" in
+// them stand for DateSeparator and TimeSeparator.
+struct TFormatSettings {
+    QString CurrencyString;
+    QChar ThousandSeparator;
+    QChar DecimalSeparator;
+    QChar DateSeparator;
+    QString ShortDateFormat;
+    QString LongDateFormat;
+    QChar TimeSeparator;
+    QString TimeAMString;
+    QString TimePMString;
+    QString ShortTimeFormat;
+    QString LongTimeFormat;
+    // January first.
+    std::array<QString, 12> ShortMonthNames;
+    std::array<QString, 12> LongMonthNames;
+    // Sunday first.
+    std::array<QString, 7> ShortDayNames;
+    std::array<QString, 7> LongDayNames;
+    int TwoDigitYearCenturyWindow = 50;
+
+    static constexpr int LocaleHungarian = 1038;
+    static constexpr int LocaleEnglishUS = 1033;
+    // The settings Windows reports for a locale id; the built-in tables hold
+    // Hungarian and English (US); any other id gives the Hungarian table.
+    static TFormatSettings ForLocale(int localeId);
+};
+
+// The one process-wide record, as the program starts with it: Hungarian.
+TFormatSettings &FormatSettings();
+// Puts the start-up values back (tests change the record freely).
+void RestoreStartupFormatSettings();
+
+} // namespace tp

@@ -1,0 +1,57 @@
+#include "platform/ui/Application.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+
+namespace tp {
+
+void TApplication::ProcessMessages()
+{
+    QApplication::processEvents();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    if (FRunning)
+        QApplication::exit(0);
+}
+
+void TApplication::Run()
+{
+    if (FMainForm)
+        FMainForm->show();
+    if (FTerminated)
+        return;
+    FRunning = true;
+    QApplication::exec();
+    FRunning = false;
+}
+
+void TApplication::ShowException(const std::exception &error)
+{
+    if (dynamic_cast<const EAbort *>(&error))
+        return;
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    QString text = own ? own->Message() : QString::fromUtf8(error.what());
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
+    MessageBox(text, FTitle, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::RestoreStartupState()
+{
+    FTitle.clear();
+    FMainForm = nullptr;
+    FTerminated = false;
+}
+
+TApplication &Application()
+{
+    static TApplication application;
+    return application;
+}
+
+} // namespace tp

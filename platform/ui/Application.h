@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace tp {
+
+class TForm;
+
+// The application object: title, main window and message loop. The Qt
+// application object must exist before it is used.
+class TApplication {
+public:
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString &title) { FTitle = title; }
+
+    // The main window: the first form created through CreateForm. Closing it
+    // ends the message loop.
+    TForm *MainForm() const { return FMainForm; }
+    void SetMainForm(TForm *form) { FMainForm = form; }
+    // Creates a form, runs its create handler and makes it the main window
+    // when there is none yet.
+    template <class F, class... Args>
+    F *CreateForm(Args &&...args);
+
+    // Handles the pending window messages, then returns.
+    void ProcessMessages();
+    // Ends the message loop; before the loop runs, Run returns at once after
+    // showing the main window.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Shows the main window and runs the message loop until Terminate.
+    void Run();
+
+    // The default error display: the error's text (a full stop added when it
+    // ends in a letter or digit) in an error box with the title as caption;
+    // an EAbort shows nothing.
+    void ShowException(const std::exception &error);
+
+    // Back to the state at start-up: no title, no main window, not terminated (tests).
+    void RestoreStartupState();
+
+private:
+    QString FTitle;
+    TForm *FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FRunning = false;
+};
+
+TApplication &Application();
+
+} // namespace tp
+
+#include "platform/ui/Form.h"
+
+template <class F, class... Args>
+F *tp::TApplication::CreateForm(Args &&...args)
+{
+    F *form = TForm::Create<F>(std::forward<Args>(args)...);
+    if (!FMainForm)
+        FMainForm = form;
+    return form;
+}

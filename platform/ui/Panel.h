@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include <QFrame>
+
+namespace tp {
+
+// A raised panel that groups controls; its caption is drawn in its middle.
+class TPanel : public TControl<QFrame> {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget *parent = nullptr);
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &caption);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString FCaption;
+};
+
+} // namespace tp

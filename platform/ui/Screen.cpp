@@ -1,0 +1,53 @@
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+
+namespace tp {
+
+namespace {
+
+Qt::CursorShape ShapeOf(TCursor cursor)
+{
+    switch (cursor) {
+    case crHourGlass:
+    case crSQLWait:
+        return Qt::WaitCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    if (cursor == FCursor)
+        return;
+    if (FCursor == crDefault)
+        QApplication::setOverrideCursor(QCursor(ShapeOf(cursor)));
+    else if (cursor == crDefault)
+        QApplication::restoreOverrideCursor();
+    else
+        QApplication::changeOverrideCursor(QCursor(ShapeOf(cursor)));
+    FCursor = cursor;
+}
+
+int TScreen::Width() const
+{
+    return QApplication::primaryScreen()->geometry().width();
+}
+
+int TScreen::Height() const
+{
+    return QApplication::primaryScreen()->geometry().height();
+}
+
+TScreen &Screen()
+{
+    static TScreen screen;
+    return screen;
+}
+
+} // namespace tp

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace tp {
+
+using TCursor = int;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crSQLWait = -17;
+
+// The screen object: the program-wide cursor and the desktop's size.
+class TScreen {
+public:
+    TCursor Cursor() const { return FCursor; }
+    // Any cursor but crDefault overrides every window's own cursor until the
+    // cursor is set back to crDefault.
+    void SetCursor(TCursor cursor);
+    int Width() const;
+    int Height() const;
+
+private:
+    TCursor FCursor = crDefault;
+};
+
+TScreen &Screen();
+
+} // namespace tp

@@ -1,0 +1,143 @@
+#include "EmbeddedDatabase.h"
+
+#include "platform/db/IBError.h"
+#include "support/Server.h"
+
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+const QString Hungarian = QStringLiteral("Árvíztűrő tükörfúrógép");
+
+// A connection class above this layer extends the connect step and then attaches.
+class ExtendedDatabase : public TIBDatabase {
+public:
+    int connects = 0;
+
+protected:
+    void DoConnect() override
+    {
+        ++connects;
+        Params().removeAll(QStringLiteral("lc_ctype=UTF8"));
+        Params() << QStringLiteral("lc_ctype=UTF8");
+        SetSQLDialect(3);
+        TIBDatabase::DoConnect();
+    }
+};
+
+TEST(IBDatabaseTest, ConnectStepOfASubclassRunsOnEveryOpen)
+{
+    tptest::EmbeddedDatabase made;
+    made.Db().Close();
+    ExtendedDatabase db;
+    db.SetDatabaseName(made.Path());
+    db.SetParams(made.Login());
+    db.SetSQLDialect(1);
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+    EXPECT_EQ(db.SQLDialect(), 3);
+    EXPECT_EQ(db.CharacterSet(), QStringLiteral("UTF8"));
+    db.Open();
+    EXPECT_EQ(db.connects, 1);
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+    db.SetConnected(true);
+    EXPECT_EQ(db.connects, 2);
+}
+
+TEST(IBDatabaseTest, CharacterSetLineDecidesTheTextOnTheWire)
+{
+    tptest::EmbeddedDatabase utf8;
+    utf8.Exec(QStringLiteral("create table T (ID integer, S varchar(30))"));
+    utf8.Exec(QStringLiteral("insert into T values (1, '%1')").arg(Hungarian));
+    EXPECT_EQ(utf8.Value(QStringLiteral("select S from T")).AsString(), Hungarian);
+    EXPECT_EQ(utf8.Value(QStringLiteral("select char_length(S) from T")).AsInteger(), Hungarian.size());
+
+    // The same rows through a WIN1250 connection: the engine converts, the layer speaks CP1250.
+    TIBDatabase cp;
+    cp.SetDatabaseName(utf8.Path());
+    cp.SetParams(utf8.Login() << QStringLiteral("LC_CTYPE=WIN1250"));
+    TIBTransaction tr;
+    cp.SetDefaultTransaction(&tr);
+    cp.Open();
+    tr.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&cp);
+    q.SetSQL(QStringLiteral("select S from T where S = :S"));
+    q.ParamByName(QStringLiteral("S")).SetValue(Hungarian);
+    q.ExecQuery();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Fields(0).AsString(), Hungarian);
+}
+
+TEST(IBDatabaseTest, ParameterLinesAreChecked)
+{
+    tptest::EmbeddedDatabase made;
+    TIBDatabase db;
+    db.SetDatabaseName(made.Path());
+    db.SetParams(made.Login() << QStringLiteral("bogus=1"));
+    try {
+        db.Open();
+        FAIL() << "no error";
+    } catch (const EIBClientError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("DPB Constant (bogus) is unknown"));
+    }
+    EXPECT_FALSE(db.Connected());
+    db.SetParams({QStringLiteral("USER_NAME=SYSDBA"), QStringLiteral(" isc_dpb_password = masterkey "),
+                  QStringLiteral("sql_role_name=RDB$ADMIN"), QStringLiteral("num_buffers=100")});
+    db.Open();
+    EXPECT_TRUE(db.Connected());
+}
+
+TEST(IBDatabaseTest, OpenAndNameErrors)
+{
+    TIBDatabase db;
+    EXPECT_THROW(db.Open(), EIBClientError);
+    tptest::TempDir dir;
+    db.SetDatabaseName(dir.File(QStringLiteral("missing.fdb")));
+    db.SetParams({QStringLiteral("user_name=SYSDBA")});
+    try {
+        db.Open();
+        FAIL() << "no error";
+    } catch (const EIBError &e) {
+        EXPECT_EQ(e.IBErrorCode(), 335544344) << e.what(); // I/O error for the file
+    }
+    EXPECT_FALSE(db.Connected());
+}
+
+TEST(IBDatabaseTest, DatabaseNameCannotChangeWhileConnected)
+{
+    tptest::EmbeddedDatabase made;
+    EXPECT_THROW(made.Db().SetDatabaseName(QStringLiteral("/tmp/other.fdb")), EIBClientError);
+    made.Db().Close();
+    made.Db().SetDatabaseName(QStringLiteral("/tmp/other.fdb"));
+    EXPECT_EQ(made.Db().DatabaseName(), QStringLiteral("/tmp/other.fdb"));
+}
+
+TEST(IBDatabaseTest, ServerDatabaseByHostPortAndPath)
+{
+    const QString server = tptest::ServerAddress();
+    if (server.isEmpty())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: no loopback Firebird server";
+    tptest::TempDir dir;
+    TIBDatabase db;
+    db.SetDatabaseName(server + QLatin1Char(':') + dir.File(QStringLiteral("server.fdb")));
+    db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()});
+    db.CreateDatabase();
+    db.Params() << QStringLiteral("lc_ctype=UTF8");
+    TIBTransaction tr;
+    db.SetDefaultTransaction(&tr);
+    db.Open();
+    tr.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetSQL(QStringLiteral("select mon$remote_protocol, cast(:S as varchar(30)) from mon$attachments where mon$attachment_id = current_connection"));
+    q.ParamByName(QStringLiteral("S")).SetValue(Hungarian);
+    q.ExecQuery();
+    EXPECT_EQ(q.Fields(0).AsString().trimmed(), QStringLiteral("TCPv4"));
+    EXPECT_EQ(q.Fields(1).AsString(), Hungarian);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include "EmbeddedDatabase.h"
+
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBSQLMonitor.h"
+
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+class IBSQLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.Exec(QStringLiteral("create table T (ID integer not null primary key, NAME varchar(40), AMOUNT numeric(15,4))"));
+        db.Exec(QStringLiteral("insert into T values (1, 'alma', 1.5)"));
+        db.Exec(QStringLiteral("insert into T values (2, 'körte', 2.25)"));
+        db.Exec(QStringLiteral("insert into T values (3, 'szilva', null)"));
+        db.Tr().StartTransaction();
+        q.SetDatabase(&db.Db());
+    }
+
+    tptest::EmbeddedDatabase db;
+    TIBSQL q;
+};
+
+TEST(NamedParams, ParsingSkipsLiteralsCommentsAndQuotedNames)
+{
+    struct Case {
+        const char *sql;
+        const char *expected;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"select * from T where ID = :id and NAME = :Name", "select * from T where ID = ? and NAME = ?", {"ID", "NAME"}},
+        {"select ':x' from T where A = :A", "select ':x' from T where A = ?", {"A"}},
+        {"select 'it''s :x' from T where A = :A", "select 'it''s :x' from T where A = ?", {"A"}},
+        {"select 1 /* :x */ from T -- :y\nwhere A = :A", "select 1 /* :x */ from T -- :y\nwhere A = ?", {"A"}},
+        {"select \":x\" from T where A = :A or B = :A", "select \":x\" from T where A = ? or B = ?", {"A", "A"}},
+        {"select cast(A as time) from T where A = :A_1$", "select cast(A as time) from T where A = ?", {"A_1$"}},
+        {"select 'open :x", "select 'open :x", {}},
+    };
+    for (const Case &c : cases) {
+        const TIBParsedSQL parsed = ParseNamedParams(QString::fromUtf8(c.sql));
+        EXPECT_EQ(parsed.sql, QString::fromUtf8(c.expected)) << c.sql;
+        EXPECT_EQ(parsed.names, c.names) << c.sql;
+    }
+}
+
+TEST_F(IBSQLTest, RepeatedNameIsOneParameterBoundEverywhere)
+{
+    q.SetSQL(QStringLiteral("select count(*) from T where ID = :ID or ID + 1 = :ID or NAME = ':ID' /* :X */"));
+    ASSERT_EQ(q.ParamCount(), 1);
+    EXPECT_EQ(q.Params(0).Name(), QStringLiteral("ID"));
+    q.ParamByName(QStringLiteral("id")).SetValue(2);
+    q.ExecQuery();
+    // ID = 2 and ID + 1 = 2 (ID 1): both places got the value.
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+    EXPECT_THROW(q.ParamByName(QStringLiteral("X")), EIBClientError);
+}
+
+TEST_F(IBSQLTest, SelectFetchesRowsUntilEof)
+{
+    q.SetSQL(QStringLiteral("select ID, NAME from T order by ID"));
+    q.ExecQuery();
+    QStringList names;
+    while (!q.Eof()) {
+        names << q.FieldByName(QStringLiteral("name")).AsString();
+        q.Next();
+    }
+    EXPECT_EQ(names, (QStringList{"alma", "körte", "szilva"}));
+    EXPECT_FALSE(q.Next());
+    q.Close();
+    EXPECT_THROW(q.Next(), EIBClientError);
+    EXPECT_EQ(q.FieldIndex(QStringLiteral("NOPE")), -1);
+    EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), EIBClientError);
+    EXPECT_THROW(q.Fields(2), EIBClientError);
+}
+
+TEST_F(IBSQLTest, EmptySelectIsEofAtOnce)
+{
+    q.SetSQL(QStringLiteral("select ID from T where ID < 0"));
+    q.ExecQuery();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(IBSQLTest, AffectedRowsOfUpdateDeleteInsert)
+{
+    q.SetSQL(QStringLiteral("update T set NAME = NAME || '!' where ID >= :ID"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(2);
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 2);
+    q.ParamByName(QStringLiteral("ID")).SetValue(10);
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 0);
+
+    q.SetSQL(QStringLiteral("delete from T where ID <> 2"));
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 2);
+
+    q.SetSQL(QStringLiteral("insert into T (ID) values (7)"));
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 1);
+
+    q.SetSQL(QStringLiteral("update T set ID = 8 where ID = 7 returning ID"));
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 1);
+    EXPECT_EQ(q.Fields(0).AsInteger(), 8);
+}
+
+TEST_F(IBSQLTest, StatementTypes)
+{
+    // A snapshot sees only the objects committed before it began.
+    db.Tr().Commit();
+    db.Exec(QStringLiteral("create procedure P (A integer) returns (B integer) as begin B = A * 2; end"));
+    db.Tr().StartTransaction();
+    const std::pair<const char *, TIBSQLTypes> cases[] = {
+        {"select * from T", TIBSQLTypes::SQLSelect},
+        {"select * from T for update", TIBSQLTypes::SQLSelectForUpdate},
+        {"insert into T (ID) values (9)", TIBSQLTypes::SQLInsert},
+        {"update T set NAME = 'x'", TIBSQLTypes::SQLUpdate},
+        {"delete from T", TIBSQLTypes::SQLDelete},
+        {"create table U (A integer)", TIBSQLTypes::SQLDDL},
+        {"execute procedure P 3", TIBSQLTypes::SQLExecProcedure},
+    };
+    for (const auto &[sql, type] : cases) {
+        q.SetSQL(QString::fromUtf8(sql));
+        q.Prepare();
+        EXPECT_EQ(q.SQLType(), type) << sql;
+    }
+    q.SetSQL(QStringLiteral("execute procedure P :A"));
+    q.ParamByName(QStringLiteral("A")).SetValue(21);
+    q.ExecQuery();
+    EXPECT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("B")).AsInteger(), 42);
+}
+
+TEST_F(IBSQLTest, ColumnDescriptions)
+{
+    q.SetSQL(QStringLiteral("select ID, NAME as N, AMOUNT from T"));
+    q.Prepare();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields(0).SQLType(), SQL_LONG);
+    EXPECT_FALSE(q.Fields(0).IsNullable());
+    EXPECT_EQ(q.Fields(1).Name(), QStringLiteral("N"));
+    EXPECT_EQ(q.Fields(1).SQLName(), QStringLiteral("NAME"));
+    EXPECT_EQ(q.Fields(1).RelationName(), QStringLiteral("T"));
+    EXPECT_EQ(q.Fields(1).SQLType(), SQL_VARYING);
+    EXPECT_TRUE(q.Fields(1).IsNullable());
+    EXPECT_EQ(q.Fields(2).SQLType(), SQL_INT64);
+    EXPECT_EQ(q.Fields(2).SQLScale(), -4);
+}
+
+TEST_F(IBSQLTest, EngineErrorsCarryCodes)
+{
+    q.SetSQL(QStringLiteral("insert into T (ID) values (1)"));
+    try {
+        q.ExecQuery();
+        FAIL() << "no error";
+    } catch (const EIBError &e) {
+        EXPECT_EQ(e.SQLCode(), -803);
+        EXPECT_EQ(e.IBErrorCode(), 335544665);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QLatin1Char('\n'))) << e.what();
+    }
+    q.SetSQL(QStringLiteral("select * from NO_SUCH_TABLE"));
+    try {
+        q.Prepare();
+        FAIL() << "no error";
+    } catch (const EIBError &e) {
+        EXPECT_EQ(e.SQLCode(), -204);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.what();
+    }
+    EXPECT_FALSE(q.Prepared());
+}
+
+TEST_F(IBSQLTest, ClientErrors)
+{
+    auto message = [](auto action) {
+        try {
+            action();
+        } catch (const EIBClientError &e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    };
+    TIBSQL noDatabase;
+    noDatabase.SetSQL(QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(message([&] { noDatabase.ExecQuery(); }), QStringLiteral("Database not assigned"));
+
+    TIBDatabase other;
+    other.SetDatabaseName(db.Path());
+    other.SetParams(db.Login());
+    other.Open();
+    TIBSQL noTransaction;
+    noTransaction.SetDatabase(&other);
+    noTransaction.SetSQL(QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(message([&] { noTransaction.ExecQuery(); }), QStringLiteral("Transaction not assigned"));
+
+    q.SetSQL(QStringLiteral("  \n "));
+    EXPECT_EQ(message([&] { q.ExecQuery(); }), QStringLiteral("Empty SQL Statement"));
+
+    TIBTransaction idle;
+    idle.SetDefaultDatabase(&db.Db());
+    q.SetTransaction(&idle);
+    q.SetSQL(QStringLiteral("select 1 from RDB$DATABASE"));
+    EXPECT_EQ(message([&] { q.ExecQuery(); }), QStringLiteral("Transaction is not active"));
+}
+
+TEST_F(IBSQLTest, TransactionEndClosesCursor)
+{
+    q.SetSQL(QStringLiteral("select ID from T"));
+    q.ExecQuery();
+    ASSERT_TRUE(q.Open());
+    db.Tr().Commit();
+    EXPECT_FALSE(q.Open());
+    EXPECT_TRUE(q.Eof());
+    db.Tr().StartTransaction();
+    q.ExecQuery();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+}
+
+TEST_F(IBSQLTest, CommitRetainingKeepsCursorOpen)
+{
+    q.SetSQL(QStringLiteral("select ID from T order by ID"));
+    q.ExecQuery();
+    db.Tr().CommitRetaining();
+    EXPECT_TRUE(db.Tr().InTransaction());
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+}
+
+TEST_F(IBSQLTest, CloseFreesStatementsAndEndsTransaction)
+{
+    q.SetSQL(QStringLiteral("insert into T (ID) values (4)"));
+    q.ExecQuery();
+    db.Db().Close();
+    EXPECT_FALSE(q.Prepared());
+    EXPECT_FALSE(db.Tr().InTransaction());
+    db.Db().Open();
+    // The default action committed the insert.
+    EXPECT_EQ(db.Value(QStringLiteral("select count(*) from T where ID = 4")).AsInteger(), 1);
+}
+
+TEST_F(IBSQLTest, MonitorReceivesPreparedAndExecutedStatements)
+{
+    QStringList events;
+    TIBSQLMonitor monitor;
+    monitor.SetOnSQL([&](const QString &text, TDateTime) { events << text; });
+    monitor.SetEnabled(true);
+    q.SetName(QStringLiteral("QTest"));
+    q.SetSQL(QStringLiteral("select ID from T where ID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(1);
+    q.ExecQuery();
+    EXPECT_TRUE(events.isEmpty()) << "the connection traces nothing yet";
+
+    db.Db().SetTraceFlags(TTraceFlag::tfQPrepare | TTraceFlag::tfQExecute);
+    q.FreeHandle();
+    q.ParamByName(QStringLiteral("ID")).SetValue(1);
+    q.ExecQuery();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("[Application")));
+    EXPECT_TRUE(events[0].endsWith(QStringLiteral("QTest: [Prepare] select ID from T where ID = :ID"))) << events[0].toStdString();
+    EXPECT_TRUE(events[1].endsWith(QStringLiteral("QTest: [Execute] select ID from T where ID = :ID"))) << events[1].toStdString();
+
+    events.clear();
+    monitor.SetTraceFlags(TTraceFlag::tfQExecute);
+    q.FreeHandle();
+    q.ExecQuery();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].contains(QStringLiteral("[Execute]")));
+
+    events.clear();
+    monitor.SetEnabled(false);
+    q.ExecQuery();
+    EXPECT_TRUE(events.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Screen.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// Records its handlers; can close itself from the show handler (as a window
+// whose connection failed does) or fail there.
+class ProbeForm : public TForm {
+public:
+    QStringList Events;
+    bool CloseOnShow = false;
+    bool FailOnShow = false;
+    bool VisibleAtCreate = true;
+
+protected:
+    void FormCreate() override
+    {
+        VisibleAtCreate = isVisible();
+        Events << "create";
+    }
+    void FormShow() override
+    {
+        Events << "show";
+        if (FailOnShow)
+            throw EDatabaseError("Table unknown");
+        if (CloseOnShow)
+            Close();
+    }
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Application().RestoreStartupState();
+        Screen().SetCursor(crDefault);
+    }
+    // A guard so that a broken loop fails the test instead of hanging it.
+    static void RunWithGuard(qint64 &elapsed)
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            ADD_FAILURE() << "message loop did not end";
+            QApplication::exit(1);
+        });
+        guard.start(5000);
+        QElapsedTimer clock;
+        clock.start();
+        Application().Run();
+        elapsed = clock.elapsed();
+    }
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, FirstCreatedFormIsTheMainFormAndCreateRunsOnce)
+{
+    auto *main = Application().CreateForm<ProbeForm>();
+    auto *other = Application().CreateForm<ProbeForm>();
+    EXPECT_EQ(Application().MainForm(), main);
+    EXPECT_EQ(main->Events, QStringList({"create"}));
+    EXPECT_FALSE(main->VisibleAtCreate);
+    delete other;
+    delete main;
+}
+
+TEST_F(ApplicationTest, TerminateBeforeTheLoopRunsEndsRunAtOnce)
+{
+    auto *main = Application().CreateForm<ProbeForm>();
+    Application().Terminate();
+    qint64 elapsed = 0;
+    RunWithGuard(elapsed);
+    EXPECT_LT(elapsed, 4000);
+    EXPECT_TRUE(Application().Terminated());
+    EXPECT_EQ(main->Events, QStringList({"create", "show"}));
+    delete main;
+}
+
+TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoop)
+{
+    auto *main = Application().CreateForm<ProbeForm>();
+    QTimer::singleShot(50, main, [main] { main->Close(); });
+    qint64 elapsed = 0;
+    RunWithGuard(elapsed);
+    EXPECT_LT(elapsed, 4000);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(Application().Terminated());
+    delete main;
+}
+
+TEST_F(ApplicationTest, CloseFromTheShowHandlerEndsTheProgram)
+{
+    auto *main = Application().CreateForm<ProbeForm>();
+    main->CloseOnShow = true;
+    qint64 elapsed = 0;
+    RunWithGuard(elapsed);
+    EXPECT_LT(elapsed, 4000);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(main->Events, QStringList({"create", "show"}));
+    delete main;
+}
+
+TEST_F(ApplicationTest, ErrorOfTheShowHandlerGoesToTheErrorDisplayAndTheWindowStays)
+{
+    tptest::MessageBoxRecorder boxes;
+    Application().SetTitle("Title");
+    auto *form = TForm::Create<ProbeForm>();
+    form->FailOnShow = true;
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(boxes.Texts(), QStringList({"Table unknown."}));
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Title");
+    delete form;
+}
+
+TEST_F(ApplicationTest, FixedSizeCentredForm)
+{
+    TForm form;
+    form.SetBorderStyle(TBorderStyle::Single);
+    form.SetClientSize(800, 641);
+    form.SetCenterOnScreen(true);
+    form.SetCaption("Main");
+    form.show();
+    EXPECT_EQ(form.ClientWidth(), 800);
+    EXPECT_EQ(form.ClientHeight(), 641);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form.x(), (Screen().Width() - 800) / 2);
+    EXPECT_EQ(form.y(), (Screen().Height() - 641) / 2);
+    EXPECT_EQ(form.Caption(), "Main");
+}
+
+TEST_F(ApplicationTest, ControlsHaveAnOwnerApartFromTheirParent)
+{
+    TForm form;
+    auto *panel = new TPanel(&form);
+    panel->SetOwner(&form);
+    panel->SetName("pBottom");
+    auto *label = new TLabel(panel);
+    label->SetOwner(&form);
+    label->SetName("lSablon");
+    label->SetTag(9);
+    EXPECT_EQ(label->parentWidget(), panel);
+    EXPECT_EQ(label->Owner(), &form);
+    EXPECT_EQ(ComponentModel::FindComponent(&form, "LSABLON"), label);
+    EXPECT_EQ(ComponentModel::Components(&form), QList<QObject *>({panel, label}));
+    EXPECT_EQ(label->Tag(), 9);
+    EXPECT_TRUE(label->inherits("QLabel"));
+    EXPECT_STREQ(label->metaObject()->className(), "tp::TLabel");
+}
+
+TEST_F(ApplicationTest, ScreenCursorOverridesEveryWindow)
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Screen().SetCursor(crSQLWait);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(Screen().Cursor(), crSQLWait);
+    Screen().SetCursor(crHourGlass);
+    Screen().SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    EXPECT_GT(Screen().Width(), 0);
+    EXPECT_GT(Screen().Height(), 0);
+}

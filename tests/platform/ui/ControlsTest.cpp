@@ -1,0 +1,118 @@
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Gauge.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+TEST(ColorTest, ProgramColoursRoundTripThroughQColor)
+{
+    EXPECT_EQ(ColorToQColor(0x4D3E9A), QColor(0x9A, 0x3E, 0x4D));
+    EXPECT_EQ(QColorToColor(QColor(0x9A, 0x3E, 0x4D)), 0x4D3E9A);
+    for (TColor c : {clBlack, clWhite, clRed, clBlue, clNavy, TColor(0xDAECF2), TColor(0xC3D6DF)})
+        EXPECT_EQ(QColorToColor(ColorToQColor(c)), c) << std::hex << c;
+    EXPECT_EQ(ColorToQColor(clRed), QColor(Qt::red));
+    EXPECT_LT(clBtnFace, 0);
+    EXPECT_LT(clHighlight, 0);
+    EXPECT_EQ(ColorToQColor(clWindow), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(ColorToQColor(clHighlight), QApplication::palette().color(QPalette::Highlight));
+}
+
+TEST(ColorTest, BackgroundColourShowsInTheRenderedControl)
+{
+    TPanel panel;
+    panel.resize(60, 30);
+    panel.SetColor(0xDAECF2);
+    EXPECT_EQ(panel.Color(), 0xDAECF2);
+    const QImage image = panel.grab().toImage();
+    EXPECT_EQ(QColorToColor(image.pixelColor(30, 15)), 0xDAECF2);
+
+    panel.SetColor(clBtnFace);
+    EXPECT_EQ(panel.Color(), clBtnFace);
+
+    TLabel label;
+    label.SetFontColor(0x4D3E9A);
+    label.SetFontBold(true);
+    EXPECT_EQ(label.FontColor(), 0x4D3E9A);
+    EXPECT_TRUE(label.FontBold());
+}
+
+TEST(GaugeTest, RepaintsAtOnceWhenProgressChanges)
+{
+    // Counts paints without running the message loop, as a long run does.
+    struct PaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++Paints;
+            return false;
+        }
+    } counter;
+    TGauge gauge;
+    gauge.resize(200, 20);
+    gauge.SetMinValue(0);
+    gauge.SetMaxValue(0);
+    gauge.show();
+    QApplication::processEvents();
+    gauge.installEventFilter(&counter);
+    EXPECT_EQ(gauge.PercentDone(), 0);
+    gauge.SetMaxValue(gauge.MaxValue() + 4);
+    gauge.AddProgress(1);
+    const int afterOne = counter.Paints;
+    EXPECT_GE(afterOne, 1);
+    EXPECT_EQ(gauge.PercentDone(), 25);
+    gauge.SetProgress(4);
+    EXPECT_GT(counter.Paints, afterOne);
+    EXPECT_EQ(gauge.PercentDone(), 100);
+    gauge.SetProgress(9);
+    EXPECT_EQ(gauge.PercentDone(), 100);
+
+    // Half done: the left half is filled, the right half is not.
+    gauge.SetProgress(2);
+    const QImage image = gauge.grab().toImage();
+    EXPECT_EQ(image.pixelColor(50, 3), gauge.palette().color(QPalette::Highlight));
+    EXPECT_EQ(image.pixelColor(150, 3), ColorToQColor(clWhite));
+}
+
+TEST(ControlsTest, CaptionsChecksAndStatusText)
+{
+    QWidget page;
+    TCheckBox &check = *new TCheckBox(&page);
+    check.SetCaption(QString::fromUtf8("Törtidőszak"));
+    check.SetChecked(true);
+    EXPECT_TRUE(check.Checked());
+    EXPECT_EQ(check.Caption(), QString::fromUtf8("Törtidőszak"));
+    // The own flag, apart from the window being on the screen.
+    EXPECT_TRUE(check.Visible());
+    check.SetVisible(false);
+    EXPECT_FALSE(check.Visible());
+
+    TBitBtn start;
+    start.SetCaption(QString::fromUtf8("EXPORTÁLÁS INDÍTÁSA"));
+    int clicks = 0;
+    QObject::connect(&start, &QPushButton::clicked, [&] { ++clicks; });
+    start.Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(start.inherits("tp::TButton"));
+
+    TSpeedButton exit;
+    exit.SetHint(QString::fromUtf8("Kilép"));
+    EXPECT_EQ(exit.Hint(), QString::fromUtf8("Kilép"));
+
+    TLabel label;
+    label.SetCaption("<b>A & B</b>");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+
+    TStatusBar status;
+    status.SetSimpleText("kész");
+    EXPECT_EQ(status.SimpleText(), "kész");
+}

@@ -1,0 +1,79 @@
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBScript.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace suitedb {
+
+QStringList FixtureFiles(const Options &options)
+{
+    const QString v = options.Version;
+    QStringList files{QStringLiteral("schema_common.sql"), QStringLiteral("schema_%1.sql").arg(v)};
+    if (options.Fok)
+        files << QStringLiteral("schema_%1_fok.sql").arg(v);
+    if (options.Rows) {
+        files << QStringLiteral("rows_common.sql") << QStringLiteral("rows_%1.sql").arg(v);
+        if (options.Fok)
+            files << QStringLiteral("rows_%1_fok.sql").arg(v);
+    }
+    return files;
+}
+
+void CreateDatabase(const QString &path)
+{
+    tp::TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
+    db.CreateDatabase();
+}
+
+void Connect(tp::TIBDatabase &db, const QString &path)
+{
+    db.SetDatabaseName(path);
+    db.Params() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey"),
+                              QStringLiteral("lc_ctype=UTF8")};
+    db.Open();
+}
+
+void RunScript(tp::TIBDatabase &db, const QString &script)
+{
+    tp::TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tp::TIBScript runner;
+    runner.SetDatabase(&db);
+    runner.SetTransaction(&tr);
+    runner.SetTerminator(QStringLiteral("!!"));
+    runner.SetScript(script);
+    runner.ExecuteScript();
+    if (tr.InTransaction())
+        tr.Commit();
+}
+
+void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw tp::Exception(QStringLiteral("Cannot read %1").arg(fileName));
+    try {
+        RunScript(db, QString::fromUtf8(file.readAll()));
+    } catch (const tp::Exception &e) {
+        throw tp::Exception(QStringLiteral("%1: %2").arg(QFileInfo(fileName).fileName(), e.Message()));
+    }
+}
+
+void Build(const QString &path, const QString &fixtureDir, const Options &options)
+{
+    CreateDatabase(path);
+    tp::TIBDatabase db;
+    Connect(db, path);
+    for (const QString &name : FixtureFiles(options))
+        RunScriptFile(db, QDir(fixtureDir).filePath(name));
+}
+
+} // namespace suitedb
