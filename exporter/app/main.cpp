@@ -1,0 +1,17 @@
+#include "core/MVFileVersion.h"
+#include "exporter/DM.h"
+#include "exporter/fMain.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication qt(argc, argv);
+    tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
+    tp::DM() = new tp::TDM;
+    tp::Application().CreateForm<tp::TfMain>();
+    tp::Application().Run();
+    delete tp::DM();
+    return 0;
+}

@@ -1,0 +1,243 @@
+#include "exporter/fMain.h"
+
+#include "exporter/DM.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Gauge.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tp {
+
+namespace {
+
+constexpr TColor WindowColor = 0xDAECF2;
+constexpr TColor PanelColor = 0xC3D6DF;
+constexpr TColor ButtonFontColor = 0x4D3E9A;
+const QString DateMask = QStringLiteral("!9999.99.99.;1;_");
+const QString DateFormat = QStringLiteral("yyyy.mm.dd.");
+
+template <class C>
+C *Make(TfMain *owner, QWidget *parent, const char *name)
+{
+    auto *control = new C(parent);
+    control->SetName(QString::fromLatin1(name));
+    control->SetOwner(owner);
+    return control;
+}
+
+TLabel *MakeCaption(TfMain *owner, QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = Make<TLabel>(owner, parent, name);
+    label->SetCaption(text);
+    return label;
+}
+
+} // namespace
+
+TfMain::TfMain(QWidget *parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("fMain"));
+    SetBorderStyle(TBorderStyle::Single);
+    SetClientSize(800, 641);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    PG = Make<TPageControl>(this, this, "PG");
+    StatusBar = Make<TStatusBar>(this, this, "StatusBar");
+    outer->addWidget(PG, 1);
+    outer->addWidget(StatusBar);
+
+    tsKonvertalas = Make<TTabSheet>(this, nullptr, "tsKonvertalas");
+    tsKonvertalas->SetCaption(QStringLiteral("Exportálás"));
+    tsKonvertalas->SetPageControl(PG);
+    tsAlapadat = Make<TTabSheet>(this, nullptr, "tsAlapadat");
+    tsAlapadat->SetCaption(QStringLiteral("Beállítás"));
+    tsAlapadat->SetPageControl(PG);
+    tsKonv = Make<TTabSheet>(this, nullptr, "tsKonv");
+    tsKonv->SetCaption(QStringLiteral("Konvertálás"));
+    tsKonv->SetPageControl(PG);
+
+    fAlap = Make<TFrame>(this, tsAlapadat, "fAlap");
+    (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
+    fKonv = Make<TFrame>(this, tsKonv, "fKonv");
+    (new QVBoxLayout(tsKonv))->addWidget(fKonv);
+
+    // Export page: the request on the filter panel, the buttons at the bottom.
+    auto *page = new QVBoxLayout(tsKonvertalas);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    pFilter = Make<TPanel>(this, tsKonvertalas, "pFilter");
+    pBottom = Make<TPanel>(this, tsKonvertalas, "pBottom");
+    page->addWidget(pFilter, 1);
+    page->addWidget(pBottom);
+
+    auto *filter = new QHBoxLayout(pFilter);
+    auto *fields = new QGridLayout;
+    filter->addLayout(fields, 1);
+    pRight = Make<TPanel>(this, pFilter, "pRight");
+    pRight->setFixedWidth(180);
+    filter->addWidget(pRight);
+
+    lCegnev = Make<TLabel>(this, pFilter, "lCegnev");
+    lCegnev->SetFontBold(true);
+    fields->addWidget(lCegnev, 0, 0, 1, 4);
+    fields->addWidget(MakeCaption(this, pFilter, "lSablonCaption", QStringLiteral("XML sablon")), 1, 0);
+    lSablon = Make<TLabel>(this, pFilter, "lSablon");
+    lSablon->SetFontBold(true);
+    fields->addWidget(lSablon, 1, 1, 1, 3);
+    tbSablon = Make<TSpeedButton>(this, pFilter, "tbSablon");
+    tbSablon->SetVisible(false);
+    fields->addWidget(tbSablon, 1, 4);
+    cbTortIdoszak = Make<TCheckBox>(this, pFilter, "cbTortIdoszak");
+    cbTortIdoszak->SetCaption(QStringLiteral("Törtidőszak"));
+    fields->addWidget(cbTortIdoszak, 2, 1, 1, 3);
+    fields->addWidget(MakeCaption(this, pFilter, "lIdoszak", QStringLiteral("Időszak")), 3, 0);
+    eTol = Make<TMaskEdit>(this, pFilter, "eTol");
+    eTol->SetEditMask(DateMask);
+    eTol->setMaxLength(11);
+    eTol->setFixedWidth(110);
+    fields->addWidget(eTol, 3, 1);
+    fields->addWidget(MakeCaption(this, pFilter, "lKotojel", QStringLiteral("_")), 3, 2, Qt::AlignCenter);
+    eIg = Make<TMaskEdit>(this, pFilter, "eIg");
+    eIg->SetEditMask(DateMask);
+    eIg->setMaxLength(11);
+    eIg->setFixedWidth(110);
+    fields->addWidget(eIg, 3, 3);
+    cbEloleg = Make<TCheckBox>(this, pFilter, "cbEloleg");
+    cbEloleg->SetCaption(QStringLiteral("Számlák gyűjtése előlegek figyelembe vétele nélkül"));
+    cbEloleg->SetChecked(true);
+    fields->addWidget(cbEloleg, 4, 1, 1, 3);
+    cbNullas = Make<TCheckBox>(this, pFilter, "cbNullas");
+    cbNullas->SetCaption(QStringLiteral("Nullás számla figyelmen kívül hagyása"));
+    fields->addWidget(cbNullas, 5, 1, 1, 3);
+    cbValogatas = Make<TCheckBox>(this, pFilter, "cbValogatas");
+    cbValogatas->SetCaption(QStringLiteral("Előválogatás"));
+    fields->addWidget(cbValogatas, 6, 1, 1, 3);
+    cbKerekit = Make<TCheckBox>(this, pFilter, "cbKerekit");
+    cbKerekit->SetCaption(QStringLiteral("Valuta összeg egész értékre kerekítése"));
+    cbKerekit->SetVisible(false);
+    fields->addWidget(cbKerekit, 7, 1, 1, 3);
+    cbNegativ = Make<TCheckBox>(this, pFilter, "cbNegativ");
+    cbNegativ->SetCaption(QStringLiteral("Sztornó számla elojelének megfordítása"));
+    cbNegativ->SetVisible(false);
+    fields->addWidget(cbNegativ, 8, 1, 1, 3);
+    fields->setRowStretch(9, 1);
+    fields->setColumnStretch(4, 1);
+
+    auto *bottom = new QHBoxLayout(pBottom);
+    pButtons = Make<TPanel>(this, pBottom, "pButtons");
+    pGauge = Make<TPanel>(this, pBottom, "pGauge");
+    bottom->addWidget(pButtons, 1);
+    bottom->addWidget(pGauge, 1);
+    auto *buttons = new QHBoxLayout(pButtons);
+    bKonvertalas = Make<TBitBtn>(this, pButtons, "bKonvertalas");
+    bKonvertalas->SetCaption(QStringLiteral("EXPORTÁLÁS INDÍTÁSA"));
+    bKonvertalas->SetFontColor(ButtonFontColor);
+    bKonvertalas->SetFontBold(true);
+    bKonvertalas1 = Make<TBitBtn>(this, pButtons, "bKonvertalas1");
+    bKonvertalas1->SetCaption(QStringLiteral("EXPORTÁLÁS INDÍTÁSA"));
+    bKonvertalas1->SetVisible(false);
+    KilepBTN = Make<TBitBtn>(this, pButtons, "KilepBTN");
+    KilepBTN->SetHint(QStringLiteral("Kilép"));
+    KilepBTN->SetCaption(QStringLiteral("Kilép"));
+    buttons->addWidget(bKonvertalas);
+    buttons->addWidget(bKonvertalas1);
+    buttons->addStretch(1);
+    buttons->addWidget(KilepBTN);
+    auto *gauge = new QHBoxLayout(pGauge);
+    SB = Make<TGauge>(this, pGauge, "SB");
+    SB->SetVisible(false);
+    gauge->addWidget(SB);
+    connect(KilepBTN, &QPushButton::clicked, this, &TfMain::KilepBTNClick);
+}
+
+void TfMain::FormCreate()
+{
+    Kilep = !DM()->Connect();
+}
+
+void TfMain::FormShow()
+{
+    if (Kilep) {
+        Close();
+        return;
+    }
+    TFormatSettings &fs = FormatSettings();
+    fs.ShortDateFormat = DateFormat;
+    fs.LongDateFormat = DateFormat;
+    fs.DateSeparator = QLatin1Char('.');
+    SetCaption(Application().Title());
+
+    // The previous calendar month.
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Date(), y, m, d);
+    const TDateTime last(EncodeDate(y, m, 1).Value() - 1);
+    DecodeDate(last, y, m, d);
+    eIg->SetText(FormatDateTime(DateFormat, last));
+    eTol->SetText(FormatDateTime(DateFormat, EncodeDate(y, m, 1)));
+
+    lSablon->SetCaption(ExtractFilePath(ProgramPath()) + QStringLiteral("Sablon.xml"));
+    // The frames' tables need HOTPAH: the database is prepared first.
+    DM()->Init();
+
+    SetColor(WindowColor);
+    pFilter->SetColor(WindowColor);
+    pBottom->SetColor(PanelColor);
+    pButtons->SetColor(TDM::Light(PanelColor, 1.1));
+    pRight->SetColor(TDM::Light(PanelColor, 0.95));
+    pGauge->SetColor(TDM::Light(PanelColor, 0.95));
+    lCegnev->SetFontColor(bKonvertalas->FontColor());
+    lSablon->SetFontColor(bKonvertalas->FontColor());
+    Center();
+
+    PG->SetActivePage(tsKonvertalas);
+    tsKonv->SetTabVisible(false);
+    cbValogatas->SetChecked(false);
+    lCegnev->SetCaption(DM()->GetFaNev());
+}
+
+bool TfMain::CheckPeriod()
+{
+    bool valid = false;
+    try {
+        const TDateTime from = TDM::MVToDate(eTol->Text());
+        const TDateTime to = TDM::MVToDate(eIg->Text());
+        int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+        DecodeDate(from, y1, m1, d1);
+        DecodeDate(to, y2, m2, d2);
+        valid = y1 >= 2015 && y2 >= 2015 && to >= from && y1 == y2 && m1 == m2;
+        if (valid && !cbTortIdoszak->Checked()) {
+            int y3 = 0, m3 = 0, d3 = 0;
+            DecodeDate(TDateTime(to.Value() + 1), y3, m3, d3);
+            valid = d1 == 1 && d3 == 1;
+        }
+    } catch (const std::exception &) {
+        valid = false;
+    }
+    if (!valid)
+        MessageBox(QStringLiteral("Hibás időszak megadás!"), Application().Title(), MB_ICONERROR | MB_TASKMODAL);
+    return valid;
+}
+
+void TfMain::KilepBTNClick()
+{
+    Close();
+}
+
+} // namespace tp

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+namespace tp {
+
+class TPageControl;
+class TTabSheet;
+class TLabel;
+class TCheckBox;
+class TMaskEdit;
+class TButton;
+class TBitBtn;
+class TSpeedButton;
+class TPanel;
+class TGauge;
+class TStatusBar;
+class TFrame;
+
+// The exporter's only window: the period and the export options, the settings
+// page and the page of a pre-selection run.
+class TfMain : public TForm {
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget *parent = nullptr);
+
+    TPageControl *PG;
+    TTabSheet *tsKonvertalas;
+    TTabSheet *tsAlapadat;
+    TTabSheet *tsKonv;
+    TFrame *fAlap;
+    TFrame *fKonv;
+    TStatusBar *StatusBar;
+    TPanel *pFilter;
+    TPanel *pBottom;
+    TPanel *pButtons;
+    TPanel *pRight;
+    TPanel *pGauge;
+    TLabel *lCegnev;
+    TLabel *lSablon;
+    TCheckBox *cbTortIdoszak;
+    TMaskEdit *eTol;
+    TMaskEdit *eIg;
+    TCheckBox *cbEloleg;
+    TCheckBox *cbNullas;
+    TCheckBox *cbValogatas;
+    TCheckBox *cbKerekit;
+    TCheckBox *cbNegativ;
+    TBitBtn *bKonvertalas;
+    TBitBtn *bKonvertalas1;
+    TSpeedButton *tbSablon;
+    TGauge *SB;
+    TBitBtn *KilepBTN;
+
+    // Set at creation when the connection failed: the window closes when shown.
+    bool Kilep = false;
+
+    bool CheckPeriod();
+    void KilepBTNClick();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+};
+
+} // namespace tp

@@ -1,0 +1,139 @@
+#include "exporter/DM.h"
+#include "exporter/fMain.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/PageControl.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// The program installed in a test folder with an ini file pointing at a suite
+// database (or without an ini file), its data module created as at start-up.
+class Program {
+public:
+    explicit Program(bool withIni, const QDateTime &now)
+    {
+        suitedb::Build(FDir.File("suite.fdb"), QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
+        if (withIni) {
+            QFile ini(FDir.File("morvane.ini"));
+            EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
+        }
+        SetProgramPath(FDir.File("tallyport"));
+        SetCommandLine({});
+        SetClock([now] { return now; });
+        Application().SetTitle(QStringLiteral("Morvane számla exportáló (v1.0.0.1)"));
+        DM() = new TDM;
+        Form = Application().CreateForm<TfMain>();
+    }
+    ~Program()
+    {
+        delete Form;
+        delete DM();
+        SetProgramPath(QString());
+        ResetCommandLine();
+        SetClock({});
+        RestoreStartupFormatSettings();
+        Application().RestoreStartupState();
+    }
+    void Show()
+    {
+        Form->show();
+        QCoreApplication::processEvents();
+    }
+
+    tptest::MessageBoxRecorder Boxes;
+    tptest::TempDir FDir;
+    TfMain *Form = nullptr;
+};
+
+} // namespace
+
+TEST(fMain, ShowsThePreviousMonthAndTheCompany)
+{
+    struct Case { QDate today; const char *from; const char *to; } cases[] = {
+        {QDate(2024, 3, 15), "2024.02.01.", "2024.02.29."},
+        {QDate(2025, 1, 1), "2024.12.01.", "2024.12.31."},
+    };
+    for (const Case &c : cases) {
+        Program p(true, QDateTime(c.today, QTime(9, 30)));
+        p.Show();
+        EXPECT_EQ(p.Form->eTol->Text(), c.from);
+        EXPECT_EQ(p.Form->eIg->Text(), c.to);
+        EXPECT_EQ(FormatSettings().ShortDateFormat, "yyyy.mm.dd.");
+        EXPECT_EQ(p.Form->Caption(), "Morvane számla exportáló (v1.0.0.1)");
+        EXPECT_EQ(p.Form->lCegnev->Caption(), "Napfény Wellness Szálloda Kft.");
+        EXPECT_EQ(p.Form->lSablon->Caption(), p.FDir.File("Sablon.xml"));
+        EXPECT_EQ(p.Form->PG->PageCount(), 3);
+        EXPECT_EQ(p.Form->PG->ActivePage(), p.Form->tsKonvertalas);
+        EXPECT_FALSE(p.Form->tsKonv->TabVisible());
+        EXPECT_TRUE(p.Form->tsAlapadat->TabVisible());
+        EXPECT_TRUE(p.Form->cbEloleg->Checked());
+        EXPECT_FALSE(p.Form->cbValogatas->Checked());
+        EXPECT_FALSE(p.Form->cbKerekit->Visible());
+        EXPECT_FALSE(p.Form->cbNegativ->Visible());
+        EXPECT_TRUE(p.Form->isVisible());
+        EXPECT_EQ(p.Boxes.Count(), 0);
+        // The data module prepared the database before the frames.
+        EXPECT_EQ(DM()->Fver(), "902");
+    }
+}
+
+TEST(fMain, WithoutIniTheWindowClosesAtItsFirstShow)
+{
+    Program p(false, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    EXPECT_TRUE(p.Form->Kilep);
+    p.Show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p.Form->isVisible());
+    EXPECT_EQ(p.Boxes.Texts(), (QStringList{"Hiányzó ini file!", "A program nem tudott kapcsolódni az adatbázishoz!"}));
+    EXPECT_EQ(p.Form->eTol->Text(), "____.__.__.");
+}
+
+TEST(fMain, CheckPeriod)
+{
+    struct Case { const char *from; const char *to; bool partial; bool valid; } cases[] = {
+        {"2024.02.01.", "2024.02.29.", false, true},
+        {"2024.02.01.", "2024.02.28.", false, false},
+        {"2024.02.01.", "2024.02.28.", true, true},
+        {"2024.02.10.", "2024.02.20.", false, false},
+        {"2024.02.10.", "2024.02.20.", true, true},
+        {"2024.01.31.", "2024.02.01.", true, false},
+        {"2024.01.31.", "2024.02.01.", false, false},
+        {"2014.12.01.", "2014.12.31.", false, false},
+        {"2024.02.20.", "2024.02.10.", true, false},
+        {"2024.02.01.", "2025.02.28.", true, false},
+        {"2024.02.__.", "2024.02.29.", true, false},
+        {"2015.01.01.", "2015.01.31.", false, true},
+    };
+    Program p(true, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    p.Show();
+    for (const Case &c : cases) {
+        p.Boxes.Clear();
+        p.Form->eTol->SetText(QString::fromLatin1(c.from));
+        p.Form->eIg->SetText(QString::fromLatin1(c.to));
+        p.Form->cbTortIdoszak->SetChecked(c.partial);
+        EXPECT_EQ(p.Form->CheckPeriod(), c.valid) << c.from << " " << c.to << " " << c.partial;
+        if (c.valid) {
+            EXPECT_EQ(p.Boxes.Count(), 0);
+        } else {
+            ASSERT_EQ(p.Boxes.Count(), 1);
+            EXPECT_EQ(p.Boxes.Shown()[0].Text, "Hibás időszak megadás!");
+            EXPECT_EQ(p.Boxes.Shown()[0].Caption, "Morvane számla exportáló (v1.0.0.1)");
+            EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+        }
+    }
+}
