@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 namespace tp {
@@ -94,6 +95,31 @@ double StrToFloat(const QString &text)
     if (!TryStrToFloat(text, value))
         throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
+}
+
+QString FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString text = QLocale::c().toString(value, 'g', 15);
+    const qsizetype e = text.indexOf(u'e');
+    if (e >= 0) {
+        // The library writes the exponent as E, its sign only when negative, without leading zeros.
+        const bool negative = text.at(e + 1) == u'-';
+        QString digits = text.mid(e + 2);
+        while (digits.size() > 1 && digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        text = text.left(e) + QStringLiteral("E") + (negative ? QStringLiteral("-") : QString()) + digits;
+    }
+    text.replace(u'.', FormatSettings().DecimalSeparator);
+    return text;
+}
+
+QString CurrToStr(Currency value)
+{
+    return value.ToString().replace(u'.', FormatSettings().DecimalSeparator);
 }
 
 } // namespace tp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/Currency.h"
+
 #include <QString>
 
 namespace tp {
@@ -18,5 +20,12 @@ int StrToInt(const QString &text);
 // "'<text>' is not a valid floating point value".
 bool TryStrToFloat(const QString &text, double &value);
 double StrToFloat(const QString &text);
+
+// General number format with 15 significant digits and the process-wide
+// DecimalSeparator: plain decimals, scientific ("1,5E20", "1E-5") only for
+// exponents of 15 and above or below -4; "NAN", "INF", "-INF".
+QString FloatToStr(double value);
+// The money value with the process-wide DecimalSeparator and no trailing zeros.
+QString CurrToStr(Currency value);
 
 } // namespace tp

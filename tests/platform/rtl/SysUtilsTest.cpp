@@ -3,6 +3,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 using namespace tp;
 
@@ -54,4 +56,26 @@ TEST(SysUtilsTest, TrimAndIntToStr)
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim(QString::fromUtf8("\u00A0x")), QString::fromUtf8("\u00A0x"));
     EXPECT_EQ(IntToStr(-42), "-42");
+}
+
+TEST(SysUtilsTest, FloatToStrWritesFifteenDigitsWithTheDecimalSeparator)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0, "0"}, {1.5, "1,5"}, {-2.25, "-2,25"}, {100, "100"}, {0.1 + 0.2, "0,3"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {1.5e20, "1,5E20"},
+        {0.0001, "0,0001"}, {0.00001, "1E-5"}, {-1.25e-7, "-1,25E-7"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(FloatToStr(value), QString::fromUtf8(text)) << value;
+    EXPECT_EQ(FloatToStr(std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_EQ(FloatToStr(std::nan("")), "NAN");
+    FormatSettings().DecimalSeparator = u'.';
+    EXPECT_EQ(FloatToStr(1.5), "1.5");
+    RestoreStartupFormatSettings();
+}
+
+TEST(SysUtilsTest, CurrToStrUsesTheDecimalSeparator)
+{
+    EXPECT_EQ(CurrToStr(Currency::FromScaled(1250, -2)), "12,5");
+    EXPECT_EQ(CurrToStr(Currency::FromScaled(-1, -4)), "-0,0001");
+    EXPECT_EQ(CurrToStr(Currency::FromScaled(3, 0)), "3");
 }

@@ -1,0 +1,154 @@
+#include "platform/data/Field.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace tp {
+
+TField::TField(QObject *owner) : TComponent(owner) {}
+
+TField::TField(QObject *owner, TFieldType type) : TComponent(owner), FDataType(type) {}
+
+TField::~TField()
+{
+    SetDataSet(nullptr);
+}
+
+void TField::SetDataSet(TDataSet *dataSet)
+{
+    if (dataSet == FDataSet)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveField(this);
+    FDataSet = nullptr;
+    FFieldNo = -1;
+    if (dataSet)
+        dataSet->AddField(this);
+}
+
+int TField::Index() const
+{
+    return FDataSet ? FDataSet->FFields.indexOf(const_cast<TField *>(this)) : -1;
+}
+
+Variant TField::AsVariant() const
+{
+    return FDataSet ? FDataSet->FieldValue(FFieldNo) : Variant::Null();
+}
+
+QString TField::AsString() const
+{
+    return AsVariant().AsString();
+}
+
+int TField::AsInteger() const
+{
+    const Variant v = AsVariant();
+    return v.IsClear() ? 0 : v.AsInteger();
+}
+
+std::int64_t TField::AsLargeInt() const
+{
+    const Variant v = AsVariant();
+    return v.IsClear() ? 0 : v.AsInt64();
+}
+
+double TField::AsFloat() const
+{
+    const Variant v = AsVariant();
+    return v.IsClear() ? 0.0 : v.AsDouble();
+}
+
+tp::Currency TField::AsCurrency() const
+{
+    const Variant v = AsVariant();
+    return v.IsClear() ? tp::Currency() : v.AsCurrency();
+}
+
+TDateTime TField::AsDateTime() const
+{
+    const Variant v = AsVariant();
+    return v.IsClear() ? TDateTime() : v.AsDateTime();
+}
+
+bool TField::AsBoolean() const
+{
+    const Variant v = AsVariant();
+    return !v.IsClear() && v.AsBoolean();
+}
+
+TStringField::TStringField(QObject *owner) : TField(owner, TFieldType::ftString) {}
+
+int TStringField::AsInteger() const
+{
+    return StrToInt(AsString());
+}
+
+double TStringField::AsFloat() const
+{
+    return StrToFloat(AsString());
+}
+
+TNumericField::TNumericField(QObject *owner, TFieldType type) : TField(owner, type) {}
+
+TIntegerField::TIntegerField(QObject *owner) : TNumericField(owner, TFieldType::ftInteger) {}
+
+TIntegerField::TIntegerField(QObject *owner, TFieldType type) : TNumericField(owner, type) {}
+
+TSmallintField::TSmallintField(QObject *owner) : TIntegerField(owner, TFieldType::ftSmallint) {}
+
+TLargeintField::TLargeintField(QObject *owner) : TNumericField(owner, TFieldType::ftLargeint) {}
+
+TFloatField::TFloatField(QObject *owner) : TNumericField(owner, TFieldType::ftFloat) {}
+
+QString TFloatField::AsString() const
+{
+    return IsNull() ? QString() : FloatToStr(AsFloat());
+}
+
+TBCDField::TBCDField(QObject *owner) : TNumericField(owner, TFieldType::ftBCD) {}
+
+QString TBCDField::AsString() const
+{
+    return IsNull() ? QString() : CurrToStr(AsCurrency());
+}
+
+TDateTimeField::TDateTimeField(QObject *owner) : TField(owner, TFieldType::ftDateTime) {}
+
+TDateTimeField::TDateTimeField(QObject *owner, TFieldType type) : TField(owner, type) {}
+
+QString TDateTimeField::AsString() const
+{
+    return IsNull() ? QString() : FormatDateTime(TextFormat(), AsDateTime());
+}
+
+QString TDateTimeField::TextFormat() const
+{
+    return QString();
+}
+
+TDateField::TDateField(QObject *owner) : TDateTimeField(owner, TFieldType::ftDate) {}
+
+QString TDateField::TextFormat() const
+{
+    return FormatSettings().ShortDateFormat;
+}
+
+TTimeField::TTimeField(QObject *owner) : TDateTimeField(owner, TFieldType::ftTime) {}
+
+QString TTimeField::TextFormat() const
+{
+    return FormatSettings().LongTimeFormat;
+}
+
+TBooleanField::TBooleanField(QObject *owner) : TField(owner, TFieldType::ftBoolean) {}
+
+TBlobField::TBlobField(QObject *owner) : TField(owner, TFieldType::ftBlob) {}
+
+TBlobField::TBlobField(QObject *owner, TFieldType type) : TField(owner, type) {}
+
+TMemoField::TMemoField(QObject *owner) : TBlobField(owner, TFieldType::ftMemo) {}
+
+} // namespace tp

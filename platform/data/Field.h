@@ -1,0 +1,195 @@
+#pragma once
+
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Variant.h"
+
+#include <QString>
+
+namespace tp {
+
+class TDataSet;
+
+enum class TFieldType {
+    ftUnknown, ftString, ftFixedChar, ftSmallint, ftInteger, ftLargeint, ftAutoInc, ftFloat, ftBCD,
+    ftDate, ftTime, ftDateTime, ftMemo, ftBlob, ftBoolean
+};
+
+// One column of a dataset as the program reads it: a component owned by the
+// dataset (default fields) or by the window that declares it (persistent
+// fields), listed in the dataset's Fields. Its value is the column's value in
+// the dataset's current record; a closed or empty dataset gives NULL. A NULL
+// value reads as "", 0, 0.0, date 0 or False through the As... accessors.
+class TField : public TComponent {
+    Q_OBJECT
+public:
+    explicit TField(QObject *owner = nullptr);
+    ~TField() override;
+
+    TDataSet *DataSet() const { return FDataSet; }
+    // Adds the field to the dataset's Fields (removing it from its former one).
+    void SetDataSet(TDataSet *dataSet);
+    QString FieldName() const { return FFieldName; }
+    void SetFieldName(const QString &name) { FFieldName = name; }
+    TFieldType DataType() const { return FDataType; }
+    int Size() const { return FSize; }
+    void SetSize(int size) { FSize = size; }
+    // The field's column in its dataset's records (0-based); -1 while not bound.
+    int FieldNo() const { return FFieldNo; }
+    // The field's position in its dataset's Fields; -1 without a dataset.
+    int Index() const;
+
+    // The caption of grid columns and messages: FieldName until one is set.
+    QString DisplayLabel() const { return FDisplayLabel.isNull() ? FFieldName : FDisplayLabel; }
+    void SetDisplayLabel(const QString &label) { FDisplayLabel = label; }
+    bool HasDisplayLabel() const { return !FDisplayLabel.isNull(); }
+    bool Required() const { return FRequired; }
+    void SetRequired(bool value) { FRequired = value; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+
+    Variant AsVariant() const;
+    Variant Value() const { return AsVariant(); }
+    bool IsNull() const { return AsVariant().IsClear(); }
+    virtual QString AsString() const;
+    virtual int AsInteger() const;
+    virtual std::int64_t AsLargeInt() const;
+    virtual double AsFloat() const;
+    virtual tp::Currency AsCurrency() const;
+    virtual TDateTime AsDateTime() const;
+    virtual bool AsBoolean() const;
+
+protected:
+    TField(QObject *owner, TFieldType type);
+    void SetDataType(TFieldType type) { FDataType = type; }
+
+private:
+    friend class TDataSet;
+
+    TDataSet *FDataSet = nullptr;
+    QString FFieldName;
+    TFieldType FDataType = TFieldType::ftUnknown;
+    int FSize = 0;
+    int FFieldNo = -1;
+    QString FDisplayLabel;
+    bool FRequired = false;
+    bool FReadOnly = false;
+    bool FVisible = true;
+};
+
+// Text, variable (ftString) or fixed length (ftFixedChar); a fixed-length
+// value keeps the blanks the engine pads it with. Numbers and dates are read
+// from the text with the process-wide format settings.
+class TStringField : public TField {
+    Q_OBJECT
+public:
+    explicit TStringField(QObject *owner = nullptr);
+    bool FixedChar() const { return DataType() == TFieldType::ftFixedChar; }
+    void SetFixedChar(bool value) { SetDataType(value ? TFieldType::ftFixedChar : TFieldType::ftString); }
+    int AsInteger() const override;
+    double AsFloat() const override;
+};
+
+// Base of the number fields.
+class TNumericField : public TField {
+    Q_OBJECT
+protected:
+    TNumericField(QObject *owner, TFieldType type);
+};
+
+class TIntegerField : public TNumericField {
+    Q_OBJECT
+public:
+    explicit TIntegerField(QObject *owner = nullptr);
+
+protected:
+    TIntegerField(QObject *owner, TFieldType type);
+};
+
+class TSmallintField : public TIntegerField {
+    Q_OBJECT
+public:
+    explicit TSmallintField(QObject *owner = nullptr);
+};
+
+class TLargeintField : public TNumericField {
+    Q_OBJECT
+public:
+    explicit TLargeintField(QObject *owner = nullptr);
+};
+
+// Floating-point number; its text uses the settings' decimal separator.
+class TFloatField : public TNumericField {
+    Q_OBJECT
+public:
+    explicit TFloatField(QObject *owner = nullptr);
+    QString AsString() const override;
+};
+
+// Scaled number of at most four decimals, held as Currency; Size is the scale.
+class TBCDField : public TNumericField {
+    Q_OBJECT
+public:
+    explicit TBCDField(QObject *owner = nullptr);
+    QString AsString() const override;
+};
+
+// Date-time; its text is the short date and the long time (the time left out
+// at midnight), by the process-wide format settings.
+class TDateTimeField : public TField {
+    Q_OBJECT
+public:
+    explicit TDateTimeField(QObject *owner = nullptr);
+    QString AsString() const override;
+
+protected:
+    TDateTimeField(QObject *owner, TFieldType type);
+    // The format of the text; empty means short date and long time.
+    virtual QString TextFormat() const;
+};
+
+// Date without time; its text is the short date.
+class TDateField : public TDateTimeField {
+    Q_OBJECT
+public:
+    explicit TDateField(QObject *owner = nullptr);
+
+protected:
+    QString TextFormat() const override;
+};
+
+// Time of day; its text is the long time.
+class TTimeField : public TDateTimeField {
+    Q_OBJECT
+public:
+    explicit TTimeField(QObject *owner = nullptr);
+
+protected:
+    QString TextFormat() const override;
+};
+
+class TBooleanField : public TField {
+    Q_OBJECT
+public:
+    explicit TBooleanField(QObject *owner = nullptr);
+};
+
+// Binary BLOB: its text carries one character per byte.
+class TBlobField : public TField {
+    Q_OBJECT
+public:
+    explicit TBlobField(QObject *owner = nullptr);
+
+protected:
+    TBlobField(QObject *owner, TFieldType type);
+};
+
+// Text BLOB.
+class TMemoField : public TBlobField {
+    Q_OBJECT
+public:
+    explicit TMemoField(QObject *owner = nullptr);
+};
+
+} // namespace tp

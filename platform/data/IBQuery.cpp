@@ -1,0 +1,192 @@
+#include "platform/data/IBQuery.h"
+
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+
+namespace tp {
+
+namespace {
+
+// Bytes per character of the engine's character set ids (3 UNICODE_FSS, 4 UTF8).
+int BytesPerChar(int charset)
+{
+    return charset == 4 ? 4 : charset == 3 ? 3 : 1;
+}
+
+QStringList UniqueNames(const QStringList &names)
+{
+    QStringList unique;
+    for (const QString &name : names)
+        if (!unique.contains(name, Qt::CaseInsensitive))
+            unique << name;
+    return unique;
+}
+
+} // namespace
+
+TIBQuery::TIBQuery(QObject *owner) : TDataSet(owner), FStatement(new TIBSQL(this)) {}
+
+TIBQuery::~TIBQuery()
+{
+    CloseForDestroy();
+}
+
+void TIBQuery::SetDatabase(TIBDatabase *database)
+{
+    if (database == FDatabase)
+        return;
+    Close();
+    FDatabase = database;
+    FStatement->SetDatabase(database);
+}
+
+void TIBQuery::SetTransaction(TIBTransaction *transaction)
+{
+    if (transaction == FTransaction)
+        return;
+    Close();
+    FTransaction = transaction;
+    FStatement->SetTransaction(transaction);
+}
+
+void TIBQuery::SetSQL(const QString &sql)
+{
+    Close();
+    FSQL = sql;
+    FStatement->SetSQL(sql);
+    FParams.Rebuild(UniqueNames(ParseNamedParams(sql).names));
+}
+
+TIBTransaction *TIBQuery::EffectiveTransaction() const
+{
+    if (FTransaction)
+        return FTransaction;
+    return FDatabase ? FDatabase->DefaultTransaction() : nullptr;
+}
+
+void TIBQuery::ActivateConnection()
+{
+    if (!FDatabase)
+        IBClientError(TIBClientError::DatabaseNotAssigned);
+    TIBTransaction *transaction = EffectiveTransaction();
+    if (!transaction)
+        IBClientError(TIBClientError::TransactionNotAssigned);
+    if (!FDatabase->Connected())
+        FDatabase->Open();
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    FStatement->SetTransaction(transaction);
+}
+
+void TIBQuery::Prepare()
+{
+    ActivateConnection();
+    FStatement->Prepare();
+}
+
+bool TIBQuery::Prepared() const
+{
+    return FStatement->Prepared();
+}
+
+void TIBQuery::UnPrepare()
+{
+    Close();
+    FStatement->FreeHandle();
+}
+
+void TIBQuery::SetStatementParams()
+{
+    for (int i = 0; i < FParams.Count(); ++i) {
+        const TParam &param = FParams.Items(i);
+        FStatement->ParamByName(param.Name()).SetValue(param.Value());
+    }
+}
+
+void TIBQuery::ExecSQL()
+{
+    Prepare();
+    SetStatementParams();
+    FStatement->ExecQuery();
+    FStatement->Close();
+}
+
+int TIBQuery::RowsAffected() const
+{
+    return FStatement->RowsAffected();
+}
+
+void TIBQuery::InternalOpen()
+{
+    Prepare();
+    SetStatementParams();
+    FStatement->ExecQuery();
+    FieldDefs().Clear();
+    FColumns = ColumnFieldDefs(*FStatement, FieldDefs());
+    FetchAll();
+}
+
+void TIBQuery::FetchAll()
+{
+    while (!FStatement->Eof()) {
+        TRecordStore::TRecord record;
+        record.reserve(FColumns.size());
+        for (int column : FColumns)
+            record.push_back(FStatement->Fields(column).AsVariant());
+        Records().Append(std::move(record));
+        // An executed procedure gives its one row without a cursor.
+        if (!FStatement->Open())
+            break;
+        FStatement->Next();
+    }
+    FStatement->Close();
+}
+
+void TIBQuery::InternalClose()
+{
+    FStatement->Close();
+    FColumns.clear();
+}
+
+std::vector<int> TIBQuery::ColumnFieldDefs(const TIBSQL &statement, TFieldDefs &defs)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < statement.FieldCount(); ++i) {
+        const TIBXSQLVAR &column = statement.Fields(i);
+        const int scale = column.SQLScale();
+        const bool required = !column.IsNullable();
+        auto scaled = [&](TFieldType whole) {
+            if (scale == 0)
+                return whole;
+            return scale < -4 ? TFieldType::ftFloat : TFieldType::ftBCD;
+        };
+        TFieldType type = TFieldType::ftUnknown;
+        int size = 0;
+        switch (column.SQLType()) {
+        case SQL_VARYING: case SQL_TEXT:
+            type = column.SQLType() == SQL_TEXT ? TFieldType::ftFixedChar : TFieldType::ftString;
+            size = column.Size() / BytesPerChar(column.SQLSubtype() & 0xFF);
+            break;
+        case SQL_SHORT: type = scale == 0 ? TFieldType::ftSmallint : TFieldType::ftBCD; break;
+        case SQL_LONG: type = scaled(TFieldType::ftInteger); break;
+        case SQL_INT64: type = scaled(TFieldType::ftLargeint); break;
+        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: type = TFieldType::ftFloat; break;
+        case SQL_TIMESTAMP: type = TFieldType::ftDateTime; break;
+        case SQL_TYPE_TIME: type = TFieldType::ftTime; break;
+        case SQL_TYPE_DATE: type = TFieldType::ftDate; break;
+        case SQL_BLOB:
+            type = column.SQLSubtype() == isc_blob_text ? TFieldType::ftMemo : TFieldType::ftBlob;
+            size = 8;
+            break;
+        case SQL_BOOLEAN: type = TFieldType::ftBoolean; break;
+        default: continue;
+        }
+        if (type == TFieldType::ftBCD)
+            size = -scale;
+        defs.Add(column.Name(), type, size, required);
+        columns.push_back(i);
+    }
+    return columns;
+}
+
+} // namespace tp

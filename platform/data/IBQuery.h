@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Param.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBTransaction.h"
+
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+namespace tp {
+
+class TIBSQL;
+
+// A dataset over one SQL statement of a Firebird connection. Opening connects
+// the database and starts the transaction when needed (Transaction, or the
+// database's default transaction when none is set), runs the statement with
+// the values of Params and reads all its rows into memory. Params follow the
+// ":NAME" parameters of the SQL text.
+class TIBQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TIBQuery(QObject *owner = nullptr);
+    ~TIBQuery() override;
+
+    TIBDatabase *Database() const { return FDatabase; }
+    void SetDatabase(TIBDatabase *database);
+    TIBTransaction *Transaction() const { return FTransaction; }
+    void SetTransaction(TIBTransaction *transaction);
+    QString SQL() const { return FSQL; }
+    // Closes the query and frees the prepared statement; parameters whose
+    // name stays keep their values.
+    void SetSQL(const QString &sql);
+
+    TParams &Params() { return FParams; }
+    int ParamCount() const { return FParams.Count(); }
+    // Raises "Parameter '<name>' not found" for a name the SQL does not use.
+    TParam &ParamByName(const QString &name) { return FParams.ParamByName(name, this); }
+
+    void Prepare();
+    bool Prepared() const;
+    void UnPrepare();
+    // Runs a statement that returns no rows.
+    void ExecSQL();
+    // Rows inserted, updated or deleted by the last ExecSQL.
+    int RowsAffected() const;
+    // Reads the rows not yet read; the open has read them all, so an open query has none left.
+    void FetchAll();
+
+    // The field definitions of the statement's result columns: text as
+    // ftString (ftFixedChar for CHAR) sized in characters, integers by their
+    // width with scale 0, ftBCD for scales down to 4 decimals (Size = the
+    // scale), ftFloat beyond and for floating types, date, time, timestamp,
+    // memo for text BLOBs and blob for the others, Boolean. Columns of other
+    // types (arrays) get none; the result lists, per definition, its column.
+    static std::vector<int> ColumnFieldDefs(const TIBSQL &statement, TFieldDefs &defs);
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+
+private:
+    TIBTransaction *EffectiveTransaction() const;
+    void ActivateConnection();
+    void SetStatementParams();
+
+    QPointer<TIBDatabase> FDatabase;
+    QPointer<TIBTransaction> FTransaction;
+    QString FSQL;
+    TParams FParams;
+    TIBSQL *FStatement;
+    std::vector<int> FColumns;
+};
+
+} // namespace tp

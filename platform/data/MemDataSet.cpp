@@ -1,0 +1,98 @@
+#include "platform/data/MemDataSet.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace tp {
+
+namespace {
+
+// Order of two values of one field: NULL first, then by value.
+int CompareValues(const Variant &a, const Variant &b, const QCollator &collator)
+{
+    if (a.IsClear() || b.IsClear())
+        return (a.IsClear() ? 0 : 1) - (b.IsClear() ? 0 : 1);
+    if (a.VarType() == Variant::Type::String || b.VarType() == Variant::Type::String)
+        return collator.compare(a.AsString(), b.AsString());
+    if (a.VarType() == Variant::Type::Boolean)
+        return (a.AsBoolean() ? 1 : 0) - (b.AsBoolean() ? 1 : 0);
+    if (a.VarType() == Variant::Type::Currency && b.VarType() == Variant::Type::Currency) {
+        const auto x = a.AsCurrency(), y = b.AsCurrency();
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    const double x = a.VarType() == Variant::Type::DateTime ? a.AsDateTime().Value() : a.AsDouble();
+    const double y = b.VarType() == Variant::Type::DateTime ? b.AsDateTime().Value() : b.AsDouble();
+    return x < y ? -1 : y < x ? 1 : 0;
+}
+
+} // namespace
+
+TMemDataSet::TMemDataSet(QObject *owner) : TDataSet(owner) {}
+
+TMemDataSet::~TMemDataSet()
+{
+    CloseForDestroy();
+}
+
+void TMemDataSet::LoadFromDataSet(TDataSet *source)
+{
+    Close();
+    FieldDefs().Clear();
+    for (int i = 0; i < source->FieldCount(); ++i) {
+        const TField *field = source->Fields(i);
+        FieldDefs().Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
+    }
+    FPending.clear();
+    const TBookmark bookmark = source->GetBookmark();
+    source->DisableControls();
+    try {
+        for (source->First(); !source->Eof(); source->Next()) {
+            TRecordStore::TRecord record;
+            for (int i = 0; i < source->FieldCount(); ++i)
+                record.push_back(source->Fields(i)->AsVariant());
+            FPending.push_back(std::move(record));
+        }
+        if (source->BookmarkValid(bookmark))
+            source->GotoBookmark(bookmark);
+    } catch (...) {
+        source->EnableControls();
+        FPending.clear();
+        throw;
+    }
+    source->EnableControls();
+    Open();
+}
+
+void TMemDataSet::InternalOpen()
+{
+    for (TRecordStore::TRecord &record : FPending)
+        Records().Append(std::move(record));
+    FPending.clear();
+}
+
+void TMemDataSet::InternalClose() {}
+
+void TMemDataSet::SortOn(const QString &fieldNames)
+{
+    CheckActive();
+    const QList<TField *> fields = GetFieldList(fieldNames);
+    const TBookmark current = GetBookmark();
+    if (fields.isEmpty()) {
+        Records().RestoreAddOrder();
+    } else {
+        QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+        Records().Sort([&](const TRecordStore::TRecord &a, const TRecordStore::TRecord &b) {
+            for (const TField *field : fields) {
+                const auto column = static_cast<std::size_t>(field->FieldNo());
+                const int order = CompareValues(a[column], b[column], collator);
+                if (order != 0)
+                    return order < 0;
+            }
+            return false;
+        });
+    }
+    if (current >= 0)
+        GotoPosition(Records().PositionOf(current));
+}
+
+} // namespace tp

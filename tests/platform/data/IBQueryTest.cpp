@@ -1,0 +1,495 @@
+#include "ItemsDatabase.h"
+
+#include "platform/data/IBQuery.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+class IBQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Q.SetDatabase(&Items.Db());
+    }
+    void TearDown() override { RestoreStartupFormatSettings(); }
+
+    void OpenOn(const QString &sql)
+    {
+        Q.SetSQL(sql);
+        Q.Open();
+    }
+
+    QList<int> Ids()
+    {
+        QList<int> ids;
+        for (Q.First(); !Q.Eof(); Q.Next())
+            ids << Q.FieldByName(QStringLiteral("ID"))->AsInteger();
+        return ids;
+    }
+
+    template <class F>
+    static QString ErrorOf(F action)
+    {
+        try {
+            action();
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    }
+
+    tptest::ItemsDatabase Items;
+    TIBQuery Q;
+};
+
+TEST_F(IBQueryTest, OpenConnectsStartsTheDefaultTransactionAndFetchesEveryRow)
+{
+    ASSERT_FALSE(Items.Db().Connected());
+    ASSERT_FALSE(Items.Tr().InTransaction());
+    OpenOn(QStringLiteral("select ID, NAME from ITEMS order by ID"));
+
+    EXPECT_TRUE(Items.Db().Connected());
+    EXPECT_TRUE(Items.Tr().InTransaction());
+    EXPECT_TRUE(Q.Active());
+    EXPECT_EQ(Q.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Q.RecordCount(), 4);
+    EXPECT_TRUE(Q.Bof());
+    EXPECT_FALSE(Q.Eof());
+    EXPECT_EQ(Q.RecNo(), 1);
+    // All rows are in memory: ending the transaction changes nothing.
+    Items.Tr().Commit();
+    Q.FetchAll();
+    EXPECT_EQ(Q.RecordCount(), 4);
+
+    QList<int> ids;
+    QList<int> recNos;
+    while (!Q.Eof()) {
+        ids << Q.FieldByName(QStringLiteral("ID"))->AsInteger();
+        recNos << Q.RecNo();
+        Q.Next();
+    }
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(recNos, (QList<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(Q.Eof());
+    EXPECT_EQ(Q.RecNo(), 4);
+    EXPECT_EQ(Q.MoveBy(1), 0);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("ID"))->AsInteger(), 4);
+
+    Q.Prior();
+    EXPECT_FALSE(Q.Eof());
+    EXPECT_EQ(Q.RecNo(), 3);
+    EXPECT_EQ(Q.MoveBy(-10), -2);
+    EXPECT_TRUE(Q.Bof());
+    EXPECT_EQ(Q.RecNo(), 1);
+    Q.Last();
+    EXPECT_TRUE(Q.Eof());
+    EXPECT_FALSE(Q.Bof());
+    EXPECT_EQ(Q.RecNo(), 4);
+    Q.SetRecNo(2);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("kovács bt"));
+}
+
+TEST_F(IBQueryTest, AQueryUsesItsOwnTransactionWhenOneIsSet)
+{
+    TIBTransaction own;
+    own.SetDefaultDatabase(&Items.Db());
+    Q.SetTransaction(&own);
+    OpenOn(QStringLiteral("select ID from ITEMS"));
+    EXPECT_TRUE(own.InTransaction());
+    EXPECT_FALSE(Items.Tr().InTransaction());
+    Q.Close();
+}
+
+TEST_F(IBQueryTest, ParametersAreNamedOnceAndSentByName)
+{
+    Q.SetSQL(QStringLiteral("select ID from ITEMS where (KELTDAT between :pDATTOL and :pDATUIG and SMALL = :pSMALL) "
+                            "or ID = :pSMALL order by ID"));
+    ASSERT_EQ(Q.ParamCount(), 3);
+    EXPECT_EQ(Q.Params().Items(0).Name(), QStringLiteral("PDATTOL"));
+    EXPECT_EQ(Q.Params().Items(2).Name(), QStringLiteral("PSMALL"));
+    EXPECT_TRUE(Q.ParamByName(QStringLiteral("pdattol")).IsNull());
+
+    // The time of a date parameter is dropped.
+    Q.ParamByName(QStringLiteral("pDATTOL")).SetAsDate(TDateTime(EncodeDate(2024, 3, 1).Value() + 0.75));
+    EXPECT_EQ(Q.ParamByName(QStringLiteral("pDATTOL")).AsDate(), EncodeDate(2024, 3, 1));
+    Q.ParamByName(QStringLiteral("pDATUIG")).SetAsDateTime(EncodeDate(2024, 3, 31));
+    Q.ParamByName(QStringLiteral("pSMALL")).SetAsInteger(10);
+    Q.Open();
+    // Row 3 by its date and SMALL; nothing has ID 10.
+    EXPECT_EQ(Ids(), (QList<int>{3}));
+
+    Q.Close();
+    Q.ParamByName(QStringLiteral("pSMALL")).SetAsString(QStringLiteral("4"));
+    Q.Open();
+    EXPECT_EQ(Ids(), (QList<int>{4}));
+
+    // A parameter never given a value, or cleared, is NULL and matches nothing.
+    Q.ParamByName(QStringLiteral("pSMALL")).Clear();
+    Q.Close();
+    Q.Open();
+    EXPECT_TRUE(Q.IsEmpty());
+
+    // A new text keeps the values of the names it still uses.
+    Q.SetSQL(QStringLiteral("select ID from ITEMS where KELTDAT >= :PDATTOL order by ID"));
+    EXPECT_FALSE(Q.Active());
+    ASSERT_EQ(Q.ParamCount(), 1);
+    Q.Open();
+    EXPECT_EQ(Ids(), (QList<int>{2, 3}));
+
+    EXPECT_EQ(ErrorOf([&] { Q.ParamByName(QStringLiteral("pNOPE")); }), QStringLiteral("Parameter 'pNOPE' not found"));
+    Q.SetName(QStringLiteral("QTetel"));
+    EXPECT_EQ(ErrorOf([&] { Q.ParamByName(QStringLiteral("pNOPE")); }),
+              QStringLiteral("QTetel: Parameter 'pNOPE' not found"));
+}
+
+TEST_F(IBQueryTest, FieldsTakeTheClassOfTheirColumnType)
+{
+    OpenOn(QStringLiteral("select * from ITEMS order by ID"));
+    struct Expected {
+        const char *name;
+        const char *className;
+        TFieldType type;
+        int size;
+        bool required;
+    };
+    const Expected expected[] = {
+        {"ID", "tp::TIntegerField", TFieldType::ftInteger, 0, true},
+        {"SMALL", "tp::TSmallintField", TFieldType::ftSmallint, 0, false},
+        {"NAME", "tp::TStringField", TFieldType::ftString, 20, false},
+        {"CODE", "tp::TStringField", TFieldType::ftFixedChar, 5, false},
+        {"AMOUNT", "tp::TBCDField", TFieldType::ftBCD, 4, false},
+        {"RATE", "tp::TFloatField", TFieldType::ftFloat, 0, false},
+        {"TOTAL", "tp::TFloatField", TFieldType::ftFloat, 0, false},
+        {"KELTDAT", "tp::TDateField", TFieldType::ftDate, 0, false},
+        {"STAMP", "tp::TDateTimeField", TFieldType::ftDateTime, 0, false},
+        {"TIMEOFDAY", "tp::TTimeField", TFieldType::ftTime, 0, false},
+        {"NOTE", "tp::TMemoField", TFieldType::ftMemo, 8, false},
+        {"FLAG", "tp::TBooleanField", TFieldType::ftBoolean, 0, false},
+        {"BIG", "tp::TLargeintField", TFieldType::ftLargeint, 0, false},
+    };
+    ASSERT_EQ(Q.FieldCount(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < Q.FieldCount(); ++i) {
+        const TField *field = Q.Fields(i);
+        const Expected &e = expected[i];
+        EXPECT_EQ(field->FieldName(), QString::fromLatin1(e.name));
+        EXPECT_STREQ(field->metaObject()->className(), e.className) << e.name;
+        EXPECT_EQ(field->DataType(), e.type) << e.name;
+        EXPECT_EQ(field->Size(), e.size) << e.name;
+        EXPECT_EQ(field->Required(), e.required) << e.name;
+        EXPECT_EQ(field->Index(), i);
+        EXPECT_EQ(field->DataSet(), &Q);
+        EXPECT_EQ(field->DisplayLabel(), field->FieldName());
+        EXPECT_FALSE(field->HasDisplayLabel());
+    }
+    EXPECT_TRUE(Q.FieldByName(QStringLiteral("amount"))->inherits("tp::TNumericField"));
+    TField *name = Q.FieldByName(QStringLiteral("NAME"));
+    name->SetDisplayLabel(QStringLiteral("Vevő neve"));
+    EXPECT_TRUE(name->HasDisplayLabel());
+    EXPECT_EQ(name->DisplayLabel(), QStringLiteral("Vevő neve"));
+}
+
+TEST_F(IBQueryTest, FieldValuesReadTheCurrentRecordAsTheRunTimeLibraryWritesThem)
+{
+    OpenOn(QStringLiteral("select * from ITEMS order by ID"));
+    auto f = [&](const char *name) { return Q.FieldByName(QString::fromLatin1(name)); };
+
+    // Hungarian settings at start-up: "," decimals, "yyyy. MM. dd." and "H:mm:ss".
+    const std::pair<const char *, const char *> texts[] = {
+        {"ID", "1"}, {"SMALL", "10"}, {"NAME", "Kovács Kft"}, {"CODE", "AB   "}, {"AMOUNT", "1234,5678"},
+        {"RATE", "1,5"}, {"TOTAL", "1,25"}, {"KELTDAT", "2024. 02. 29."}, {"STAMP", "2024. 02. 29. 13:45:10"},
+        {"TIMEOFDAY", "8:30:00"}, {"NOTE", "első sor"}, {"FLAG", "True"}, {"BIG", "5000000000"}};
+    for (const auto &[name, text] : texts)
+        EXPECT_EQ(f(name)->AsString(), QString::fromUtf8(text)) << name;
+
+    EXPECT_EQ(f("AMOUNT")->AsCurrency(), tp::Currency::FromRaw(12345678));
+    EXPECT_EQ(f("AMOUNT")->AsVariant().VarType(), Variant::Type::Currency);
+    EXPECT_DOUBLE_EQ(f("AMOUNT")->AsFloat(), 1234.5678);
+    EXPECT_EQ(f("BIG")->AsLargeInt(), 5000000000LL);
+    EXPECT_EQ(f("KELTDAT")->AsDateTime(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(f("STAMP")->AsDateTime().ToDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    EXPECT_TRUE(f("FLAG")->AsBoolean());
+    EXPECT_EQ(f("SMALL")->AsInteger(), 10);
+    EXPECT_EQ(f("NAME")->Value(), Variant(QStringLiteral("Kovács Kft")));
+
+    // A midnight time stamp shows only its date; text follows the settings of the moment.
+    Q.Next();
+    FormatSettings().ShortDateFormat = QStringLiteral("yyyy.mm.dd.");
+    FormatSettings().DecimalSeparator = u'.';
+    EXPECT_EQ(f("STAMP")->AsString(), QStringLiteral("2024.03.01."));
+    EXPECT_EQ(f("AMOUNT")->AsString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(f("RATE")->AsString(), QStringLiteral("0.25"));
+    EXPECT_EQ(f("FLAG")->AsString(), QStringLiteral("False"));
+    EXPECT_EQ(f("BIG")->AsInteger(), -1);
+    Q.Next();
+    EXPECT_EQ(f("RATE")->AsString(), QStringLiteral("1E20"));
+    EXPECT_EQ(f("NOTE")->AsString(), QString());
+    EXPECT_FALSE(f("NOTE")->IsNull());
+
+    Q.Next();
+    for (int i = 1; i < Q.FieldCount(); ++i) {
+        const TField *field = Q.Fields(i);
+        EXPECT_TRUE(field->IsNull()) << field->FieldName().toStdString();
+        EXPECT_EQ(field->AsString(), QString()) << field->FieldName().toStdString();
+        EXPECT_FALSE(field->AsBoolean()) << field->FieldName().toStdString();
+        if (field->inherits("tp::TStringField"))
+            continue;
+        EXPECT_EQ(field->AsInteger(), 0) << field->FieldName().toStdString();
+        EXPECT_EQ(field->AsFloat(), 0.0) << field->FieldName().toStdString();
+    }
+    // A text field reads its number from its text, and an empty text is no number.
+    EXPECT_EQ(ErrorOf([&] { f("NAME")->AsInteger(); }), QStringLiteral("'' is not a valid integer value"));
+    EXPECT_EQ(f("KELTDAT")->AsDateTime(), TDateTime());
+    EXPECT_EQ(f("AMOUNT")->AsCurrency(), tp::Currency());
+}
+
+TEST_F(IBQueryTest, TextFieldsConvertTheirTextToNumbers)
+{
+    OpenOn(QStringLiteral("select cast('12' as varchar(5)) as N, cast('2,5' as varchar(5)) as F, "
+                          "cast('x' as varchar(5)) as BAD from RDB$DATABASE"));
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("N"))->AsInteger(), 12);
+    EXPECT_DOUBLE_EQ(Q.FieldByName(QStringLiteral("F"))->AsFloat(), 2.5);
+    EXPECT_EQ(ErrorOf([&] { Q.FieldByName(QStringLiteral("BAD"))->AsInteger(); }),
+              QStringLiteral("'x' is not a valid integer value"));
+}
+
+TEST_F(IBQueryTest, LocateMatchesKeyFieldsWithItsOptions)
+{
+    OpenOn(QStringLiteral("select * from ITEMS order by ID"));
+    using O = TLocateOption;
+    struct Case {
+        const char *fields;
+        QList<Variant> values;
+        TLocateOptions options;
+        int id; // 0: not found
+    };
+    const Case cases[] = {
+        {"ID", {Variant(3)}, {}, 3},
+        {"NAME;CODE", {Variant("kovács bt"), Variant("CD   ")}, {}, 2},
+        {" NAME ; CODE ", {Variant("KOVÁCS BT"), Variant("CD   ")}, {}, 0},
+        {"NAME;CODE", {Variant("KOVÁCS BT"), Variant("cd   ")}, {O::loCaseInsensitive}, 2},
+        {"NAME;CODE", {Variant("kovács bt"), Variant("AB   ")}, {}, 0},
+        {"SMALL;CODE", {Variant(10), Variant("AB   ")}, {}, 1},
+        {"SMALL;KELTDAT", {Variant(10), Variant(EncodeDate(2024, 3, 1))}, {}, 3},
+        {"NAME", {Variant("Kov")}, {O::loPartialKey}, 1},
+        {"NAME", {Variant("kov")}, {O::loPartialKey}, 2},
+        {"NAME", {Variant("KOV")}, {O::loPartialKey}, 0},
+        {"NAME", {Variant("KOVÁCS B")}, {O::loPartialKey, O::loCaseInsensitive}, 2},
+        {"NAME", {Variant("Kov")}, {}, 0},
+        {"CODE", {Variant("AB")}, {}, 0},
+        {"CODE", {Variant("AB")}, {O::loPartialKey}, 1},
+        {"AMOUNT", {Variant(tp::Currency::FromRaw(125000))}, {}, 3},
+        {"AMOUNT", {Variant(12.5)}, {}, 3},
+        {"FLAG;SMALL", {Variant(false), Variant(20)}, {}, 2},
+        {"NAME", {Variant::Null()}, {}, 4},
+    };
+    for (const Case &c : cases) {
+        Q.SetRecNo(2);
+        const bool found = Q.Locate(QString::fromUtf8(c.fields), c.values, c.options);
+        EXPECT_EQ(found, c.id != 0) << c.fields << " " << c.values.first().AsString().toStdString();
+        // A failed search leaves the cursor where it was.
+        EXPECT_EQ(Q.FieldByName(QStringLiteral("ID"))->AsInteger(), c.id != 0 ? c.id : 2)
+            << c.fields << " " << c.values.first().AsString().toStdString();
+    }
+    EXPECT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(4)));
+    EXPECT_EQ(Q.RecNo(), 4);
+    EXPECT_EQ(ErrorOf([&] { Q.Locate(QStringLiteral("ID;NOPE"), QList<Variant>{1, 2}); }),
+              QStringLiteral("Field 'NOPE' not found"));
+    EXPECT_EQ(ErrorOf([&] { Q.Locate(QStringLiteral("ID;NAME"), Variant(1)); }),
+              QStringLiteral("Locate needs one value for each of the fields ID;NAME"));
+}
+
+TEST_F(IBQueryTest, DisableControlsNests)
+{
+    EXPECT_FALSE(Q.ControlsDisabled());
+    Q.DisableControls();
+    Q.DisableControls();
+    Q.EnableControls();
+    EXPECT_TRUE(Q.ControlsDisabled());
+    Q.EnableControls();
+    EXPECT_FALSE(Q.ControlsDisabled());
+    // One enable too many does not leave a debt for the next disable.
+    Q.EnableControls();
+    Q.DisableControls();
+    EXPECT_TRUE(Q.ControlsDisabled());
+}
+
+TEST_F(IBQueryTest, AnUnknownFieldNameIsReportedWithTheDatasetName)
+{
+    OpenOn(QStringLiteral("select ID from ITEMS"));
+    EXPECT_EQ(Q.FindField(QStringLiteral("NOPE")), nullptr);
+    EXPECT_EQ(Q.FindField(QStringLiteral("id")), Q.Fields(0));
+    EXPECT_EQ(ErrorOf([&] { Q.FieldByName(QStringLiteral("NOPE")); }), QStringLiteral("Field 'NOPE' not found"));
+    Q.SetName(QStringLiteral("QPah"));
+    EXPECT_EQ(ErrorOf([&] { Q.FieldByName(QStringLiteral("NOPE")); }), QStringLiteral("QPah: Field 'NOPE' not found"));
+    EXPECT_THROW(Q.FieldByName(QStringLiteral("NOPE")), EDatabaseError);
+    EXPECT_THROW(Q.Fields(1), EListError);
+}
+
+TEST_F(IBQueryTest, CloseFreesTheFieldsAndReopenReadsTheRowsAgain)
+{
+    OpenOn(QStringLiteral("select ID from ITEMS order by ID"));
+    Q.Last();
+    Q.Close();
+    EXPECT_FALSE(Q.Active());
+    EXPECT_EQ(Q.State(), TDataSetState::dsInactive);
+    EXPECT_EQ(Q.FieldCount(), 0);
+    EXPECT_EQ(Q.RecordCount(), 0);
+    EXPECT_TRUE(Q.Bof() && Q.Eof());
+    EXPECT_EQ(ErrorOf([&] { Q.First(); }), QStringLiteral("Cannot perform this operation on a closed dataset"));
+    Q.Close();
+
+    Items.Exec(QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'új')"));
+    Q.Open();
+    EXPECT_EQ(Q.RecordCount(), 5);
+    EXPECT_EQ(Q.RecNo(), 1);
+    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(IBQueryTest, AnEmptyResultIsAtBofAndEofAtOnce)
+{
+    OpenOn(QStringLiteral("select ID, NAME from ITEMS where 1 = 0"));
+    EXPECT_TRUE(Q.Active());
+    EXPECT_TRUE(Q.Bof());
+    EXPECT_TRUE(Q.Eof());
+    EXPECT_TRUE(Q.IsEmpty());
+    EXPECT_EQ(Q.RecordCount(), 0);
+    EXPECT_EQ(Q.RecNo(), 0);
+    ASSERT_EQ(Q.FieldCount(), 2);
+    EXPECT_TRUE(Q.FieldByName(QStringLiteral("NAME"))->IsNull());
+    Q.First();
+    Q.Next();
+    Q.Last();
+    EXPECT_TRUE(Q.Bof() && Q.Eof());
+    EXPECT_FALSE(Q.Locate(QStringLiteral("ID"), Variant(1)));
+    EXPECT_EQ(Q.GetBookmark(), -1);
+}
+
+TEST_F(IBQueryTest, EventsComeInTheDatasetOrder)
+{
+    QStringList log;
+    auto note = [&](const char *what) { return [&log, what](TDataSet *) { log << QString::fromLatin1(what); }; };
+    Q.BeforeOpen = note("BeforeOpen");
+    Q.AfterOpen = note("AfterOpen");
+    Q.BeforeClose = note("BeforeClose");
+    Q.AfterClose = note("AfterClose");
+    Q.BeforeScroll = note("BeforeScroll");
+    Q.AfterScroll = note("AfterScroll");
+    OpenOn(QStringLiteral("select ID from ITEMS order by ID"));
+    Q.Next();
+    Q.Last();
+    Q.Next();
+    Q.Close();
+    EXPECT_EQ(log, (QStringList{"BeforeOpen", "AfterOpen", "AfterScroll", "BeforeScroll", "AfterScroll", "BeforeScroll",
+                                "AfterScroll", "BeforeScroll", "BeforeClose", "AfterClose"}));
+
+    // An error in BeforeOpen stops the open.
+    Q.BeforeOpen = [](TDataSet *) { throw EAbort(QString()); };
+    EXPECT_THROW(Q.Open(), EAbort);
+    EXPECT_FALSE(Q.Active());
+}
+
+TEST_F(IBQueryTest, BookmarksReturnToTheirRecord)
+{
+    OpenOn(QStringLiteral("select ID from ITEMS order by ID"));
+    Q.SetRecNo(3);
+    const TBookmark mark = Q.GetBookmark();
+    EXPECT_TRUE(Q.BookmarkValid(mark));
+    Q.First();
+    Q.GotoBookmark(mark);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+    EXPECT_FALSE(Q.BookmarkValid(17));
+    EXPECT_EQ(ErrorOf([&] { Q.GotoBookmark(17); }), QStringLiteral("Record not found"));
+}
+
+TEST_F(IBQueryTest, PersistentFieldsAreBoundByNameAndKept)
+{
+    Q.SetSQL(QStringLiteral("select ID, NAME from ITEMS order by ID"));
+    auto *name = new TStringField(&Q);
+    name->SetFieldName(QStringLiteral("NAME"));
+    name->SetDataSet(&Q);
+    Q.Open();
+    ASSERT_EQ(Q.FieldCount(), 1);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("name")), name);
+    EXPECT_EQ(name->FieldNo(), 1);
+    EXPECT_EQ(name->AsString(), QStringLiteral("Kovács Kft"));
+    EXPECT_EQ(ErrorOf([&] { Q.FieldByName(QStringLiteral("ID")); }), QStringLiteral("Field 'ID' not found"));
+    Q.Close();
+    EXPECT_EQ(Q.FieldCount(), 1);
+    EXPECT_TRUE(name->IsNull());
+
+    // A field whose column the statement lacks stops the open.
+    auto *missing = new TIntegerField(&Q);
+    missing->SetFieldName(QStringLiteral("PAHNEV"));
+    missing->SetDataSet(&Q);
+    EXPECT_EQ(ErrorOf([&] { Q.Open(); }), QStringLiteral("Field 'PAHNEV' not found"));
+    EXPECT_FALSE(Q.Active());
+    delete missing;
+    EXPECT_EQ(Q.FieldCount(), 1);
+    Q.Open();
+    EXPECT_EQ(Q.RecordCount(), 4);
+}
+
+TEST_F(IBQueryTest, FailuresLeaveTheQueryClosed)
+{
+    Q.SetSQL(QString());
+    EXPECT_EQ(ErrorOf([&] { Q.Open(); }), QStringLiteral("Empty SQL Statement"));
+    EXPECT_FALSE(Q.Active());
+
+    Q.SetSQL(QStringLiteral("select * from NO_SUCH_TABLE"));
+    EXPECT_THROW(Q.Open(), EIBError);
+    EXPECT_FALSE(Q.Active());
+    EXPECT_EQ(Q.FieldCount(), 0);
+
+    TIBQuery lone;
+    lone.SetSQL(QStringLiteral("select ID from ITEMS"));
+    EXPECT_EQ(ErrorOf([&] { lone.Open(); }), QStringLiteral("Database not assigned"));
+}
+
+TEST_F(IBQueryTest, ExecSQLRunsAStatementWithParameters)
+{
+    Q.SetSQL(QStringLiteral("update ITEMS set NAME = :NAME where SMALL = :SMALL"));
+    Q.ParamByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Tíz"));
+    Q.ParamByName(QStringLiteral("SMALL")).SetAsInteger(10);
+    Q.ExecSQL();
+    EXPECT_EQ(Q.RowsAffected(), 2);
+    EXPECT_FALSE(Q.Active());
+    Items.Tr().Commit();
+
+    OpenOn(QStringLiteral("select count(*) as N from ITEMS where NAME = 'Tíz'"));
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("N"))->AsInteger(), 2);
+}
+
+TEST_F(IBQueryTest, AnExecutedProcedureGivesItsOneRow)
+{
+    Items.Exec(QStringLiteral("create procedure TWICE (N integer) returns (R integer) as begin R = N * 2; end"));
+    OpenOn(QStringLiteral("execute procedure TWICE(:N)"));
+    EXPECT_EQ(Q.RecordCount(), 1);
+    EXPECT_TRUE(Q.FieldByName(QStringLiteral("R"))->IsNull());
+    Q.Close();
+    Q.ParamByName(QStringLiteral("N")).SetAsInteger(21);
+    Q.Open();
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("R"))->AsInteger(), 42);
+}
+
+TEST_F(IBQueryTest, PrepareKeepsTheStatementUntilTheTextChanges)
+{
+    Q.SetSQL(QStringLiteral("select ID from ITEMS"));
+    Q.Prepare();
+    EXPECT_TRUE(Q.Prepared());
+    Q.Open();
+    Q.Close();
+    EXPECT_TRUE(Q.Prepared());
+    Q.SetSQL(QStringLiteral("select NAME from ITEMS"));
+    EXPECT_FALSE(Q.Prepared());
+    Q.Prepare();
+    Q.UnPrepare();
+    EXPECT_FALSE(Q.Prepared());
+}
+
+} // namespace
