@@ -177,6 +177,63 @@ private:
     QString FOut;
 };
 
+TDateOrder DateOrderOf(const QString &format)
+{
+    for (QChar c : format) {
+        const QChar u = c.toUpper();
+        if (u == u'E' || u == u'Y')
+            return TDateOrder::doYMD;
+        if (u == u'M')
+            return TDateOrder::doMDY;
+        if (u == u'D')
+            return TDateOrder::doDMY;
+    }
+    return TDateOrder::doMDY;
+}
+
+class DateScanner {
+public:
+    explicit DateScanner(const QString &text) : FText(text) {}
+
+    void SkipBlanks()
+    {
+        while (FPos < FText.size() && FText.at(FPos) == u' ')
+            ++FPos;
+    }
+    // Up to four digits; their count goes to digits.
+    bool Number(int &value, int &digits)
+    {
+        SkipBlanks();
+        const qsizetype start = FPos;
+        value = 0;
+        while (FPos < FText.size() && FPos - start < 4 && FText.at(FPos).unicode() >= u'0'
+               && FText.at(FPos).unicode() <= u'9') {
+            value = value * 10 + (FText.at(FPos).unicode() - u'0');
+            ++FPos;
+        }
+        digits = static_cast<int>(FPos - start);
+        return digits > 0;
+    }
+    bool Separator(QChar separator)
+    {
+        SkipBlanks();
+        if (FPos < FText.size() && FText.at(FPos) == separator) {
+            ++FPos;
+            return true;
+        }
+        return false;
+    }
+    bool AtEnd()
+    {
+        SkipBlanks();
+        return FPos >= FText.size();
+    }
+
+private:
+    const QString &FText;
+    qsizetype FPos = 0;
+};
+
 } // namespace
 
 bool IsLeapYear(int year)
@@ -214,6 +271,73 @@ void DecodeDate(TDateTime value, int &year, int &month, int &day)
     year = date.year();
     month = date.month();
     day = date.day();
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &result)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        return false;
+    result = TDateTime::FromTime(QTime(hour, minute, second, msec));
+    return true;
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec)
+{
+    TDateTime result;
+    if (!TryEncodeTime(hour, minute, second, msec, result))
+        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+    return result;
+}
+
+bool TryStrToDate(const QString &text, TDateTime &value)
+{
+    const TFormatSettings &fs = FormatSettings();
+    DateScanner scan(text);
+    int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
+    if (!scan.Number(n1, l1) || !scan.Separator(fs.DateSeparator) || !scan.Number(n2, l2))
+        return false;
+    const int currentYear = Date().Date().year();
+    const TDateOrder order = DateOrderOf(fs.ShortDateFormat);
+    int year = currentYear, month = 0, day = 0;
+    bool three = false;
+    if (scan.Separator(fs.DateSeparator)) {
+        three = scan.Number(n3, l3);
+        // Without a third number that separator was the optional trailing one.
+        if (three)
+            scan.Separator(fs.DateSeparator);
+    }
+    if (three) {
+        int yearDigits = 0;
+        switch (order) {
+        case TDateOrder::doMDY: month = n1; day = n2; year = n3; yearDigits = l3; break;
+        case TDateOrder::doDMY: day = n1; month = n2; year = n3; yearDigits = l3; break;
+        case TDateOrder::doYMD: year = n1; month = n2; day = n3; yearDigits = l1; break;
+        }
+        if (yearDigits <= 2) {
+            const int window = fs.TwoDigitYearCenturyWindow;
+            const int century = currentYear - window;
+            year += century / 100 * 100;
+            if (window > 0 && year < century)
+                year += 100;
+        }
+    } else if (order == TDateOrder::doDMY) {
+        day = n1;
+        month = n2;
+    } else {
+        month = n1;
+        day = n2;
+    }
+    if (!scan.AtEnd())
+        return false;
+    return TryEncodeDate(year, month, day, value);
+}
+
+TDateTime StrToDate(const QString &text)
+{
+    TDateTime value;
+    if (!TryStrToDate(text, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return value;
 }
 
 TDateTime Date()

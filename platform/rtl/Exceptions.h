@@ -36,6 +36,12 @@ public:
     using Exception::Exception;
 };
 
+// An argument a routine cannot work with.
+class EArgumentException : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Dataset layer errors (field not found, wrong state, ...).
 class EDatabaseError : public Exception {
 public:

@@ -56,6 +56,17 @@ TFormatSettings TFormatSettings::ForLocale(int localeId)
     return localeId == LocaleEnglishUS ? EnglishUS() : Hungarian();
 }
 
+QString TFormatSettings::LocaleDateSeparator(int localeId)
+{
+    return localeId == LocaleEnglishUS ? QStringLiteral("/") : QStringLiteral(". ");
+}
+
+QString &UserLocaleDateSeparator()
+{
+    static QString text = TFormatSettings::LocaleDateSeparator(TFormatSettings::LocaleHungarian);
+    return text;
+}
+
 TFormatSettings &FormatSettings()
 {
     static TFormatSettings settings = TFormatSettings::ForLocale(TFormatSettings::LocaleHungarian);
@@ -65,6 +76,7 @@ TFormatSettings &FormatSettings()
 void RestoreStartupFormatSettings()
 {
     FormatSettings() = TFormatSettings::ForLocale(TFormatSettings::LocaleHungarian);
+    UserLocaleDateSeparator() = TFormatSettings::LocaleDateSeparator(TFormatSettings::LocaleHungarian);
 }
 
 } // namespace tp

@@ -34,11 +34,18 @@ struct TFormatSettings {
     // The settings Windows reports for a locale id; the built-in tables hold
     // Hungarian and English (US); any other id gives the Hungarian table.
     static TFormatSettings ForLocale(int localeId);
+    // The date separator text Windows reports for a locale, which may be
+    // longer than the one character the record holds (". " for Hungarian).
+    static QString LocaleDateSeparator(int localeId);
 };
 
 // The one process-wide record, as the program starts with it: Hungarian.
 TFormatSettings &FormatSettings();
-// Puts the start-up values back (tests change the record freely).
+// The date separator text of the user's default locale as the operating
+// system reports it: Hungarian at start-up; tests put another text here.
+QString &UserLocaleDateSeparator();
+// Puts the start-up values back (tests change the record and the user
+// locale's separator freely).
 void RestoreStartupFormatSettings();
 
 } // namespace tp

@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -120,6 +121,189 @@ QString FloatToStr(double value)
 QString CurrToStr(Currency value)
 {
     return value.ToString().replace(u'.', FormatSettings().DecimalSeparator);
+}
+
+namespace {
+
+bool IsIntegerArg(const Variant &arg)
+{
+    const Variant::Type t = arg.VarType();
+    return t == Variant::Type::SmallInt || t == Variant::Type::Integer || t == Variant::Type::Int64;
+}
+
+bool IsFloatArg(const Variant &arg)
+{
+    const Variant::Type t = arg.VarType();
+    return t == Variant::Type::Double || t == Variant::Type::Currency;
+}
+
+} // namespace
+
+QString Format(const QString &format, std::initializer_list<Variant> args)
+{
+    const std::vector<Variant> list(args);
+    auto invalid = [&format] {
+        return EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+    };
+    auto readNumber = [&format](qsizetype &i, int &value) {
+        const qsizetype start = i;
+        value = 0;
+        while (i < format.size() && format.at(i).unicode() >= u'0' && format.at(i).unicode() <= u'9')
+            value = value * 10 + (format.at(i++).unicode() - u'0');
+        return i > start;
+    };
+    QString result;
+    std::size_t next = 0;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i++);
+        if (c != u'%') {
+            result += c;
+            continue;
+        }
+        if (i < format.size() && format.at(i) == u'%') {
+            result += u'%';
+            ++i;
+            continue;
+        }
+        int number = 0;
+        bool left = false;
+        int width = 0;
+        int precision = -1;
+        if (readNumber(i, number)) {
+            if (i < format.size() && format.at(i) == u':') {
+                next = static_cast<std::size_t>(number);
+                ++i;
+                if (i < format.size() && format.at(i) == u'-') {
+                    left = true;
+                    ++i;
+                }
+                readNumber(i, width);
+            } else {
+                width = number;
+            }
+        } else {
+            if (i < format.size() && format.at(i) == u'-') {
+                left = true;
+                ++i;
+            }
+            readNumber(i, width);
+        }
+        if (i < format.size() && format.at(i) == u'.') {
+            ++i;
+            if (!readNumber(i, precision))
+                throw invalid();
+        }
+        if (i >= format.size())
+            throw invalid();
+        const QChar type = format.at(i++).toLower();
+        if (next >= list.size())
+            throw EConvertError(QStringLiteral("No argument for format '%1'").arg(format));
+        const Variant &arg = list[next++];
+        QString text;
+        switch (type.unicode()) {
+        case u's':
+            if (arg.VarType() != Variant::Type::String)
+                throw invalid();
+            text = arg.AsString();
+            if (precision >= 0)
+                text.truncate(precision);
+            break;
+        case u'd':
+        case u'u':
+        case u'x': {
+            if (!IsIntegerArg(arg))
+                throw invalid();
+            const qint64 value = arg.AsInt64();
+            const bool negative = value < 0 && type == u'd';
+            // x and u read the bits unsigned, in the argument's own width.
+            const quint64 bits = arg.VarType() == Variant::Type::Int64 ? static_cast<quint64>(value)
+                                                                       : static_cast<quint32>(value);
+            QString digits;
+            if (type == u'x')
+                digits = QString::number(bits, 16).toUpper();
+            else if (type == u'u')
+                digits = QString::number(bits);
+            else
+                digits = QString::number(negative ? -value : value);
+            if (precision > digits.size())
+                digits = QString(precision - digits.size(), u'0') + digits;
+            text = (negative ? QStringLiteral("-") : QString()) + digits;
+            break;
+        }
+        case u'f':
+            if (!IsFloatArg(arg))
+                throw invalid();
+            text = QLocale::c().toString(arg.AsDouble(), 'f', precision < 0 ? 2 : std::min(precision, 18));
+            text.replace(u'.', FormatSettings().DecimalSeparator);
+            break;
+        default:
+            throw invalid();
+        }
+        if (text.size() < width)
+            text = left ? text + QString(width - text.size(), u' ') : QString(width - text.size(), u' ') + text;
+        result += text;
+    }
+    return result;
+}
+
+std::vector<QString> &TrueBoolStrs()
+{
+    static std::vector<QString> words;
+    return words;
+}
+
+std::vector<QString> &FalseBoolStrs()
+{
+    static std::vector<QString> words;
+    return words;
+}
+
+void VerifyBoolStrArray()
+{
+    if (TrueBoolStrs().empty())
+        TrueBoolStrs() = {QStringLiteral("True")};
+    if (FalseBoolStrs().empty())
+        FalseBoolStrs() = {QStringLiteral("False")};
+}
+
+bool TryStrToBool(const QString &text, bool &value)
+{
+    double number = 0;
+    if (TryStrToFloat(text, number)) {
+        value = number != 0;
+        return true;
+    }
+    VerifyBoolStrArray();
+    auto listed = [&text](const std::vector<QString> &words) {
+        return std::any_of(words.begin(), words.end(), [&text](const QString &word) {
+            // Slots left free between pairs hold no word: they match nothing.
+            return !word.isEmpty() && QString::compare(word, text, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (listed(TrueBoolStrs())) {
+        value = true;
+        return true;
+    }
+    if (listed(FalseBoolStrs())) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+bool StrToBool(const QString &text)
+{
+    bool value = false;
+    if (!TryStrToBool(text, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+    return value;
+}
+
+bool StrToBoolDef(const QString &text, bool defaultValue)
+{
+    bool value = false;
+    return TryStrToBool(text, value) ? value : defaultValue;
 }
 
 } // namespace tp

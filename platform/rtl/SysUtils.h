@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
+#include <initializer_list>
+#include <vector>
 
 namespace tp {
 
@@ -27,5 +30,29 @@ double StrToFloat(const QString &text);
 QString FloatToStr(double value);
 // The money value with the process-wide DecimalSeparator and no trailing zeros.
 QString CurrToStr(Currency value);
+
+// The run-time library's format: "%" [index ":"] ["-"] [width] ["." precision]
+// type, "%%" for a percent sign. Types: s (text; precision cuts it), d and u
+// (integers; precision is the least number of digits), x (upper-case
+// hexadecimal), f (fixed with the process-wide DecimalSeparator, two decimals
+// unless a precision says otherwise). Width pads with blanks, on the left
+// unless "-". An index takes that argument (counted from 0) and the next
+// sequential one after it. Raises EConvertError "Format '<format>' invalid or
+// incompatible with argument", or "No argument for format '<format>'".
+QString Format(const QString &format, std::initializer_list<Variant> args);
+
+// The words text-to-Boolean conversions accept, as two parallel arrays: the
+// word at a position of one array pairs with the word at that position of the
+// other. Empty until something fills them; the program extends them at start-up.
+std::vector<QString> &TrueBoolStrs();
+std::vector<QString> &FalseBoolStrs();
+// Fills the default pair "True"/"False" when the arrays are empty.
+void VerifyBoolStrArray();
+// A number converts by its value (0 is False); a word by the arrays, ignoring
+// case, True words first. StrToBool raises EConvertError
+// "'<text>' is not a valid boolean value".
+bool TryStrToBool(const QString &text, bool &value);
+bool StrToBool(const QString &text);
+bool StrToBoolDef(const QString &text, bool defaultValue);
 
 } // namespace tp

@@ -148,3 +148,82 @@ TEST_F(DateUtilsTest, InjectedClockDrivesDateAndNow)
     SetClock({});
     EXPECT_EQ(Date().Date(), QDate::currentDate());
 }
+
+TEST_F(DateUtilsTest, EncodeTimeBuildsTheDayFraction)
+{
+    EXPECT_EQ(EncodeTime(12, 0, 0, 0).Value(), 0.5);
+    EXPECT_EQ(EncodeTime(23, 59, 59, 999).Time(), QTime(23, 59, 59, 999));
+    const int bad[][4] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}};
+    for (const auto &t : bad) {
+        TDateTime out;
+        EXPECT_FALSE(TryEncodeTime(t[0], t[1], t[2], t[3], out)) << t[0] << ":" << t[1] << ":" << t[2];
+        try {
+            EncodeTime(t[0], t[1], t[2], t[3]);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), "Invalid argument to time encode");
+        }
+    }
+}
+
+TEST_F(DateUtilsTest, StrToDateFollowsTheShortFormatOrder)
+{
+    SetClock([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+    struct Case {
+        const char *format;
+        char separator;
+        int window;
+        const char *text;
+        QDate expected; // null: refused
+    };
+    const Case cases[] = {
+        // Hungarian start-up format: year, month, day.
+        {"yyyy. MM. dd.", '.', 50, "2020.11.06", QDate(2020, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, "2020. 11. 06.", QDate(2020, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, " 2020.11.06. ", QDate(2020, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, "11.06", QDate(2026, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, "11.06.", QDate(2026, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, "20.11.06", QDate(2020, 11, 6)},
+        {"yyyy. MM. dd.", '.', 50, "80.1.2", QDate(1980, 1, 2)},
+        {"yyyy. MM. dd.", '.', 0, "80.1.2", QDate(2080, 1, 2)},
+        {"yyyy. MM. dd.", '.', 50, "2020.13.01", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020.02.30", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020.11.06.1", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020.11.06..", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020/11/06", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020.11.06x", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "20201.1.6", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "2020", QDate()},
+        {"yyyy. MM. dd.", '.', 50, "", QDate()},
+        // The program's work format.
+        {"yyyy/MM/dd/", '.', 50, "2020.11.06.", QDate(2020, 11, 6)},
+        // Month first and day first.
+        {"M/d/yyyy", '/', 50, "2/9/2024", QDate(2024, 2, 9)},
+        {"M/d/yyyy", '/', 50, "2/9", QDate(2026, 2, 9)},
+        {"M/d/yy", '/', 50, "2/9/99", QDate(1999, 2, 9)},
+        {"dd.MM.yyyy", '.', 50, "09.02.2024", QDate(2024, 2, 9)},
+        {"dd.MM.yyyy", '.', 50, "9.2", QDate(2026, 2, 9)},
+        {"dd.MM.yyyy", '.', 50, "31.4.2024", QDate()},
+    };
+    for (const Case &c : cases) {
+        TFormatSettings &fs = FormatSettings();
+        fs.ShortDateFormat = QString::fromUtf8(c.format);
+        fs.DateSeparator = QLatin1Char(c.separator);
+        fs.TwoDigitYearCenturyWindow = c.window;
+        const QString text = QString::fromUtf8(c.text);
+        TDateTime value;
+        const bool ok = TryStrToDate(text, value);
+        EXPECT_EQ(ok, c.expected.isValid()) << c.format << " " << c.text;
+        if (ok) {
+            EXPECT_EQ(value.Date(), c.expected) << c.format << " " << c.text;
+            EXPECT_EQ(StrToDate(text), value);
+        } else {
+            try {
+                StrToDate(text);
+                ADD_FAILURE() << "no error for " << c.text;
+            } catch (const EConvertError &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid date").arg(text));
+            }
+        }
+    }
+}

@@ -79,3 +79,120 @@ TEST(SysUtilsTest, CurrToStrUsesTheDecimalSeparator)
     EXPECT_EQ(CurrToStr(Currency::FromScaled(-1, -4)), "-0,0001");
     EXPECT_EQ(CurrToStr(Currency::FromScaled(3, 0)), "3");
 }
+
+namespace {
+
+// Keeps the process-wide Boolean words as a test found them.
+class BoolWordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FTrue = TrueBoolStrs();
+        FFalse = FalseBoolStrs();
+    }
+    void TearDown() override
+    {
+        TrueBoolStrs() = FTrue;
+        FalseBoolStrs() = FFalse;
+        RestoreStartupFormatSettings();
+    }
+
+private:
+    std::vector<QString> FTrue;
+    std::vector<QString> FFalse;
+};
+
+} // namespace
+
+TEST_F(BoolWordsTest, NumbersByValueWordsByTheArrays)
+{
+    TrueBoolStrs().clear();
+    FalseBoolStrs().clear();
+    struct Case {
+        const char *text;
+        int expected; // -1: refused
+    };
+    const Case cases[] = {{"true", 1}, {"FALSE", 0}, {"0", 0}, {"2", 1}, {"-1", 1}, {"0,0", 0},
+                          {"1,5", 1}, {"yes", -1}, {"", -1}, {" true", -1}};
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        bool value = false;
+        EXPECT_EQ(TryStrToBool(text, value), c.expected >= 0) << c.text;
+        if (c.expected >= 0) {
+            EXPECT_EQ(value, c.expected == 1) << c.text;
+            EXPECT_EQ(StrToBool(text), c.expected == 1) << c.text;
+        } else {
+            EXPECT_TRUE(StrToBoolDef(text, true)) << c.text;
+            EXPECT_FALSE(StrToBoolDef(text, false)) << c.text;
+            try {
+                StrToBool(text);
+                ADD_FAILURE() << "no error for " << c.text;
+            } catch (const EConvertError &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid boolean value").arg(text));
+            }
+        }
+    }
+    // The conversion filled the default pair.
+    EXPECT_EQ(TrueBoolStrs(), std::vector<QString>{"True"});
+    EXPECT_EQ(FalseBoolStrs(), std::vector<QString>{"False"});
+}
+
+TEST_F(BoolWordsTest, FreeSlotsMatchNothingAndTrueWordsComeFirst)
+{
+    TrueBoolStrs() = {"True", "", "Y"};
+    FalseBoolStrs() = {"False", "", "Y"};
+    bool value = true;
+    EXPECT_FALSE(TryStrToBool(QString(), value));
+    EXPECT_TRUE(StrToBool(QStringLiteral("y")));
+}
+
+TEST(SysUtilsTest, FormatFollowsTheRunTimeLibrary)
+{
+    struct Case {
+        const char *format;
+        std::initializer_list<Variant> args;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"List index out of bounds (%d)", {7}, "List index out of bounds (7)"},
+        {"%s=%s", {"a", "b"}, "a=b"},
+        {"[%5s][%-5s][%.2s]", {"ab", "ab", "abc"}, "[   ab][ab   ][ab]"},
+        {"%d %3d %.3d %-4d|", {-5, 7, 7, 12}, "-5   7 007 12  |"},
+        {"%.3d", {-7}, "-007"},
+        {"%x %4x %.4x", {255, 10, 255}, "FF    A 00FF"},
+        {"%x %u", {-1, -1}, "FFFFFFFF 4294967295"},
+        {"%x", {Variant(std::int64_t(-1))}, "FFFFFFFFFFFFFFFF"},
+        {"%f %.0f %.3f %8.1f", {1.5, 2.5, -0.25, 3.14159}, "1,50 3 -0,250      3,1"},
+        {"%1:s %0:s %s", {"a", "b", "c"}, "b a b"},
+        {"100%% %s", {"x"}, "100% x"},
+        {"no placeholders", {}, "no placeholders"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Format(QString::fromUtf8(c.format), c.args).toStdString(), c.expected) << c.format;
+
+    FormatSettings().DecimalSeparator = QLatin1Char('.');
+    EXPECT_EQ(Format("%.2f", {1.005e3}), "1005.00");
+    RestoreStartupFormatSettings();
+
+    struct Bad {
+        const char *format;
+        std::initializer_list<Variant> args;
+        const char *message;
+    };
+    const Bad bad[] = {
+        {"%d", {"x"}, "Format '%d' invalid or incompatible with argument"},
+        {"%s", {1}, "Format '%s' invalid or incompatible with argument"},
+        {"%f", {1}, "Format '%f' invalid or incompatible with argument"},
+        {"%q", {1}, "Format '%q' invalid or incompatible with argument"},
+        {"%", {1}, "Format '%' invalid or incompatible with argument"},
+        {"%s %s", {"a"}, "No argument for format '%s %s'"},
+    };
+    for (const Bad &b : bad) {
+        try {
+            Format(QString::fromUtf8(b.format), b.args);
+            ADD_FAILURE() << "no error for " << b.format;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message().toStdString(), b.message);
+        }
+    }
+}

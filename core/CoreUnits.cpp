@@ -1,0 +1,14 @@
+#include "core/CoreUnits.h"
+
+#include "core/BooleanWords.h"
+#include "core/MVDateSetting.h"
+
+namespace tp {
+
+void InitializeCoreUnits()
+{
+    InitBoolStrs();
+    DateSetting();
+}
+
+} // namespace tp
