@@ -2,6 +2,8 @@
 
 #include "core/MVIBDatabase.h"
 #include "core/MVRSACrypt.h"
+#include "platform/data/Field.h"
+#include "platform/data/IBQuery.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
@@ -108,6 +110,15 @@ TDM::TDM(QObject *owner) : TComponent(owner)
     NativeTr->SetDefaultAction(TTransactionAction::TACommit);
     NativeTr->SetDefaultDatabase(NativeDB);
     NativeDB->SetDefaultTransaction(NativeTr);
+    QPah = new TIBQuery(this);
+    QPah->setObjectName(QStringLiteral("QPah"));
+    QPah->SetDatabase(NativeDB);
+    QPah->SetTransaction(NativeTr);
+    QPah->SetSQL(QStringLiteral("select * from HOTPAH order by AUTINC"));
+    QTetel = new TIBQuery(this);
+    QTetel->setObjectName(QStringLiteral("QTetel"));
+    QTetel->SetDatabase(NativeDB);
+    QTetel->SetTransaction(NativeTr);
     IBScript = new TIBScript(this);
     IBScript->setObjectName(QStringLiteral("IBScript"));
     IBScript->SetDatabase(NativeDB);
@@ -364,6 +375,52 @@ TColor TDM::Light(TColor color, double factor)
         result |= static_cast<TColor>(lit << shift);
     }
     return result;
+}
+
+bool TDM::SearchStr(const QString &pattern, TField *field, bool caseInsensitive)
+{
+    const QString text = pattern.trimmed();
+    TDataSet *data = field->DataSet();
+    const TFieldType type = field->DataType();
+    const bool textField = type == TFieldType::ftString || type == TFieldType::ftFixedChar || type == TFieldType::ftMemo;
+    if (textField && text.startsWith(QLatin1Char('?'))) {
+        const QString wanted = text.mid(1).trimmed().toUpper();
+        const TBookmark start = data->GetBookmark();
+        data->DisableControls();
+        bool found = false;
+        try {
+            for (data->First(); !data->Eof(); data->Next()) {
+                if (field->AsString().toUpper().contains(wanted)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                data->GotoBookmark(start);
+        } catch (...) {
+            data->EnableControls();
+            throw;
+        }
+        data->EnableControls();
+    } else {
+        Variant key(text);
+        if (type == TFieldType::ftSmallint || type == TFieldType::ftInteger || type == TFieldType::ftLargeint
+            || type == TFieldType::ftFloat || type == TFieldType::ftBCD || type == TFieldType::ftAutoInc) {
+            double number = 0;
+            if (!TryStrToFloat(text, number))
+                number = 0;
+            key = Variant(number);
+        } else if (type == TFieldType::ftDate || type == TFieldType::ftDateTime) {
+            const TDateTime date = MVToDate(text);
+            key = date.Value() < 0 ? field->AsVariant() : Variant(date);
+        }
+        TLocateOptions options = TLocateOption::loPartialKey;
+        if (caseInsensitive)
+            options |= TLocateOption::loCaseInsensitive;
+        data->Locate(field->FieldName(), key, options);
+    }
+    const QString current = field->AsString();
+    return text == current || text == QLatin1Char('?') + current;
 }
 
 QString TDM::BoolToString(bool value)

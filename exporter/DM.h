@@ -12,6 +12,8 @@ class TMVIBDatabase;
 class TIBTransaction;
 class TIBSQL;
 class TIBScript;
+class TIBQuery;
+class TField;
 
 enum class TModule { lFRO, lFOK, lSPA };
 
@@ -39,6 +41,8 @@ public:
 
     TMVIBDatabase *NativeDB;
     TIBTransaction *NativeTr;
+    TIBQuery *QPah;
+    TIBQuery *QTetel;
     TIBScript *IBScript;
 
     bool Connect();
@@ -63,6 +67,9 @@ public:
     static bool IsValidDate(const QString &text);
     static TDateTime MVToDate(const QString &text);
     static TColor Light(TColor color, double factor);
+    // Finds the pattern in the field's dataset: "?text" as a substring of a text
+    // field, anything else as the start of the field's value.
+    static bool SearchStr(const QString &pattern, TField *field, bool caseInsensitive);
     static QString BoolToString(bool value);
 
 private:

@@ -1,6 +1,12 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/data/DataSource.h"
+#include "platform/data/FilterExpression.h"
 #include "platform/rtl/Exceptions.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace tp {
 
@@ -15,7 +21,10 @@ TDataSet::TDataSet(QObject *owner) : TComponent(owner) {}
 
 TDataSet::~TDataSet()
 {
-    // A subclass has closed already (CloseForDestroy); only the fields remain.
+    // A subclass has closed already (CloseForDestroy); only the fields and the sources remain.
+    const QList<TDataSource *> sources = FDataSources;
+    for (TDataSource *source : sources)
+        source->SetDataSet(nullptr);
     FRecords.Clear();
     while (!FFields.isEmpty())
         delete FFields.last();
@@ -30,30 +39,38 @@ void TDataSet::SetActive(bool value)
         try {
             InternalOpen();
             BindFields();
+            CalculateAll();
+            ApplyFilter();
+            InternalInitRecords();
         } catch (...) {
             UnbindFields();
             FRecords.Clear();
             InternalClose();
             throw;
         }
-        FState = TDataSetState::dsBrowse;
         FCurrent = FRecords.IsEmpty() ? -1 : 0;
         FBof = true;
         FEof = FRecords.IsEmpty();
-        Notify(AfterOpen);
+        SetState(TDataSetState::dsBrowse);
+        DoAfterOpen();
         if (!IsEmpty())
             Notify(AfterScroll);
         return;
     }
-    Notify(BeforeClose);
-    FState = TDataSetState::dsInactive;
+    if (!FDestroying)
+        Notify(BeforeClose);
+    FEditBuffer.clear();
+    FModified = false;
+    SetState(TDataSetState::dsInactive);
     InternalClose();
     FRecords.Clear();
+    FRecords.SetFilter({});
     UnbindFields();
     FCurrent = -1;
     FBof = true;
     FEof = true;
-    Notify(AfterClose);
+    if (!FDestroying)
+        DoAfterClose();
 }
 
 void TDataSet::CloseForDestroy()
@@ -74,29 +91,432 @@ void TDataSet::CheckActive() const
         DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"), this);
 }
 
-void TDataSet::First()
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state == FState)
+        return;
+    FState = state;
+    FModified = false;
+    DataEvent(TDataEvent::deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
+{
+    if (FDestroying)
+        return;
+    if (event == TDataEvent::deFieldChange && FAutoCalcFields && FCalcColumns > 0 && ActiveBuffer()
+        && (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert))
+        CalculateFields(FEditBuffer);
+    if (ControlsDisabled()) {
+        if (event == TDataEvent::deLayoutChange)
+            FPendingLayout = true;
+        return;
+    }
+    const QList<TDataSource *> sources = FDataSources;
+    for (TDataSource *source : sources)
+        source->DataEvent(event, info);
+}
+
+void TDataSet::DisableControls()
+{
+    if (FDisableCount++ == 0) {
+        FDisableState = FState;
+        FPendingLayout = false;
+    }
+}
+
+void TDataSet::EnableControls()
+{
+    if (FDisableCount == 0 || --FDisableCount > 0)
+        return;
+    if (FDisableState != FState)
+        DataEvent(TDataEvent::deUpdateState);
+    if (FState != TDataSetState::dsInactive || FPendingLayout)
+        DataEvent(FPendingLayout ? TDataEvent::deLayoutChange : TDataEvent::deDataSetChange);
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), this);
+    DataEvent(TDataEvent::deUpdateRecord);
+}
+
+void TDataSet::CheckBrowseMode()
 {
     CheckActive();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) {
+        UpdateRecord();
+        if (FModified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
+}
+
+void TDataSet::CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError)
+{
+    for (;;) {
+        try {
+            operation();
+            return;
+        } catch (EDatabaseError &error) {
+            if (!onError)
+                throw;
+            TDataAction action = TDataAction::daFail;
+            onError(this, error, action);
+            if (action == TDataAction::daFail)
+                throw;
+            if (action == TDataAction::daAbort)
+                throw EAbort(QStringLiteral("Operation aborted"));
+        }
+    }
+}
+
+void TDataSet::Edit()
+{
+    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+        return;
+    CheckActive();
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    CheckCanModify();
+    Notify(BeforeEdit);
+    CheckOperation([this] { FEditBuffer = FRecords.At(FCurrent); }, OnEditError);
+    SetState(TDataSetState::dsEdit);
+    DataEvent(TDataEvent::deRecordChange);
+    Notify(AfterEdit);
+}
+
+void TDataSet::Insert()
+{
+    BeginInsert(false);
+}
+
+void TDataSet::Append()
+{
+    BeginInsert(true);
+}
+
+void TDataSet::BeginInsert(bool append)
+{
+    CheckBrowseMode();
+    CheckCanModify();
+    Notify(BeforeInsert);
+    Notify(BeforeScroll);
+    FInsertPosition = append || FCurrent < 0 ? FRecords.Count() : FCurrent;
+    FEditBuffer = EmptyRecord();
+    SetState(TDataSetState::dsInsert);
+    try {
+        DoOnNewRecord();
+    } catch (...) {
+        FEditBuffer.clear();
+        SetState(TDataSetState::dsBrowse);
+        throw;
+    }
+    FModified = false;
+    DataEvent(TDataEvent::deDataSetChange);
+    Notify(AfterInsert);
+    Notify(AfterScroll);
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    DoBeforePost();
+    CheckOperation([this] { InternalPost(); }, OnPostError);
+    FEditBuffer.clear();
+    FBof = false;
+    FEof = false;
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterPost();
+}
+
+void TDataSet::InternalPost()
+{
+    if (FCalcColumns > 0)
+        CalculateFields(FEditBuffer);
+    if (FState == TDataSetState::dsEdit) {
+        FRecords.At(FCurrent) = FEditBuffer;
+        return;
+    }
+    const int position = std::min(FInsertPosition, FRecords.Count());
+    FRecords.Insert(position, std::move(FEditBuffer));
+    FCurrent = position;
+}
+
+void TDataSet::Cancel()
+{
+    if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        return;
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    Notify(BeforeCancel);
+    FEditBuffer.clear();
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(TDataEvent::deDataSetChange);
+    Notify(AfterCancel);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (FState == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty())
+        DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"), this);
+    CheckCanModify();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    DoBeforeDelete();
+    Notify(BeforeScroll);
+    CheckOperation([this] { InternalDelete(); }, OnDeleteError);
+    FEditBuffer.clear();
+    SetState(TDataSetState::dsBrowse);
+    if (FCurrent >= FRecords.Count())
+        FCurrent = FRecords.Count() - 1;
+    FBof = FRecords.IsEmpty();
+    FEof = FRecords.IsEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
+    Notify(AfterDelete);
+    Notify(AfterScroll);
+}
+
+void TDataSet::InternalDelete()
+{
+    FRecords.Remove(FCurrent);
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    Notify(BeforeRefresh);
+    const int position = FCurrent;
+    InternalRefresh();
+    CalculateAll();
+    ApplyFilter();
+    // The cursor keeps its place, within the rows there are now.
+    FCurrent = std::min(std::max(position, 0), FRecords.Count() - 1);
+    FBof = FRecords.IsEmpty();
+    FEof = FRecords.IsEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
+    Notify(AfterRefresh);
+}
+
+void TDataSet::SetFiltered(bool value)
+{
+    if (value == FFiltered)
+        return;
+    if (Active())
+        CheckBrowseMode();
+    FFiltered = value;
+    Refilter();
+}
+
+void TDataSet::SetFilter(const QString &text)
+{
+    if (Active())
+        CheckBrowseMode();
+    const QString previous = FFilter;
+    FFilter = text;
+    try {
+        Refilter();
+    } catch (...) {
+        FFilter = previous;
+        throw;
+    }
+}
+
+void TDataSet::Refilter()
+{
+    if (!Active())
+        return;
+    ApplyFilter();
+    FCurrent = FRecords.IsEmpty() ? -1 : 0;
+    FBof = true;
+    FEof = FRecords.IsEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::ApplyFilter()
+{
+    if (!FFiltered || (!OnFilterRecord && FFilter.trimmed().isEmpty())) {
+        FRecords.SetFilter({});
+        return;
+    }
+    auto expression = std::make_shared<TFilterExpression>(FFilter, *this);
+    FRecords.SetFilter([this, expression](const TRecordStore::TRecord &record) {
+        if (!expression->Accepts(record))
+            return false;
+        if (!OnFilterRecord)
+            return true;
+        const TDataSetState saved = FState;
+        FState = TDataSetState::dsFilter;
+        FTempBuffer = const_cast<TRecordStore::TRecord *>(&record);
+        bool accept = true;
+        try {
+            OnFilterRecord(this, accept);
+        } catch (...) {
+            FState = saved;
+            FTempBuffer = nullptr;
+            throw;
+        }
+        FState = saved;
+        FTempBuffer = nullptr;
+        return accept;
+    });
+}
+
+TRecordStore::TRecord TDataSet::EmptyRecord() const
+{
+    return TRecordStore::TRecord(static_cast<std::size_t>(FFieldDefs.Count() + FCalcColumns), Variant::Null());
+}
+
+void TDataSet::CalculateFields(TRecordStore::TRecord &record)
+{
+    const TDataSetState saved = FState;
+    FState = TDataSetState::dsCalcFields;
+    FTempBuffer = &record;
+    try {
+        for (std::size_t i = static_cast<std::size_t>(FFieldDefs.Count()); i < record.size(); ++i)
+            record[i] = Variant::Null();
+        Notify(OnCalcFields);
+    } catch (...) {
+        FState = saved;
+        FTempBuffer = nullptr;
+        throw;
+    }
+    FState = saved;
+    FTempBuffer = nullptr;
+}
+
+void TDataSet::CalculateAll()
+{
+    if (FCalcColumns == 0)
+        return;
+    const auto width = static_cast<std::size_t>(FFieldDefs.Count() + FCalcColumns);
+    for (int position = 0; position < FRecords.Count(); ++position) {
+        TRecordStore::TRecord &record = FRecords.At(position);
+        record.resize(width, Variant::Null());
+        CalculateFields(record);
+    }
+}
+
+TRecordStore::TRecord *TDataSet::ActiveBuffer()
+{
+    return const_cast<TRecordStore::TRecord *>(std::as_const(*this).ActiveBuffer());
+}
+
+const TRecordStore::TRecord *TDataSet::ActiveBuffer() const
+{
+    switch (FState) {
+    case TDataSetState::dsEdit: case TDataSetState::dsInsert:
+        return &FEditBuffer;
+    case TDataSetState::dsCalcFields: case TDataSetState::dsFilter:
+        return FTempBuffer;
+    default:
+        return FCurrent < 0 ? nullptr : &FRecords.At(FCurrent);
+    }
+}
+
+Variant TDataSet::FieldValue(const TField *field) const
+{
+    const TRecordStore::TRecord *record = ActiveBuffer();
+    const int column = field->FFieldNo;
+    if (!record || column < 0 || column >= static_cast<int>(record->size()))
+        return Variant::Null();
+    return (*record)[static_cast<std::size_t>(column)];
+}
+
+Variant TDataSet::OldFieldValue(const TField *field) const
+{
+    if (FState == TDataSetState::dsInsert)
+        return Variant::Null();
+    if (FState != TDataSetState::dsEdit)
+        return FieldValue(field);
+    return RecordValue(FCurrent, field);
+}
+
+Variant TDataSet::RecordValue(int position, const TField *field) const
+{
+    const int column = field->FFieldNo;
+    if (position < 0 || position >= FRecords.Count() || column < 0)
+        return Variant::Null();
+    const TRecordStore::TRecord &record = FRecords.At(position);
+    return column < static_cast<int>(record.size()) ? record[static_cast<std::size_t>(column)] : Variant::Null();
+}
+
+void TDataSet::SetFieldValue(TField *field, const Variant &value)
+{
+    const bool calcState = FState == TDataSetState::dsCalcFields;
+    if (calcState ? !field->Calculated()
+                  : FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+        DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), this);
+    if (field->ReadOnly() && !FIgnoreReadOnly && !calcState)
+        DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayLabel()), this);
+    TRecordStore::TRecord *record = ActiveBuffer();
+    if (!record || field->FFieldNo < 0)
+        DatabaseError(QStringLiteral("Field '%1' is not bound").arg(field->DisplayLabel()), this);
+    (*record)[static_cast<std::size_t>(field->FFieldNo)] = field->Coerce(value);
+    if (calcState)
+        return;
+    FModified = true;
+    DataEvent(TDataEvent::deFieldChange, reinterpret_cast<std::intptr_t>(field));
+}
+
+void TDataSet::ClearRecords()
+{
+    FRecords.Clear();
+    FCurrent = -1;
+    FBof = true;
+    FEof = true;
+}
+
+void TDataSet::SetCurrentPosition(int position)
+{
+    if (position == FCurrent)
+        return;
+    FCurrent = position;
+    FBof = FRecords.IsEmpty();
+    FEof = FRecords.IsEmpty();
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
     Notify(BeforeScroll);
     FCurrent = FRecords.IsEmpty() ? -1 : 0;
     FBof = true;
     FEof = FRecords.IsEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
     Notify(AfterScroll);
 }
 
 void TDataSet::Last()
 {
-    CheckActive();
+    CheckBrowseMode();
     Notify(BeforeScroll);
     FCurrent = FRecords.Count() - 1;
     FEof = true;
     FBof = FRecords.IsEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
     Notify(AfterScroll);
 }
 
 int TDataSet::MoveBy(int distance)
 {
-    CheckActive();
+    CheckBrowseMode();
     Notify(BeforeScroll);
     if ((distance > 0 && FEof) || (distance < 0 && FBof) || distance == 0)
         return 0;
@@ -112,17 +532,20 @@ int TDataSet::MoveBy(int distance)
     }
     const int moved = target - FCurrent;
     FCurrent = target;
+    DataEvent(TDataEvent::deDataSetScroll, moved);
     Notify(AfterScroll);
     return moved;
 }
 
 void TDataSet::GotoPosition(int position)
 {
-    CheckActive();
+    CheckBrowseMode();
     Notify(BeforeScroll);
+    const int moved = position - FCurrent;
     FCurrent = position;
     FBof = false;
     FEof = false;
+    DataEvent(TDataEvent::deDataSetScroll, moved);
     Notify(AfterScroll);
 }
 
@@ -182,12 +605,6 @@ QList<TField *> TDataSet::GetFieldList(const QString &fieldNames) const
         if (!name.trimmed().isEmpty())
             fields.append(FieldByName(name.trimmed()));
     return fields;
-}
-
-void TDataSet::EnableControls()
-{
-    if (FDisableCount > 0)
-        --FDisableCount;
 }
 
 bool TDataSet::Locate(const QString &keyFields, const Variant &keyValue, TLocateOptions options)
@@ -251,16 +668,10 @@ void TDataSet::RemoveField(TField *field)
     FFields.removeOne(field);
 }
 
-Variant TDataSet::FieldValue(int column) const
-{
-    if (FCurrent < 0 || column < 0)
-        return Variant::Null();
-    return FRecords.At(FCurrent)[static_cast<std::size_t>(column)];
-}
-
 void TDataSet::BindFields()
 {
     FDefaultFields = FFields.isEmpty();
+    FCalcColumns = 0;
     if (FDefaultFields) {
         for (int i = 0; i < FFieldDefs.Count(); ++i) {
             TField *field = FFieldDefs.Items(i).CreateField(this);
@@ -270,6 +681,10 @@ void TDataSet::BindFields()
         return;
     }
     for (TField *field : FFields) {
+        if (field->Calculated()) {
+            field->FFieldNo = FFieldDefs.Count() + FCalcColumns++;
+            continue;
+        }
         const int column = FFieldDefs.IndexOf(field->FieldName());
         if (column < 0)
             DatabaseError(QStringLiteral("Field '%1' not found").arg(field->FieldName()), this);
@@ -279,6 +694,7 @@ void TDataSet::BindFields()
 
 void TDataSet::UnbindFields()
 {
+    FCalcColumns = 0;
     if (FDefaultFields) {
         while (!FFields.isEmpty())
             delete FFields.last();

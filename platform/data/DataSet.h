@@ -4,11 +4,13 @@
 #include "platform/data/FieldDef.h"
 #include "platform/data/RecordStore.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace tp {
@@ -16,6 +18,15 @@ namespace tp {
 enum class TDataSetState {
     dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, dsInternalCalc
 };
+
+// What a dataset tells its data sources and their links.
+enum class TDataEvent {
+    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+    deUpdateState, deCheckBrowseMode
+};
+
+// The answer of an error event: raise the error, end silently (EAbort), or try again.
+enum class TDataAction { daFail, daAbort, daRetry };
 
 enum class TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
@@ -25,7 +36,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 using TBookmark = int;
 
 class TDataSet;
+class TDataSource;
 using TDataSetNotifyEvent = std::function<void(TDataSet *)>;
+using TDataSetErrorEvent = std::function<void(TDataSet *, EDatabaseError &, TDataAction &)>;
+using TFilterRecordEvent = std::function<void(TDataSet *, bool &)>;
 
 // Raises EDatabaseError; the message is prefixed with "<Name>: " when the
 // component has a name, as the dataset layer reports its errors.
@@ -40,6 +54,20 @@ using TDataSetNotifyEvent = std::function<void(TDataSet *)>;
 // fields), each is bound to the definition of its FieldName; otherwise a
 // default field is made for every definition at open and freed at close.
 //
+// Calculated fields have no definition: their values are kept beside the data
+// columns of each record and set by OnCalcFields (in the dsCalcFields state)
+// whenever a record is loaded, posted or, with AutoCalcFields, a field changes.
+//
+// Editing: Edit and Insert/Append copy the record into an edit buffer that the
+// fields read and write; Post stores it through InternalPost, Cancel drops it.
+// OldValue reads the stored record while editing. Moving the cursor posts a
+// modified buffer first (CheckBrowseMode).
+//
+// Data events reach the data sources attached to the dataset and through them
+// their data links; while controls are disabled they are held back and one
+// dataset-change (after an update-state, when the state changed meanwhile) is
+// sent by the last EnableControls.
+//
 // Cursor: after opening, on the first record with Bof set; Next on the last
 // record sets Eof and stays there; Prior on the first sets Bof. An empty or
 // closed dataset is at Bof and Eof at once.
@@ -51,9 +79,40 @@ public:
 
     TDataSetState State() const { return FState; }
     bool Active() const { return FState != TDataSetState::dsInactive; }
+    bool Modified() const { return FModified; }
     void SetActive(bool value);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
+
+    // Posts or cancels (when nothing changed) a pending edit; sends deCheckBrowseMode first.
+    void CheckBrowseMode();
+    void Edit();
+    // A new record before the current one; Append puts it at the end.
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Reads the data again (InternalRefresh) between BeforeRefresh and AfterRefresh;
+    // the cursor stays at its position (the last record when fewer are left).
+    virtual void Refresh();
+    // Asks the data links to write their pending control values into the fields.
+    void UpdateRecord();
+    // Sends `event` to every data source of the dataset (held back while controls are disabled).
+    void DataEvent(TDataEvent event, std::intptr_t info = 0);
+
+    bool Filtered() const { return FFiltered; }
+    // Shows only the records that the Filter text and OnFilterRecord accept;
+    // goes to the first record.
+    void SetFiltered(bool value);
+    QString Filter() const { return FFilter; }
+    // Read at once (see TFilterExpression); in force while Filtered.
+    void SetFilter(const QString &text);
+    bool AutoCalcFields() const { return FAutoCalcFields; }
+    void SetAutoCalcFields(bool value) { FAutoCalcFields = value; }
+    // Any record's value of `field` at a display position (0-based), without
+    // moving the cursor or raising events: controls paint many rows this way.
+    Variant RecordValue(int position, const TField *field) const;
 
     void First();
     void Last();
@@ -87,7 +146,7 @@ public:
     QList<TField *> GetFieldList(const QString &fieldNames) const;
 
     // Nested: controls are enabled again by the last EnableControls.
-    void DisableControls() { ++FDisableCount; }
+    void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
@@ -107,6 +166,24 @@ public:
     TDataSetNotifyEvent AfterClose;
     TDataSetNotifyEvent BeforeScroll;
     TDataSetNotifyEvent AfterScroll;
+    TDataSetNotifyEvent BeforeInsert;
+    TDataSetNotifyEvent AfterInsert;
+    TDataSetNotifyEvent BeforeEdit;
+    TDataSetNotifyEvent AfterEdit;
+    TDataSetNotifyEvent BeforePost;
+    TDataSetNotifyEvent AfterPost;
+    TDataSetNotifyEvent BeforeCancel;
+    TDataSetNotifyEvent AfterCancel;
+    TDataSetNotifyEvent BeforeDelete;
+    TDataSetNotifyEvent AfterDelete;
+    TDataSetNotifyEvent BeforeRefresh;
+    TDataSetNotifyEvent AfterRefresh;
+    TDataSetNotifyEvent OnNewRecord;
+    TDataSetNotifyEvent OnCalcFields;
+    TDataSetErrorEvent OnPostError;
+    TDataSetErrorEvent OnEditError;
+    TDataSetErrorEvent OnDeleteError;
+    TFilterRecordEvent OnFilterRecord;
 
 protected:
     // Fills FieldDefs and the record store.
@@ -114,23 +191,67 @@ protected:
     // Lets go of the subclass's own resources; the records are cleared by the caller.
     virtual void InternalClose() = 0;
 
+    // Stores the edit buffer: replaces the current record (edit) or adds it at
+    // the insert position (insert), and makes it current.
+    virtual void InternalPost();
+    // Removes the current record.
+    virtual void InternalDelete();
+    // Reads the records again; memory datasets, which hold the data themselves, keep them.
+    virtual void InternalRefresh() {}
+    // Prepares the records at open once the fields are bound (a memory dataset orders them).
+    virtual void InternalInitRecords() {}
+    // Hooks of the user events; a subclass adds its own bookkeeping around them.
+    virtual void DoOnNewRecord() { Notify(OnNewRecord); }
+    virtual void DoBeforePost() { Notify(BeforePost); }
+    virtual void DoAfterPost() { Notify(AfterPost); }
+    virtual void DoBeforeDelete() { Notify(BeforeDelete); }
+    virtual void DoAfterOpen() { Notify(AfterOpen); }
+    virtual void DoAfterClose() { Notify(AfterClose); }
+    // False raises "Cannot modify a read-only dataset" on Edit, Insert and Delete.
+    virtual bool CanModify() const { return true; }
+
     TRecordStore &Records() { return FRecords; }
     const TRecordStore &Records() const { return FRecords; }
-    void CheckActive() const;
+    virtual void CheckActive() const;
+    // The record the fields read and write: the edit buffer while editing.
+    TRecordStore::TRecord *ActiveBuffer();
+    const TRecordStore::TRecord *ActiveBuffer() const;
+    // A new record of the dataset's width, every value NULL.
+    TRecordStore::TRecord EmptyRecord() const;
+    // Runs OnCalcFields for `record` (in the dsCalcFields state).
+    void CalculateFields(TRecordStore::TRecord &record);
+    // Field ReadOnly is not enforced while set (a dataset loading its own rows).
+    void SetIgnoreReadOnly(bool value) { FIgnoreReadOnly = value; }
+    // Drops every record and puts the cursor before the (now empty) set, without events.
+    void ClearRecords();
+    // Makes `position` current without events, e.g. after the records were re-ordered.
+    void SetCurrentPosition(int position);
+    // Runs `operation`, answering a failure by the error event: again, silently or raised.
+    void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError);
     // Makes the record at `position` current with the scroll events.
     void GotoPosition(int position);
     // Subclasses call it from their destructors: closes without the events.
     void CloseForDestroy();
 
+    void Notify(const TDataSetNotifyEvent &event);
+
 private:
     friend class TField;
+    friend class TDataSource;
 
     void AddField(TField *field);
     void RemoveField(TField *field);
-    Variant FieldValue(int column) const;
+    Variant FieldValue(const TField *field) const;
+    Variant OldFieldValue(const TField *field) const;
+    void SetFieldValue(TField *field, const Variant &value);
+    void SetState(TDataSetState state);
+    void CheckCanModify() const;
+    void BeginInsert(bool append);
+    void ApplyFilter();
+    void Refilter();
+    void CalculateAll();
     void BindFields();
     void UnbindFields();
-    void Notify(const TDataSetNotifyEvent &event);
     static bool KeyMatches(const TField *field, const Variant &value, const Variant &key, TLocateOptions options);
 
     TDataSetState FState = TDataSetState::dsInactive;
@@ -142,7 +263,20 @@ private:
     bool FBof = true;
     bool FEof = true;
     int FDisableCount = 0;
+    TDataSetState FDisableState = TDataSetState::dsInactive;
+    bool FPendingLayout = false;
     bool FDestroying = false;
+    bool FModified = false;
+    bool FFiltered = false;
+    QString FFilter;
+    bool FAutoCalcFields = true;
+    bool FIgnoreReadOnly = false;
+    int FCalcColumns = 0;
+    TRecordStore::TRecord FEditBuffer;
+    int FInsertPosition = -1;
+    // The record of the dsCalcFields and dsFilter states.
+    TRecordStore::TRecord *FTempBuffer = nullptr;
+    QList<TDataSource *> FDataSources;
 };
 
 } // namespace tp

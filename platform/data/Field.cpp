@@ -35,7 +35,40 @@ int TField::Index() const
 
 Variant TField::AsVariant() const
 {
-    return FDataSet ? FDataSet->FieldValue(FFieldNo) : Variant::Null();
+    return FDataSet ? FDataSet->FieldValue(this) : Variant::Null();
+}
+
+Variant TField::OldValue() const
+{
+    return FDataSet ? FDataSet->OldFieldValue(this) : Variant::Null();
+}
+
+void TField::SetAsVariant(const Variant &value)
+{
+    if (!FDataSet)
+        DatabaseError(QStringLiteral("Field '%1' has no dataset").arg(DisplayLabel()), this);
+    FDataSet->SetFieldValue(this, value);
+}
+
+Variant TField::Coerce(const Variant &value) const
+{
+    if (value.IsClear())
+        return Variant::Null();
+    if (value.VarType() == StoredType())
+        return value;
+    switch (FDataType) {
+    case TFieldType::ftString: case TFieldType::ftFixedChar: case TFieldType::ftMemo: case TFieldType::ftBlob:
+        return value.AsString();
+    case TFieldType::ftSmallint: return static_cast<std::int16_t>(value.AsInteger());
+    case TFieldType::ftInteger: case TFieldType::ftAutoInc: return value.AsInteger();
+    case TFieldType::ftLargeint: return value.AsInt64();
+    case TFieldType::ftFloat: return value.AsDouble();
+    case TFieldType::ftBCD: return value.AsCurrency();
+    case TFieldType::ftDate: case TFieldType::ftTime: case TFieldType::ftDateTime: return value.AsDateTime();
+    case TFieldType::ftBoolean: return value.AsBoolean();
+    case TFieldType::ftUnknown: break;
+    }
+    return value;
 }
 
 QString TField::AsString() const
@@ -96,6 +129,25 @@ TNumericField::TNumericField(QObject *owner, TFieldType type) : TField(owner, ty
 TIntegerField::TIntegerField(QObject *owner) : TNumericField(owner, TFieldType::ftInteger) {}
 
 TIntegerField::TIntegerField(QObject *owner, TFieldType type) : TNumericField(owner, type) {}
+
+Variant::Type TField::StoredType() const
+{
+    switch (FDataType) {
+    case TFieldType::ftString: case TFieldType::ftFixedChar: case TFieldType::ftMemo: case TFieldType::ftBlob:
+        return Variant::Type::String;
+    case TFieldType::ftSmallint: return Variant::Type::SmallInt;
+    case TFieldType::ftInteger: case TFieldType::ftAutoInc: return Variant::Type::Integer;
+    case TFieldType::ftLargeint: return Variant::Type::Int64;
+    case TFieldType::ftFloat: return Variant::Type::Double;
+    case TFieldType::ftBCD: return Variant::Type::Currency;
+    case TFieldType::ftDate: case TFieldType::ftTime: case TFieldType::ftDateTime: return Variant::Type::DateTime;
+    case TFieldType::ftBoolean: return Variant::Type::Boolean;
+    case TFieldType::ftUnknown: break;
+    }
+    return Variant::Type::Empty;
+}
+
+TAutoIncField::TAutoIncField(QObject *owner) : TIntegerField(owner, TFieldType::ftAutoInc) {}
 
 TSmallintField::TSmallintField(QObject *owner) : TIntegerField(owner, TFieldType::ftSmallint) {}
 

@@ -14,11 +14,18 @@ enum class TFieldType {
     ftDate, ftTime, ftDateTime, ftMemo, ftBlob, ftBoolean
 };
 
+// Where a field's value comes from: a column of the records, or OnCalcFields
+// (fkCalculated, kept beside the columns; fkInternalCalc is a column filled by the dataset itself).
+enum class TFieldKind { fkData, fkCalculated, fkInternalCalc };
+
 // One column of a dataset as the program reads it: a component owned by the
 // dataset (default fields) or by the window that declares it (persistent
 // fields), listed in the dataset's Fields. Its value is the column's value in
-// the dataset's current record; a closed or empty dataset gives NULL. A NULL
-// value reads as "", 0, 0.0, date 0 or False through the As... accessors.
+// the dataset's current record (the edit buffer while editing); a closed or
+// empty dataset gives NULL. A NULL value reads as "", 0, 0.0, date 0 or False
+// through the As... accessors. Writing needs the dataset in edit or insert
+// state (calculated fields: in OnCalcFields); the value is stored in the
+// field's own type.
 class TField : public TComponent {
     Q_OBJECT
 public:
@@ -33,6 +40,9 @@ public:
     TFieldType DataType() const { return FDataType; }
     int Size() const { return FSize; }
     void SetSize(int size) { FSize = size; }
+    TFieldKind FieldKind() const { return FFieldKind; }
+    void SetFieldKind(TFieldKind kind) { FFieldKind = kind; }
+    bool Calculated() const { return FFieldKind == TFieldKind::fkCalculated; }
     // The field's column in its dataset's records (0-based); -1 while not bound.
     int FieldNo() const { return FFieldNo; }
     // The field's position in its dataset's Fields; -1 without a dataset.
@@ -51,7 +61,26 @@ public:
 
     Variant AsVariant() const;
     Variant Value() const { return AsVariant(); }
+    // The stored value while the record is edited (NULL for an inserted one); Value otherwise.
+    Variant OldValue() const;
     bool IsNull() const { return AsVariant().IsClear(); }
+    void SetValue(const Variant &value) { SetAsVariant(value); }
+    // Raises "Dataset not in edit or insert mode" outside editing and
+    // "Field '<name>' cannot be modified" for a read-only field.
+    void SetAsVariant(const Variant &value);
+    void SetAsString(const QString &value) { SetAsVariant(value); }
+    void SetAsInteger(int value) { SetAsVariant(value); }
+    void SetAsLargeInt(std::int64_t value) { SetAsVariant(value); }
+    void SetAsFloat(double value) { SetAsVariant(value); }
+    void SetAsCurrency(tp::Currency value) { SetAsVariant(value); }
+    void SetAsDateTime(TDateTime value) { SetAsVariant(value); }
+    void SetAsBoolean(bool value) { SetAsVariant(value); }
+    void Clear() { SetAsVariant(Variant::Null()); }
+    // `value` in the type this field stores (NULL for Null and Empty); raises
+    // EConvertError for a text that is no value of that type.
+    virtual Variant Coerce(const Variant &value) const;
+    // The Variant type of the values the field stores (Empty for ftUnknown).
+    Variant::Type StoredType() const;
     virtual QString AsString() const;
     virtual int AsInteger() const;
     virtual std::int64_t AsLargeInt() const;
@@ -71,6 +100,7 @@ private:
     QString FFieldName;
     TFieldType FDataType = TFieldType::ftUnknown;
     int FSize = 0;
+    TFieldKind FFieldKind = TFieldKind::fkData;
     int FFieldNo = -1;
     QString FDisplayLabel;
     bool FRequired = false;
@@ -105,6 +135,13 @@ public:
 
 protected:
     TIntegerField(QObject *owner, TFieldType type);
+};
+
+// Integer that the dataset numbers itself (memory datasets count up from AutoIncMinValue).
+class TAutoIncField : public TIntegerField {
+    Q_OBJECT
+public:
+    explicit TAutoIncField(QObject *owner = nullptr);
 };
 
 class TSmallintField : public TIntegerField {

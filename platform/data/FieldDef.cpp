@@ -17,6 +17,7 @@ TField *TFieldDef::CreateField(QObject *owner) const
     }
     case TFieldType::ftSmallint: field = new TSmallintField(owner); break;
     case TFieldType::ftInteger: field = new TIntegerField(owner); break;
+    case TFieldType::ftAutoInc: field = new TAutoIncField(owner); break;
     case TFieldType::ftLargeint: field = new TLargeintField(owner); break;
     case TFieldType::ftFloat: field = new TFloatField(owner); break;
     case TFieldType::ftBCD: field = new TBCDField(owner); break;
@@ -26,7 +27,7 @@ TField *TFieldDef::CreateField(QObject *owner) const
     case TFieldType::ftMemo: field = new TMemoField(owner); break;
     case TFieldType::ftBlob: field = new TBlobField(owner); break;
     case TFieldType::ftBoolean: field = new TBooleanField(owner); break;
-    case TFieldType::ftUnknown: case TFieldType::ftAutoInc:
+    case TFieldType::ftUnknown:
         throw EDatabaseError(QStringLiteral("Field '%1' is of an unknown type").arg(FName));
     }
     field->SetFieldName(FName);

@@ -126,6 +126,15 @@ void TIBQuery::InternalOpen()
     FetchAll();
 }
 
+void TIBQuery::InternalRefresh()
+{
+    ClearRecords();
+    Prepare();
+    SetStatementParams();
+    FStatement->ExecQuery();
+    FetchAll();
+}
+
 void TIBQuery::FetchAll()
 {
     while (!FStatement->Eof()) {

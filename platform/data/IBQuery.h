@@ -59,6 +59,10 @@ public:
 protected:
     void InternalOpen() override;
     void InternalClose() override;
+    // Its rows are read only: an edit would never reach the database.
+    bool CanModify() const override { return false; }
+    // Runs the statement again with the current parameter values.
+    void InternalRefresh() override;
 
 private:
     TIBTransaction *EffectiveTransaction() const;

@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tp {
 
 namespace {
@@ -65,18 +67,39 @@ void TMemDataSet::LoadFromDataSet(TDataSet *source)
 
 void TMemDataSet::InternalOpen()
 {
+    if (FieldDefs().Count() == 0)
+        for (int i = 0; i < FieldCount(); ++i) {
+            const TField *field = Fields(i);
+            if (!field->Calculated())
+                FieldDefs().Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
+        }
     for (TRecordStore::TRecord &record : FPending)
         Records().Append(std::move(record));
     FPending.clear();
 }
 
-void TMemDataSet::InternalClose() {}
+void TMemDataSet::InternalClose()
+{
+    FOrderFields.clear();
+}
+
+void TMemDataSet::InternalInitRecords()
+{
+    ApplyOrder(FIndexFieldNames.isEmpty() ? FSortFields : FIndexFieldNames);
+}
 
 void TMemDataSet::SortOn(const QString &fieldNames)
 {
-    CheckActive();
+    CheckBrowseMode();
+    ApplyOrder(fieldNames);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TMemDataSet::ApplyOrder(const QString &fieldNames)
+{
     const QList<TField *> fields = GetFieldList(fieldNames);
     const TBookmark current = GetBookmark();
+    FOrderFields = fieldNames;
     if (fields.isEmpty()) {
         Records().RestoreAddOrder();
     } else {
@@ -92,7 +115,61 @@ void TMemDataSet::SortOn(const QString &fieldNames)
         });
     }
     if (current >= 0)
-        GotoPosition(Records().PositionOf(current));
+        SetCurrentPosition(Records().PositionOf(current));
+}
+
+void TMemDataSet::SetSortFields(const QString &fieldNames)
+{
+    FSortFields = fieldNames;
+    if (Active())
+        SortOn(fieldNames);
+}
+
+void TMemDataSet::SetIndexFieldNames(const QString &fieldNames)
+{
+    FIndexFieldNames = fieldNames;
+    if (Active())
+        SortOn(fieldNames);
+}
+
+void TMemDataSet::SetAutoIncMinValue(int value)
+{
+    FAutoIncMinValue = value;
+    FAutoIncMax = std::max(FAutoIncMax, value - 1);
+}
+
+void TMemDataSet::InternalPost()
+{
+    TDataSet::InternalPost();
+    if (FAutoReposition && !FOrderFields.isEmpty())
+        ApplyOrder(FOrderFields);
+}
+
+void TMemDataSet::DoOnNewRecord()
+{
+    AssignAutoInc();
+    TDataSet::DoOnNewRecord();
+}
+
+void TMemDataSet::DoBeforePost()
+{
+    RaiseAutoInc();
+    TDataSet::DoBeforePost();
+}
+
+void TMemDataSet::AssignAutoInc()
+{
+    TRecordStore::TRecord *record = ActiveBuffer();
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i)->DataType() == TFieldType::ftAutoInc && Fields(i)->FieldNo() >= 0)
+            (*record)[static_cast<std::size_t>(Fields(i)->FieldNo())] = FAutoIncMax + 1;
+}
+
+void TMemDataSet::RaiseAutoInc()
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i)->DataType() == TFieldType::ftAutoInc && !Fields(i)->IsNull())
+            FAutoIncMax = std::max(FAutoIncMax, Fields(i)->AsInteger());
 }
 
 } // namespace tp

@@ -1,5 +1,7 @@
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
+#include "platform/data/Field.h"
+#include "platform/data/IBQuery.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateUtils.h"
@@ -298,4 +300,33 @@ TEST(DMResources, ScriptsAreProgramResources)
     EXPECT_TRUE(TDM::GetRES("RC_HOTPAH").contains("HOTPAH"));
     EXPECT_TRUE(TDM::GetRES("rc_sql_fro_902").contains("NAV_SZLAEXP_SZLA_FRO_902"));
     EXPECT_EQ(TDM::GetRES("RC_NOSUCH"), "");
+}
+
+TEST(DMSearch, SearchStrFindsByTextNumberAndSubstring)
+{
+    ConnectedDM fx(suitedb::Options{"902", false, true});
+    fx.dm.Init();
+    for (const char *row : {"('FRO', 'I', 'Recepció', '8230', 'Balatonfüred', 'Fő', 'utca')",
+                            "('SPA', 'I', 'Wellness bár', '8237', 'Tihany', 'Kossuth', 'utca')",
+                            "('FOK', 'N', 'Étterem', '8230', 'Balatonfüred', 'Petőfi', 'sor')"})
+        fx.dm.IBQueryExec(QStringLiteral("insert into hotpah(alrend, konver, pahnev, pahira, pahvar, pahutc, pahktr) values ")
+                          + QString::fromUtf8(row));
+    fx.dm.QPah->Open();
+    TField *name = fx.dm.QPah->FieldByName("PAHNEV");
+    TField *key = fx.dm.QPah->FieldByName("AUTINC");
+    struct Case { TField *field; const char *pattern; bool insensitive; bool result; const char *current; } cases[] = {
+        {name, "Wellness bár", false, true, "Wellness bár"},
+        {name, "wellness", true, false, "Wellness bár"},
+        {name, "?BÁR", false, false, "Wellness bár"},
+        {name, "?étter", false, false, "Étterem"},
+        // Nothing contains it: the position stays where it was.
+        {name, "?nincs ilyen", false, false, "Étterem"},
+        {key, "1", false, true, "Recepció"},
+        {key, "x", false, false, "Recepció"},
+        {name, "?Recepció", false, true, "Recepció"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TDM::SearchStr(QString::fromUtf8(c.pattern), c.field, c.insensitive), c.result) << c.pattern;
+        EXPECT_EQ(name->AsString(), QString::fromUtf8(c.current)) << c.pattern;
+    }
 }

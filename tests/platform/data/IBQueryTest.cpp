@@ -493,3 +493,36 @@ TEST_F(IBQueryTest, PrepareKeepsTheStatementUntilTheTextChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IBQueryTest, RowsOfAQueryCannotBeEdited)
+{
+    OpenOn(QStringLiteral("select ID, NAME from ITEMS order by ID"));
+    const QString readOnly = QStringLiteral("Cannot modify a read-only dataset");
+    EXPECT_EQ(ErrorOf([&] { Q.Edit(); }), readOnly);
+    EXPECT_EQ(ErrorOf([&] { Q.Append(); }), readOnly);
+    EXPECT_EQ(ErrorOf([&] { Q.Delete(); }), readOnly);
+    EXPECT_EQ(Q.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Q.RecordCount(), 4);
+}
+
+TEST_F(IBQueryTest, RefreshRunsTheStatementAgain)
+{
+    Q.SetSQL(QStringLiteral("select ID, NAME from ITEMS where ID >= :FROM order by ID"));
+    Q.ParamByName(QStringLiteral("FROM")).SetAsInteger(1);
+    Q.Open();
+    Q.SetRecNo(3);
+    int refreshes = 0;
+    Q.AfterRefresh = [&](TDataSet *) { ++refreshes; };
+    Items.Exec(QStringLiteral("update ITEMS set NAME = 'Frissített' where ID = 3"));
+    Q.Refresh();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(Q.RecNo(), 3);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Frissített"));
+    Q.ParamByName(QStringLiteral("FROM")).SetAsInteger(4);
+    Q.Refresh();
+    EXPECT_EQ(Ids(), (QList<int>{4}));
+}
+
+} // namespace
