@@ -1,6 +1,9 @@
 #include "exporter/fMain.h"
 
 #include "exporter/DM.h"
+#include "exporter/fKonv.h"
+#include "platform/data/Field.h"
+#include "platform/data/IBQuery.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -17,6 +20,8 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/StatusBar.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,7 +80,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
 
     fAlap = Make<TFrame>(this, tsAlapadat, "fAlap");
     (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
-    fKonv = Make<TFrame>(this, tsKonv, "fKonv");
+    fKonv = Make<TfKonv>(this, tsKonv, "fKonv");
     (new QVBoxLayout(tsKonv))->addWidget(fKonv);
 
     // Export page: the request on the filter panel, the buttons at the bottom.
@@ -128,6 +133,8 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     fields->addWidget(cbNullas, 5, 1, 1, 3);
     cbValogatas = Make<TCheckBox>(this, pFilter, "cbValogatas");
     cbValogatas->SetCaption(QStringLiteral("Előválogatás"));
+    // Pre-selection comes with the check grid; until then nobody may tick it.
+    cbValogatas->SetVisible(false);
     fields->addWidget(cbValogatas, 6, 1, 1, 3);
     cbKerekit = Make<TCheckBox>(this, pFilter, "cbKerekit");
     cbKerekit->SetCaption(QStringLiteral("Valuta összeg egész értékre kerekítése"));
@@ -165,6 +172,9 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     SB->SetVisible(false);
     gauge->addWidget(SB);
     connect(KilepBTN, &QPushButton::clicked, this, &TfMain::KilepBTNClick);
+    connect(tbSablon, &QToolButton::clicked, this, &TfMain::bSablonClick);
+    connect(bKonvertalas, &QPushButton::clicked, this, &TfMain::bKonvertalas1Click);
+    connect(bKonvertalas1, &QPushButton::clicked, this, &TfMain::bKonvertalas1Click);
 }
 
 void TfMain::FormCreate()
@@ -206,6 +216,8 @@ void TfMain::FormShow()
     lSablon->SetFontColor(bKonvertalas->FontColor());
     Center();
 
+    fKonv->Init();
+
     PG->SetActivePage(tsKonvertalas);
     tsKonv->SetTabVisible(false);
     cbValogatas->SetChecked(false);
@@ -233,6 +245,71 @@ bool TfMain::CheckPeriod()
     if (!valid)
         MessageBox(QStringLiteral("Hibás időszak megadás!"), Application().Title(), MB_ICONERROR | MB_TASKMODAL);
     return valid;
+}
+
+bool TfMain::CheckPlaces()
+{
+    const QString caption = Application().Title();
+    TIBQuery *places = DM()->QPah;
+    places->Close();
+    places->Open();
+    if (places->IsEmpty()) {
+        MessageBox(QStringLiteral("A beállításoknál a pénzátvélei hely nincs meghatározva!"), caption,
+                   MB_ICONERROR | MB_TASKMODAL);
+        return false;
+    }
+    // Every place takes part, whatever its module or export flag.
+    QStringList keys;
+    for (places->First(); !places->Eof(); places->Next()) {
+        QString key;
+        for (const char *name : {"PAHVAR", "PAHUTC", "PAHKTR", "PAHHSZ", "PAHEPU", "PAHLEP", "PAHEME", "PAHAJT"})
+            key += places->FieldByName(QString::fromLatin1(name))->AsString();
+        if (keys.contains(key)) {
+            MessageBox(QStringLiteral("Pénzátvételi helyek címei nem lehetnek azonosak!\n\rKülönböztesse meg őket! "
+                                      "pl.: Ajtó: 1,2,3..."),
+                       caption, MB_ICONERROR | MB_TASKMODAL);
+            return false;
+        }
+        keys.append(key);
+    }
+    return true;
+}
+
+void TfMain::bKonvertalas1Click()
+{
+    try {
+        StartExport();
+    } catch (const std::exception &e) {
+        Application().ShowException(e);
+    }
+}
+
+void TfMain::StartExport()
+{
+    if (!CheckPeriod() || !CheckPlaces())
+        return;
+    const QString caption = Application().Title();
+    if (cbKerekit->Checked()
+        && MessageBox(QStringLiteral("Biztos kívánja a egész értékre kerekíteni a valuta összeget?"), caption,
+                      MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        return;
+    if (cbNegativ->Checked()
+        && MessageBox(QStringLiteral("Biztos meg kívánja fordítani a sztornó számla összegének előjelét?"), caption,
+                      MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        return;
+    const QString version = DM()->GetVersion();
+    fKonv->Start(eTol->Text().left(10), eIg->Text().left(10), lSablon->Caption(), version, cbKerekit->Checked(),
+                 cbNegativ->Checked(), cbEloleg->Checked(), cbNullas->Checked(), SB);
+}
+
+void TfMain::bSablonClick()
+{
+    const QString current = lSablon->Caption();
+    const QString folder = current.isEmpty() ? ExtractFilePath(ProgramPath()) : QFileInfo(current).absolutePath();
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), folder,
+                                                        QStringLiteral("XML fájlok (*.xml);;Minden fájl (*)"));
+    if (!chosen.isEmpty())
+        lSablon->SetCaption(chosen);
 }
 
 void TfMain::KilepBTNClick()

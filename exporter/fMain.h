@@ -16,6 +16,7 @@ class TPanel;
 class TGauge;
 class TStatusBar;
 class TFrame;
+class TfKonv;
 
 // The exporter's only window: the period and the export options, the settings
 // page and the page of a pre-selection run.
@@ -29,7 +30,7 @@ public:
     TTabSheet *tsAlapadat;
     TTabSheet *tsKonv;
     TFrame *fAlap;
-    TFrame *fKonv;
+    TfKonv *fKonv;
     TStatusBar *StatusBar;
     TPanel *pFilter;
     TPanel *pBottom;
@@ -56,11 +57,18 @@ public:
     bool Kilep = false;
 
     bool CheckPeriod();
+    bool CheckPlaces();
+    void bKonvertalas1Click();
     void KilepBTNClick();
+    // The template chooser of the hidden button.
+    void bSablonClick();
 
 protected:
     void FormCreate() override;
     void FormShow() override;
+
+private:
+    void StartExport();
 };
 
 } // namespace tp

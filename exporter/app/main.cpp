@@ -1,3 +1,4 @@
+#include "core/CoreUnits.h"
 #include "core/MVFileVersion.h"
 #include "exporter/DM.h"
 #include "exporter/fMain.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // The library's start-up comes first: Boolean words, then the date setting.
+    tp::InitializeCoreUnits();
     QApplication qt(argc, argv);
     tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
     tp::DM() = new tp::TDM;

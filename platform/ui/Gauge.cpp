@@ -26,8 +26,11 @@ void TGauge::SetProgress(int value)
 {
     if (value == FProgress)
         return;
+    const int shown = PercentDone();
     FProgress = value;
-    repaint();
+    // A long run advances it once per row: only a change that shows is painted.
+    if (PercentDone() != shown)
+        repaint();
 }
 
 int TGauge::PercentDone() const

@@ -7,8 +7,8 @@
 namespace tp {
 
 // A horizontal progress bar with the percentage in its middle. It repaints
-// at once when its progress changes, so it moves even while a long run keeps
-// the message loop waiting.
+// at once when its progress changes the percentage shown, so it moves even
+// while a long run keeps the message loop waiting.
 class TGauge : public TControl<QWidget> {
     Q_OBJECT
 public:

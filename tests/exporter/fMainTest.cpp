@@ -137,3 +137,50 @@ TEST(fMain, CheckPeriod)
         }
     }
 }
+
+namespace {
+
+struct Place {
+    const char *module;
+    const char *konver;
+    const char *town;
+    const char *street;
+    const char *door;
+};
+
+void AddPlace(const Place &p)
+{
+    DM()->IBQueryExec(QStringLiteral("insert into hotpah(alrend, konver, pahnev, pahira, pahvar, pahutc, pahktr, pahhsz, pahajt) "
+                                     "values ('%1', '%2', 'Hely', '8230', '%3', '%4', 'utca', '12', %5)")
+                          .arg(QString::fromLatin1(p.module), QString::fromLatin1(p.konver), QString::fromUtf8(p.town),
+                               QString::fromUtf8(p.street),
+                               p.door ? QStringLiteral("'%1'").arg(QString::fromLatin1(p.door)) : QStringLiteral("null")));
+}
+
+} // namespace
+
+TEST(fMain, CheckPlaces)
+{
+    const QString duplicate = QStringLiteral("Pénzátvételi helyek címei nem lehetnek azonosak!\n\r"
+                                             "Különböztesse meg őket! pl.: Ajtó: 1,2,3...");
+    struct Case { std::vector<Place> places; QString message; } cases[] = {
+        {{}, QStringLiteral("A beállításoknál a pénzátvélei hely nincs meghatározva!")},
+        {{{"FRO", "I", "Balatonfüred", "Fő", nullptr}}, QString()},
+        // Only the door differs: two addresses.
+        {{{"FRO", "I", "Balatonfüred", "Fő", "1"}, {"SPA", "I", "Balatonfüred", "Fő", "2"}}, QString()},
+        // All eight fields equal: refused whatever the modules and export flags.
+        {{{"FRO", "I", "Balatonfüred", "Fő", "1"}, {"SPA", "N", "Balatonfüred", "Fő", "1"}}, duplicate},
+        {{{"FRO", "N", "Tihany", "Fő", nullptr}, {"FOK", "N", "Tihany", "Fő", nullptr}}, duplicate},
+        // One key contained in a longer one is still another address.
+        {{{"FRO", "I", "Balatonfüred", "Fő", nullptr}, {"SPA", "I", "Balatonfüred", "Fő", "1"}}, QString()},
+    };
+    for (const Case &c : cases) {
+        Program p(true, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        p.Show();
+        for (const Place &place : c.places)
+            AddPlace(place);
+        p.Boxes.Clear();
+        EXPECT_EQ(p.Form->CheckPlaces(), c.message.isEmpty()) << c.places.size();
+        EXPECT_EQ(p.Boxes.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}

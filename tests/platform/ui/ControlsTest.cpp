@@ -83,6 +83,30 @@ TEST(GaugeTest, RepaintsAtOnceWhenProgressChanges)
     EXPECT_EQ(image.pixelColor(150, 3), ColorToQColor(clWhite));
 }
 
+TEST(GaugeTest, PaintsOnlyWhenThePercentageChanges)
+{
+    struct PaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++Paints;
+            return false;
+        }
+    } counter;
+    TGauge gauge;
+    gauge.resize(200, 20);
+    gauge.SetMaxValue(10000);
+    gauge.show();
+    QApplication::processEvents();
+    gauge.installEventFilter(&counter);
+    for (int i = 0; i < 10000; ++i)
+        gauge.AddProgress(1);
+    EXPECT_EQ(gauge.PercentDone(), 100);
+    EXPECT_GE(counter.Paints, 100);
+    EXPECT_LE(counter.Paints, 101);
+}
+
 TEST(ControlsTest, CaptionsChecksAndStatusText)
 {
     QWidget page;

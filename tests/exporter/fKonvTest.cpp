@@ -1,0 +1,654 @@
+#include "core/MVIBDatabase.h"
+#include "exporter/DM.h"
+#include "exporter/fKonv.h"
+#include "exporter/fMain.h"
+#include "platform/data/IBQuery.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Gauge.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Panel.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tp;
+
+namespace {
+
+const QString Title = QStringLiteral("Morvane számla exportáló (v1.0.0.1)");
+const QString Done = QStringLiteral("Konvertálás befejeződött!");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct XmlField {
+    QString id;
+    QString value;
+};
+
+// The fields of an output file; fails the test when the file is not well-formed XML.
+QList<XmlField> ParseFields(const QByteArray &xml)
+{
+    QList<XmlField> fields;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("mezo")) {
+            const QString id = reader.attributes().value(QLatin1String("eazon")).toString();
+            fields.append({id, reader.readElementText()});
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    return fields;
+}
+
+QString FieldValue(const QList<XmlField> &fields, const QString &id)
+{
+    for (const XmlField &f : fields) {
+        if (f.id == id)
+            return f.value;
+    }
+    return QStringLiteral("<missing %1>").arg(id);
+}
+
+// One line per page: number, date, place and row count; rows must be numbered 1..n.
+std::string PageSummary(const QList<XmlField> &fields)
+{
+    static const QRegularExpression pageId(QStringLiteral("^0B(\\d{4})B001A$"));
+    static const QRegularExpression rowId(QStringLiteral("^0B(\\d{4})C(\\d{4})AA$"));
+    QStringList lines;
+    QString page;
+    int rows = 0;
+    const auto flush = [&] {
+        if (!page.isEmpty())
+            lines.append(page + QStringLiteral(" rows=%1").arg(rows));
+    };
+    for (const XmlField &f : fields) {
+        if (const auto m = pageId.match(f.id); m.hasMatch()) {
+            flush();
+            const QString lap = m.captured(1);
+            page = lap + QLatin1Char(' ') + f.value + QLatin1Char(' ')
+                + FieldValue(fields, QStringLiteral("0B%1B005A").arg(lap));
+            EXPECT_EQ(FieldValue(fields, QStringLiteral("0B%1B002A").arg(lap)), lap);
+            rows = 0;
+        } else if (const auto r = rowId.match(f.id); r.hasMatch()) {
+            ++rows;
+            EXPECT_EQ(r.captured(2).toInt(), rows) << f.id.toStdString();
+            EXPECT_TRUE(page.startsWith(r.captured(1))) << f.id.toStdString();
+        }
+    }
+    flush();
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// The exporter installed in a test folder beside a suite database and the
+// fixture template, its main window shown: on the sample rows on 15 April 2024
+// (period: March 2024), on the demo database today (period: last month).
+class Program {
+public:
+    enum Database { SampleRows, Demo };
+    explicit Program(Database database = SampleRows)
+    {
+        const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
+        if (database == Demo) {
+            suitedb::Build(FDir.File("suite.fdb"), fixtures.path(), suitedb::Options{QStringLiteral("902"), true, false});
+            TIBDatabase db;
+            suitedb::Connect(db, FDir.File("suite.fdb"));
+            for (const char *file : {"../../exporter/resources/RC_HOTPAH.sql",
+                                     "../../exporter/resources/RC_SQL_SEGED_FOK_902.sql", "demo_902.sql"})
+                suitedb::RunScriptFile(db, fixtures.filePath(QString::fromLatin1(file)));
+        } else {
+            suitedb::Build(FDir.File("suite.fdb"), fixtures.path(), suitedb::Options{QStringLiteral("902"), true, true});
+            SetClock([] { return QDateTime(QDate(2024, 4, 15), QTime(9, 0)); });
+        }
+        QFile ini(FDir.File("morvane.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
+        ini.close();
+        EXPECT_TRUE(QFile::copy(QDir(QStringLiteral(TP_FIXTURE_DIR)).filePath(QStringLiteral("Sablon.xml")),
+                                FDir.File("Sablon.xml")));
+        SetProgramPath(FDir.File("tallyport"));
+        SetCommandLine({});
+        Application().SetTitle(Title);
+        DM() = new TDM;
+        Form = Application().CreateForm<TfMain>();
+        Form->show();
+        QCoreApplication::processEvents();
+        Konv = Form->fKonv;
+    }
+    ~Program()
+    {
+        delete Form;
+        delete DM();
+        SetProgramPath(QString());
+        ResetCommandLine();
+        SetClock({});
+        RestoreStartupFormatSettings();
+        Application().RestoreStartupState();
+    }
+
+    void Sql(const QString &statement) { suitedb::RunScript(*DM()->NativeDB, statement + QStringLiteral("!!\n")); }
+    void AddPlace(const QString &values)
+    {
+        Sql(QStringLiteral("insert into HOTPAH (ALREND, HTLNUM, TELNUM, BTOKOD, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, "
+                           "PAHVAR, PAHUTC, PAHKTR, PAHHSZ, PAHAJT) values (")
+            + values + QLatin1Char(')'));
+    }
+    // `count` front-office invoices of one hotel on one day, keys from `first` on.
+    void AddInvoices(int hotel, const char *day, int count, int first)
+    {
+        Sql(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                           "insert into FROSZA (SZASRC, SZANUM, NAPDAT, HTLNUM, BTOKOD, BTOAZO, KELTEV, SORSZA, ELOLEG, "
+                           "STORNO, ADOSZA, PARNEV, PARIRA, PARVAR, PARCIM, VALKOD, ARFOLY, OSSZEG, VALOSZ) values "
+                           "(3, %2 + :i, date '%3', %4, 'FA', 'A1', 2024, %2 + :i, 'N', 'N', '12345678-2-19', "
+                           "'Kovács és Társa Bt.', '8200', 'Veszprém', 'Óváros tér 5.', 'HUF', 1, 127, 127); "
+                           "i = i + 1; end end")
+                .arg(count)
+                .arg(first)
+                .arg(QLatin1String(day))
+                .arg(hotel));
+    }
+    int ProcedureCount(const char *name)
+    {
+        return DM()->IBQueryGetValue(QStringLiteral("select count(*) from rdb$procedures where rdb$procedure_name = '%1'")
+                                         .arg(QLatin1String(name)),
+                                     QStringLiteral("0"))
+            .toInt();
+    }
+    void Press()
+    {
+        Boxes.Clear();
+        Form->bKonvertalas->Click();
+    }
+    QString Output() const { return FDir.File("PTGSZLAH_240301_240331.xml"); }
+
+    tptest::MessageBoxRecorder Boxes;
+    tptest::TempDir FDir;
+    TfMain *Form = nullptr;
+    TfKonv *Konv = nullptr;
+};
+
+// A one-row query of literal columns on the program's connection.
+std::unique_ptr<TIBQuery> Row(const QString &columns)
+{
+    auto q = std::make_unique<TIBQuery>();
+    q->SetDatabase(DM()->NativeDB);
+    q->SetTransaction(DM()->NativeTr);
+    q->SetSQL(QStringLiteral("select ") + columns + QStringLiteral(" from rdb$database"));
+    q->Open();
+    return q;
+}
+
+const char *const FroPlace = "'FRO', 10, null, null, 'I', 'I', 'I', 'Napfény Szálloda Recepció', '8230', 'Balatonfüred', "
+                             "'Fő', 'utca', '12', '1'";
+
+} // namespace
+
+TEST(fKonvText, PlaceholderName)
+{
+    struct Case { const char *text; const char *name; } cases[] = {
+        {"<a>@LAP#</a>", "LAP"},
+        {"0B@LAP#C@SOR#AA", "LAP"},
+        {"no placeholder", ""},
+        {"only @ here", ""},
+        {"only # here", ""},
+        {"# before @LAP#", ""},
+        {"@#", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfKonv::PlaceholderName(QString::fromLatin1(c.text)), QString::fromLatin1(c.name)) << c.text;
+}
+
+TEST(fKonvText, ZeroPadKeepsTheFirstDigits)
+{
+    struct Case { qint64 n; int width; const char *text; } cases[] = {
+        {3, 4, "0003"}, {12, 4, "0012"}, {9999, 4, "9999"}, {0, 4, "0000"}, {12345, 4, "1234"}, {7, 1, "7"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfKonv::ZeroPad(c.n, c.width), QString::fromLatin1(c.text)) << c.n;
+}
+
+TEST(fKonvText, DatesAndDecimalComma)
+{
+    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2024, 2, 29)), "20240229");
+    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2015, 1, 5)), "20150105");
+    EXPECT_EQ(TfKonv::FixDecimalComma("1234,5"), "1234.5");
+    EXPECT_EQ(TfKonv::FixDecimalComma("1,5E20"), "1.5E20");
+    EXPECT_EQ(TfKonv::FixDecimalComma("1,2,3"), "1.2,3");
+    EXPECT_EQ(TfKonv::FixDecimalComma("12"), "12");
+}
+
+TEST(fKonvText, XmlEscape)
+{
+    struct Case { QString in; QString out; } cases[] = {
+        {"Kovács & Fia Kft.", "Kovács &amp; Fia Kft."},
+        {"<Nagy> \"Éva\" 'Bt'", "&lt;Nagy&gt; &quot;Éva&quot; &apos;Bt&apos;"},
+        {"Fő utca 1/A", "Fő utca 1_A"},
+        {"Nagy\tÉva\r\nKft.", "NagyÉvaKft."},
+        {"info@hotel.hu #12", "info_hotel.hu _12"},
+        // Entities made by the escape itself keep their "#"-free form.
+        {"&#38;", "&amp;_38;"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfKonv::XmlEscape(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(fKonvBlocks, FillsTheFourBlocks)
+{
+    Program p;
+    TfKonv *k = p.Konv;
+    k->FTol = QStringLiteral("2024.02.01.");
+    k->FIg = QStringLiteral("2024.02.29");
+    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLCOVER"), nullptr, TDateTime(), 0, 0),
+              "      <mezo eazon=\"0A0001D001A\">20240201</mezo>\r\n"
+              "      <mezo eazon=\"0A0001D002A\">20240229</mezo>");
+    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLFOOTER"), nullptr, TDateTime(), 0, 0),
+              "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>");
+
+    auto place = Row(QStringLiteral(
+        "cast('Napfény Szálloda & Fürdő' as varchar(60)) as PAHNEV, cast('8230' as varchar(4)) as PAHIRA, "
+        "cast('Balatonfüred' as varchar(30)) as PAHVAR, cast('Fő' as varchar(30)) as PAHUTC, "
+        "cast('utca' as varchar(10)) as PAHKTR, cast('12/B' as varchar(10)) as PAHHSZ, cast(null as varchar(5)) as PAHEPU, "
+        "cast('  C ' as varchar(5)) as PAHLEP, cast('2' as varchar(5)) as PAHEME, cast('5' as varchar(5)) as PAHAJT"));
+    // Place fields are written as they are (trimmed, not escaped).
+    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLNEWPAGE"), place.get(), EncodeDate(2024, 2, 7), 0, 12),
+              QStringLiteral("      <mezo eazon=\"0B0012B001A\">20240207</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B002A\">0012</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B005A\">Napfény Szálloda & Fürdő</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B007A\">8230</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B008A\">Balatonfüred</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B009A\">Fő</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B010A\">utca</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B011A\">12/B</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B012A\"></mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B013A\">C</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B014A\">2</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B015A\">5</mezo>")
+                  .toUtf8());
+
+    auto invoice = Row(QStringLiteral(
+        "cast('A1/FA-2024/3' as varchar(20)) as SZLASZAM, cast('SZN' as varchar(3)) as SZLATIP, "
+        "cast('A1/FA-2024/1' as varchar(20)) as ELOZMSZLASZAM, cast(' Kovács & Fia <Kft>' as varchar(60)) as VEVNEV, "
+        "cast('8200 Veszprém, Fő u. 1/A ' as varchar(80)) as VEVCIM, cast(-27.4 as numeric(15,4)) as AFAOSZ, "
+        "cast('HUF' as varchar(3)) as VALKOD, cast(-1234.5 as numeric(15,4)) as BRUOSZ"));
+    // Customer fields are escaped and not trimmed; the HUF amount is whole.
+    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLDATA"), invoice.get(), TDateTime(), 3, 12),
+              QStringLiteral("      <mezo eazon=\"0B0012C0003AA\">A1/FA-2024/3</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003BA\">SZN</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003CA\">A1/FA-2024/1</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003DA\"> Kovács &amp; Fia &lt;Kft&gt;</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003EA\">8200 Veszprém, Fő u. 1_A </mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003FA\">HUF</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012C0003GA\">-1234</mezo>")
+                  .toUtf8());
+}
+
+TEST(fKonvBlocks, ValuesAreFilledOnceAndPassTheCodePage)
+{
+    Program p;
+    auto row = Row(QStringLiteral("cast('@SOR#-1' as varchar(20)) as SZLASZAM, cast('a@b#c' as varchar(60)) as VEVNEV, "
+                                  "cast('Ő € 漢 😀!' as varchar(20)) as VALKOD"));
+    // A value that looks like a placeholder comes out as it is; characters
+    // outside the code page become "?".
+    EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@SZLASZAM#|@VEVNEV#|@VALKOD#|@SOR#"), row.get(), TDateTime(), 5, 1),
+              QStringLiteral("@SOR#-1|a_b_c|Ő € ? ?!|0005").toUtf8());
+}
+
+TEST(fKonvBlocks, Amounts)
+{
+    struct Case {
+        double afa, bru;
+        const char *valkod, *tip;
+        bool kerekit, negativ;
+        QChar separator;
+        const char *expected;
+    } cases[] = {
+        {5.4, 1234.5, "HUF", "NOR", false, false, u',', "5|1234"},
+        {5.4, 1234.5, "EUR", "NOR", false, false, u',', "5|1234.5"},
+        {5.4, 1234.5, "EUR", "NOR", false, false, u'.', "5|1234.5"},
+        {2.13, 12, "EUR", "NOR", false, false, u',', "2|12"},
+        {0, 0.02, "EUR", "NOR", false, false, u',', "0|0.02"},
+        {100.5, 100.5, "HUF", "NOR", false, false, u',', "100|100"},
+        {101.5, 101.5, "HUF", "NOR", false, false, u',', "102|102"},
+        {201968.5, 950000, "HUF", "NOR", false, false, u',', "201968|950000"},
+        {26.5, 100.5, "EUR", "NOR", true, false, u',', "26|100"},
+        {27.5, 101.5, "EUR", "NOR", true, false, u',', "28|102"},
+        {-27, -127, "HUF", "SZN", false, true, u',', "27|127"},
+        {-27, -127.25, "EUR", "SZN", false, true, u',', "27|127.25"},
+        {-27, -127, "HUF", "SZN", false, false, u',', "-27|-127"},
+        {27, 127, "HUF", "NOR", false, true, u',', "27|127"},
+        {0, 0, "HUF", "SZN", false, true, u',', "0|0"},
+        {-0.4, -0.004, "HUF", "NOR", false, false, u',', "0|0"},
+    };
+    Program p;
+    for (const Case &c : cases) {
+        FormatSettings().DecimalSeparator = c.separator;
+        p.Konv->FKerekit = c.kerekit;
+        p.Konv->FNegativ = c.negativ;
+        auto row = Row(QStringLiteral("cast(%1 as numeric(15,4)) as AFAOSZ, cast(%2 as numeric(15,4)) as BRUOSZ, "
+                                      "cast('%3' as varchar(3)) as VALKOD, cast('%4' as varchar(3)) as SZLATIP")
+                           .arg(c.afa, 0, 'f', 4)
+                           .arg(c.bru, 0, 'f', 4)
+                           .arg(QLatin1String(c.valkod), QLatin1String(c.tip)));
+        EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@AFAOSZ#|@BRUOSZ#"), row.get(), TDateTime(), 1, 1),
+                  QByteArray(c.expected))
+            << c.afa << " " << c.bru << " " << c.valkod << " " << c.tip;
+    }
+}
+
+namespace {
+
+struct HeaderCase {
+    const char *what;
+    QByteArray sablon;
+    QByteArray header;
+    QByteArray fields;
+    bool valid;
+};
+
+} // namespace
+
+TEST(fKonvHeader, CopiesTheTemplateHeaderAndFirstPageFields)
+{
+    const QByteArray info = "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n"
+                            "      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n";
+    const QByteArray inserted = "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n"
+                                "      </idoszak>\r\n";
+    const QByteArray field1 = "      <mezo eazon=\"0A0001C001A\">12345678</mezo>";
+    const QByteArray field2 = "      <mezo eazon=\"0A0001C007A\">Napfény Kft.</mezo>";
+    const HeaderCase cases[] = {
+        {"period block inserted, first-page lines end at an empty line",
+         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n" + field2 + "\r\n\r\n" + field1 + "\r\n",
+         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n" + field2 + "\r\n", true},
+        {"period block kept with its dates replaced, empty lines dropped",
+         info + "\r\n      <idoszak>\r\n\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig> x\r\n"
+                "      </idoszak>\r\n    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1,
+         info + "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n      </idoszak>\r\n"
+                "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
+         field1 + "\r\n", true},
+        {"opening tags without closing tags, line feeds only",
+         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\n<idoszak>\n<tol>2023\n<ig>\n</idoszak>\n<mezok>\n",
+         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n<idoszak>\r\n<tol>20240301</tol>\r\n"
+         "<ig>20240331</ig>\r\n</idoszak>\r\n<mezok>\r\n",
+         "", true},
+        {"a field line of another page ends the copy",
+         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n"
+             + "      <mezo eazon=\"0B0001B001A\">x</mezo>\r\n" + field2 + "\r\n",
+         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n", true},
+        {"another form",
+         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
+         "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n",
+         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
+             + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
+         field1 + "\r\n", false},
+        {"no field list at all", info, info, "", true},
+    };
+    Program p;
+    p.Konv->FTol = QStringLiteral("2024.03.01.");
+    p.Konv->FIg = QStringLiteral("2024.03.31");
+    for (const HeaderCase &c : cases) {
+        QByteArray sablonBytes = c.sablon;
+        QBuffer sablon(&sablonBytes);
+        ASSERT_TRUE(sablon.open(QIODevice::ReadOnly));
+        QByteArray outBytes;
+        QBuffer out(&outBytes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_EQ(p.Konv->CopyTemplateHeader(sablon, out), c.valid) << c.what;
+        EXPECT_EQ(outBytes, c.header) << c.what;
+        outBytes.clear();
+        out.seek(0);
+        p.Konv->CopyFirstPageFields(sablon, out);
+        EXPECT_EQ(outBytes, c.fields) << c.what;
+    }
+}
+
+TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', null, null, 'I', 'Napfény Wellness', '8230', 'Balatonfüred', "
+                              "'Fő', 'utca', '12', '2'"));
+    // Marked "N": no page, but its module's procedure is installed all the same.
+    p.AddPlace(QStringLiteral("'FOK', null, 1, 'VA', null, null, 'N', 'Napfény Étterem', '8230', 'Balatonfüred', "
+                              "'Fő', 'utca', '12', '3'"));
+    p.Form->cbEloleg->SetChecked(false);
+    ASSERT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FOK_902"), 0);
+    const QByteArray expected = ReadAll(QDir(QStringLiteral(TP_FIXTURE_DIR)).filePath(QStringLiteral("PTGSZLAH_902.xml")));
+    ASSERT_FALSE(expected.isEmpty());
+    // The second run replaces the file of the first.
+    for (int run = 0; run < 2; ++run) {
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+        ASSERT_EQ(p.Boxes.Count(), 1);
+        EXPECT_EQ(p.Boxes.Shown()[0].Caption, Title);
+        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Information);
+        const QByteArray written = ReadAll(p.Output());
+        EXPECT_EQ(written, expected);
+        ParseFields(written);
+    }
+    EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FOK_902"), 1);
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_EQ(p.Form->SB->MaxValue(), 25);
+    EXPECT_EQ(p.Form->SB->Progress(), 25);
+}
+
+TEST(fKonvRun, PagingAcrossPlacesAndDays)
+{
+    struct Case {
+        const char *what;
+        std::vector<QString> places;
+        std::string pages;
+    } cases[] = {
+        {"31 invoices of one day",
+         {"'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"},
+         "0001 20240320 Hely A rows=30\n0002 20240320 Hely A rows=1"},
+        {"three days, then a second place, and a place without invoices",
+         {"'FRO', 13, null, null, 'I', 'I', 'I', 'Hely B', '8230', 'Tihany', 'Fő', 'utca', '2', null",
+          "'FRO', 99, null, null, 'I', 'I', 'I', 'Üres hely', '8230', 'Tihany', 'Fő', 'utca', '4', null",
+          "'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"},
+         "0001 20240301 Hely B rows=1\n0002 20240302 Hely B rows=2\n0003 20240303 Hely B rows=1\n"
+         "0004 20240320 Hely A rows=30\n0005 20240320 Hely A rows=1"},
+        {"a place marked N gets no page",
+         {"'FRO', 12, null, null, 'I', 'I', 'N', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null",
+          "'FRO', 13, null, null, 'I', 'I', 'I', 'Hely B', '8230', 'Tihany', 'Fő', 'utca', '2', null"},
+         "0001 20240301 Hely B rows=1\n0002 20240302 Hely B rows=2\n0003 20240303 Hely B rows=1"},
+    };
+    for (const Case &c : cases) {
+        Program p;
+        p.AddInvoices(12, "2024-03-20", 31, 5000);
+        p.AddInvoices(13, "2024-03-01", 1, 6000);
+        p.AddInvoices(13, "2024-03-02", 2, 6010);
+        p.AddInvoices(13, "2024-03-03", 1, 6020);
+        for (const QString &place : c.places)
+            p.AddPlace(place);
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{Done}) << c.what;
+        EXPECT_EQ(PageSummary(ParseFields(ReadAll(p.Output()))), c.pages) << c.what;
+    }
+}
+
+TEST(fKonvRun, FileNameOfFebruary2024)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Form->eTol->SetText(QStringLiteral("2024.02.01."));
+    p.Form->eIg->SetText(QStringLiteral("2024.02.29."));
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray written = ReadAll(p.FDir.File("PTGSZLAH_240201_240229.xml"));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.contains("        <tol>20240201</tol>\r\n        <ig>20240229</ig>\r\n"));
+    const QList<XmlField> fields = ParseFields(written);
+    EXPECT_EQ(FieldValue(fields, "0A0001D001A"), "20240201");
+    EXPECT_EQ(FieldValue(fields, "0A0001D002A"), "20240229");
+    EXPECT_EQ(PageSummary(fields), "0001 20240229 Napfény Szálloda Recepció rows=1");
+    EXPECT_FALSE(QFile::exists(p.Output()));
+}
+
+TEST(fKonvRun, MissingTemplateTouchesNoFile)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    ASSERT_TRUE(QFile::remove(p.FDir.File("Sablon.xml")));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_EQ(p.Boxes.Shown()[0].Text, "Nem található a sablon!\r\nA dokumentáció alapján az ÁNYK-ban kell létrehozni.");
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(p.Boxes.Shown()[0].Caption, Title);
+    EXPECT_FALSE(QFile::exists(p.Output()));
+    EXPECT_FALSE(p.Form->SB->Visible());
+}
+
+TEST(fKonvRun, OutputThatCannotBeCreated)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    // A folder in the file's place: no one can create the file, whatever their rights.
+    ASSERT_TRUE(QDir().mkdir(p.Output()));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_EQ(p.Boxes.Shown()[0].Text, QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!"));
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_FALSE(p.Form->SB->Visible());
+}
+
+TEST(fKonvRun, TemplateOfAnotherForm)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
+    sablon.replace("PTGSZLAH", "PTGSZLAX");
+    QFile f(p.FDir.File("Sablon.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(sablon);
+    f.close();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
+                                                          "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
+    // The file keeps the header and the first-page field lines, nothing more.
+    const QByteArray written = ReadAll(p.Output());
+    EXPECT_TRUE(written.contains("<nyomtatvanyazonosito>PTGSZLAX</nyomtatvanyazonosito>\r\n"));
+    EXPECT_TRUE(written.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
+    EXPECT_FALSE(written.contains("0A0001D001A"));
+    EXPECT_FALSE(p.Form->SB->Visible());
+}
+
+TEST(fKonvRun, FailingProcedureShowsTheEngineText)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Sql(QStringLiteral("create or alter procedure GET_SZAMLASZAM (ALREND varchar(3), KELTEV integer, "
+                         "BTOKOD varchar(3), SORSZA integer, BTOAZO varchar(5)) returns (SZAMLASZAM varchar(20)) as "
+                         "begin exception PARAM_ERROR 'Nincs számlaszám formátum'; suspend; end"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    const QString text = p.Boxes.Shown()[0].Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hiba a konvertálás során!\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nincs számlaszám formátum"))) << text.toStdString();
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_FALSE(p.Form->SB->Visible());
+    // What was written before the error stays.
+    EXPECT_TRUE(ReadAll(p.Output()).contains("0A0001D002A"));
+}
+
+TEST(fKonvRun, StopsBeforePageTenThousand)
+{
+    Program p;
+    p.AddInvoices(12, "2024-03-20", 31, 5000);
+    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    // The same place again, as if 9998 pages had gone before it in the file.
+    TIBQuery *places = DM()->QPah;
+    places->Open();
+    p.Konv->Lap = 9998;
+    p.Konv->OpenTetel();
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    try {
+        p.Konv->KonvHely(out);
+        FAIL() << "page 10000 was written";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Az időszak számláihoz 9999-nél több lap kellene, ennyi nem fér el egy fájlban!\r\n"
+                               "Válasszon rövidebb időszakot!");
+    }
+    places->Close();
+    EXPECT_EQ(p.Konv->Lap, 9999);
+    EXPECT_TRUE(bytes.contains("0B9999C0030GA"));
+    EXPECT_FALSE(bytes.contains("0B1000"));
+}
+
+TEST(fKonvRun, RowsTheFileCannotTakeFailTheRun)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    TIBQuery *places = DM()->QPah;
+    places->Open();
+    p.Konv->OpenTetel();
+    QByteArray bytes;
+    QBuffer closed(&bytes);
+    ASSERT_TRUE(closed.open(QIODevice::ReadOnly));
+    EXPECT_THROW(p.Konv->KonvHely(closed), Exception);
+    places->Close();
+}
+
+TEST(fKonvRun, DemoDatabaseWritesLastMonth)
+{
+    Program p(Program::Demo);
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QDate today = QDate::currentDate();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QString file = p.FDir.File(QStringLiteral("PTGSZLAH_%1_%2.xml")
+                                         .arg(first.toString(QStringLiteral("yyMMdd")), last.toString(QStringLiteral("yyMMdd"))));
+    const QString pages = QString::fromStdString(PageSummary(ParseFields(ReadAll(file))));
+    // The reception has 33 invoices on the 9th (32 of the day and one of the spread): a page and 3 rows.
+    const QString ninth = first.addDays(8).toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("\\d{4} %1 Balaton Gyöngye Hotel recepció rows=30\n"
+                                                                 "\\d{4} %1 Balaton Gyöngye Hotel recepció rows=3(\n|$)")
+                                                      .arg(ninth))))
+        << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("Gyöngye Étterem")));
+    EXPECT_TRUE(pages.contains(QStringLiteral("Gyöngye Wellness és Spa")));
+    EXPECT_FALSE(pages.contains(QStringLiteral("Drinkbár")));
+}
+
+TEST(fKonvFrame, FirstActivateColoursOnce)
+{
+    Program p;
+    EXPECT_TRUE(p.Konv->FFirstActivated);
+    EXPECT_EQ(p.Konv->Color(), 0xDAECF2);
+    EXPECT_EQ(p.Konv->pFilter->Color(), 0xC3D6DF);
+    EXPECT_EQ(p.Konv->lPenzHely2->FontColor(), p.Form->bKonvertalas->FontColor());
+    EXPECT_EQ(p.Konv->lAlrend2->FontColor(), 0x4D3E9A);
+    p.Konv->SetColor(clWhite);
+    p.Konv->Init();
+    EXPECT_EQ(p.Konv->Color(), clWhite);
+    // Pre-selection is not offered yet.
+    EXPECT_FALSE(p.Form->cbValogatas->Visible());
+}
