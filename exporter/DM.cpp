@@ -77,18 +77,6 @@ bool SplitDate(const QString &text, TDateTime &result)
     return TryEncodeDate(y, m, d, result);
 }
 
-// Shows the SQL-wait cursor while it lives, then the cursor it found.
-class SqlWaitCursor {
-public:
-    SqlWaitCursor() : FSaved(Screen().Cursor()) { Screen().SetCursor(crSQLWait); }
-    ~SqlWaitCursor() { Screen().SetCursor(FSaved); }
-    SqlWaitCursor(const SqlWaitCursor &) = delete;
-    SqlWaitCursor &operator=(const SqlWaitCursor &) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 } // namespace
 
 TDM *&DM()
@@ -308,7 +296,7 @@ void TDM::RollbackTransaction(TIBSQL *statement)
 
 void TDM::ExecQwCurs(TIBSQL *statement)
 {
-    SqlWaitCursor wait;
+    TScopedCursor wait;
     statement->ExecQuery();
 }
 

@@ -141,6 +141,11 @@ bool IsFloatArg(const Variant &arg)
 
 QString Format(const QString &format, std::initializer_list<Variant> args)
 {
+    return Format(format, args, FormatSettings());
+}
+
+QString Format(const QString &format, std::initializer_list<Variant> args, const TFormatSettings &settings)
+{
     const std::vector<Variant> list(args);
     auto invalid = [&format] {
         return EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
@@ -235,7 +240,7 @@ QString Format(const QString &format, std::initializer_list<Variant> args)
             if (!IsFloatArg(arg))
                 throw invalid();
             text = QLocale::c().toString(arg.AsDouble(), 'f', precision < 0 ? 2 : std::min(precision, 18));
-            text.replace(u'.', FormatSettings().DecimalSeparator);
+            text.replace(u'.', settings.DecimalSeparator);
             break;
         default:
             throw invalid();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variant.h"
 
 #include <QString>
@@ -40,6 +41,8 @@ QString CurrToStr(Currency value);
 // sequential one after it. Raises EConvertError "Format '<format>' invalid or
 // incompatible with argument", or "No argument for format '<format>'".
 QString Format(const QString &format, std::initializer_list<Variant> args);
+// The same with the separators of `settings` in place of the process-wide ones.
+QString Format(const QString &format, std::initializer_list<Variant> args, const TFormatSettings &settings);
 
 // The words text-to-Boolean conversions accept, as two parallel arrays: the
 // word at a position of one array pairs with the word at that position of the

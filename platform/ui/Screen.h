@@ -24,4 +24,17 @@ private:
 
 TScreen &Screen();
 
+// Shows a cursor while it lives (the SQL-wait cursor by default), then the
+// cursor it found, also when the work in between raises.
+class TScopedCursor {
+public:
+    explicit TScopedCursor(TCursor cursor = crSQLWait) : FSaved(Screen().Cursor()) { Screen().SetCursor(cursor); }
+    ~TScopedCursor() { Screen().SetCursor(FSaved); }
+    TScopedCursor(const TScopedCursor &) = delete;
+    TScopedCursor &operator=(const TScopedCursor &) = delete;
+
+private:
+    TCursor FSaved;
+};
+
 } // namespace tp

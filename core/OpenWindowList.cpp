@@ -1,0 +1,23 @@
+#include "core/OpenWindowList.h"
+
+namespace tp {
+
+QWidget *TOpenWindowList::Windows(int index) const
+{
+    FNames.Strings(index); // raises the list's index error for a bad index
+    return FWindows[static_cast<std::size_t>(index)];
+}
+
+void TOpenWindowList::Add(const QString &name, QWidget *window)
+{
+    FNames.Add(name);
+    FWindows.emplace_back(window);
+}
+
+void TOpenWindowList::Delete(int index)
+{
+    FNames.Delete(index);
+    FWindows.erase(FWindows.begin() + index);
+}
+
+} // namespace tp

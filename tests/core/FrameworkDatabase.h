@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBTransaction.h"
+#include "support/TempDir.h"
+
+#include <QString>
+
+namespace tptest {
+
+// A fresh embedded database with the framework tables the session routines
+// use (HOTUSR, HOTPRM with its generator) and a small table ITEMS:
+// (1, 'x', '  A  '), (2, 'y', NULL). It is the framework's connection while
+// the object lives; the session state is reset when it goes.
+class FrameworkDatabase {
+public:
+    FrameworkDatabase();
+    ~FrameworkDatabase();
+    FrameworkDatabase(const FrameworkDatabase &) = delete;
+    FrameworkDatabase &operator=(const FrameworkDatabase &) = delete;
+
+    tp::TIBDatabase &Db() { return FDb; }
+    const TempDir &Dir() const { return FDir; }
+    // Runs a statement in a transaction of its own, committed.
+    void Exec(const QString &sql);
+    // The first column of the first row as text, read in a transaction of its
+    // own ("<none>" when there is no row, "<null>" for NULL).
+    QString Value(const QString &sql);
+
+private:
+    TempDir FDir;
+    tp::TIBDatabase FDb;
+};
+
+} // namespace tptest
