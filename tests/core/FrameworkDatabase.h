@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
-#include "support/TempDir.h"
+#include "support/EmbeddedDatabase.h"
 
 #include <QString>
 
@@ -19,17 +17,16 @@ public:
     FrameworkDatabase(const FrameworkDatabase &) = delete;
     FrameworkDatabase &operator=(const FrameworkDatabase &) = delete;
 
-    tp::TIBDatabase &Db() { return FDb; }
-    const TempDir &Dir() const { return FDir; }
+    tp::TIBDatabase &Db() { return FBase.Db(); }
+    const TempDir &Dir() const { return FBase.Dir(); }
     // Runs a statement in a transaction of its own, committed.
-    void Exec(const QString &sql);
+    void Exec(const QString &sql) { FBase.Exec(sql); }
     // The first column of the first row as text, read in a transaction of its
     // own ("<none>" when there is no row, "<null>" for NULL).
     QString Value(const QString &sql);
 
 private:
-    TempDir FDir;
-    tp::TIBDatabase FDb;
+    EmbeddedDatabase FBase;
 };
 
 } // namespace tptest

@@ -3,7 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exceptions.h"
-#include "support/TempDir.h"
+#include "support/EmbeddedDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,10 @@ QString ErrorOf(const std::function<void()> &action)
 // of its own (100 + the next generator value) and returns that key.
 class PlacesDatabase {
 public:
-    PlacesDatabase()
+    PlacesDatabase() : FBase(QStringLiteral("places.fdb"))
     {
-        FDb.SetDatabaseName(FDir.File(QStringLiteral("places.fdb")));
-        FDb.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")});
-        FDb.CreateDatabase();
-        FDb.Params() << QStringLiteral("lc_ctype=UTF8");
-        FDb.Open();
+        // The tables under test bring their own transactions.
+        FBase.Db().SetDefaultTransaction(nullptr);
         Exec(QStringLiteral("create table PLACES (AUTINC bigint not null primary key, NEV varchar(30), "
                             "GRP integer, BIG bigint, AMOUNT numeric(15,2))"));
         Exec(QStringLiteral("create generator GEN_PLACES"));
@@ -48,44 +45,17 @@ public:
         Exec(QStringLiteral("insert into PLACES values (4, 'Négy', 2, 0, 4)"));
     }
 
-    TIBDatabase &Db() { return FDb; }
-
-    void Exec(const QString &sql)
-    {
-        TIBTransaction tr;
-        tr.SetDefaultDatabase(&FDb);
-        tr.StartTransaction();
-        TIBSQL statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&tr);
-        // Procedure bodies use ":NAME" themselves.
-        statement.SetParamCheck(false);
-        statement.SetSQL(sql);
-        statement.ExecQuery();
-        tr.Commit();
-    }
-
-    // The committed value of a one-value select.
+    TIBDatabase &Db() { return FBase.Db(); }
+    void Exec(const QString &sql) { FBase.Exec(sql); }
+    // The committed value of a one-value select; Null when there is no row.
     Variant Value(const QString &sql)
     {
-        TIBTransaction tr;
-        tr.SetDefaultDatabase(&FDb);
-        tr.SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-        tr.StartTransaction();
-        TIBSQL statement;
-        statement.SetDatabase(&FDb);
-        statement.SetTransaction(&tr);
-        statement.SetSQL(sql);
-        statement.ExecQuery();
-        const Variant value = statement.Eof() ? Variant::Null() : statement.Fields(0).AsVariant();
-        statement.Close();
-        tr.Commit();
-        return value;
+        const Variant value = FBase.Value(sql);
+        return value.IsEmpty() ? Variant::Null() : value;
     }
 
 private:
-    tptest::TempDir FDir;
-    TIBDatabase FDb;
+    tptest::EmbeddedDatabase FBase;
 };
 
 class IBMemTableTest : public ::testing::Test {

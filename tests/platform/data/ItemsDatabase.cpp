@@ -1,18 +1,10 @@
 #include "ItemsDatabase.h"
 
-#include "platform/db/IBSQL.h"
-
 namespace tptest {
 
-ItemsDatabase::ItemsDatabase()
+ItemsDatabase::ItemsDatabase() : EmbeddedDatabase(QStringLiteral("items.fdb"))
 {
-    FDb.SetDatabaseName(FDir.File(QStringLiteral("items.fdb")));
-    FDb.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")});
-    FDb.CreateDatabase();
-    FDb.Params() << QStringLiteral("lc_ctype=UTF8");
-    FTr.SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    FDb.SetDefaultTransaction(&FTr);
-    FDb.Open();
+    Tr().SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
     Exec(QStringLiteral("create table ITEMS (ID integer not null primary key, SMALL smallint, NAME varchar(20), "
                         "CODE char(5), AMOUNT numeric(15,4), RATE double precision, TOTAL numeric(18,6), "
                         "KELTDAT date, STAMP timestamp, TIMEOFDAY time, NOTE blob sub_type 1, FLAG boolean, "
@@ -24,22 +16,7 @@ ItemsDatabase::ItemsDatabase()
     Exec(QStringLiteral("insert into ITEMS values (3, 10, 'Ágnes Zrt', 'AB', 12.5, 1e20, 0, "
                         "'2024-03-01', '2023-12-31 08:00:00', '00:00:00', '', true, 0)"));
     Exec(QStringLiteral("insert into ITEMS (ID) values (4)"));
-    FDb.Close();
-}
-
-void ItemsDatabase::Exec(const QString &sql)
-{
-    if (!FDb.Connected())
-        FDb.Open();
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&FDb);
-    tr.StartTransaction();
-    tp::TIBSQL statement;
-    statement.SetDatabase(&FDb);
-    statement.SetTransaction(&tr);
-    statement.SetSQL(sql);
-    statement.ExecQuery();
-    tr.Commit();
+    Db().Close();
 }
 
 } // namespace tptest

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
-#include "support/TempDir.h"
+#include "support/EmbeddedDatabase.h"
 
 #include <QString>
 
@@ -12,19 +10,9 @@ namespace tptest {
 // type the dataset layer maps, and four rows (the fourth all NULL but its ID).
 // Its default transaction (read committed, as the program's) is not started;
 // the connection is closed.
-class ItemsDatabase {
+class ItemsDatabase : public EmbeddedDatabase {
 public:
     ItemsDatabase();
-
-    tp::TIBDatabase &Db() { return FDb; }
-    tp::TIBTransaction &Tr() { return FTr; }
-    // Runs `sql` in a transaction of its own, committed at once (connecting first).
-    void Exec(const QString &sql);
-
-private:
-    TempDir FDir;
-    tp::TIBDatabase FDb;
-    tp::TIBTransaction FTr;
 };
 
 } // namespace tptest

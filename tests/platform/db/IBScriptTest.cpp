@@ -1,4 +1,4 @@
-#include "EmbeddedDatabase.h"
+#include "support/EmbeddedDatabase.h"
 
 #include "platform/db/IBError.h"
 #include "platform/db/IBScript.h"

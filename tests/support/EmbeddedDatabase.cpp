@@ -1,8 +1,8 @@
-#include "EmbeddedDatabase.h"
+#include "support/EmbeddedDatabase.h"
 
 namespace tptest {
 
-EmbeddedDatabase::EmbeddedDatabase() : FPath(FDir.File(QStringLiteral("test.fdb")))
+EmbeddedDatabase::EmbeddedDatabase(const QString &fileName) : FPath(FDir.File(fileName))
 {
     FDb.SetDatabaseName(FPath);
     FDb.SetParams(Login());
@@ -17,31 +17,35 @@ QStringList EmbeddedDatabase::Login() const
     return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
 }
 
-void EmbeddedDatabase::Exec(const QString &sql)
+void EmbeddedDatabase::Run(const QString &sql, const std::function<void(tp::TIBSQL &)> &read)
 {
+    if (!FDb.Connected())
+        FDb.Open();
     tp::TIBTransaction tr;
     tr.SetDefaultDatabase(&FDb);
     tr.StartTransaction();
     tp::TIBSQL q;
     q.SetDatabase(&FDb);
     q.SetTransaction(&tr);
+    q.SetParamCheck(false);
     q.SetSQL(sql);
     q.ExecQuery();
+    read(q);
     tr.Commit();
+}
+
+void EmbeddedDatabase::Exec(const QString &sql)
+{
+    Run(sql, [](tp::TIBSQL &) {});
 }
 
 tp::Variant EmbeddedDatabase::Value(const QString &sql)
 {
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&FDb);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&FDb);
-    q.SetTransaction(&tr);
-    q.SetSQL(sql);
-    q.ExecQuery();
-    tp::Variant value = q.Eof() ? tp::Variant() : q.Fields(0).AsVariant();
-    tr.Commit();
+    tp::Variant value;
+    Run(sql, [&value](tp::TIBSQL &q) {
+        if (!q.Eof())
+            value = q.Fields(0).AsVariant();
+    });
     return value;
 }
 
