@@ -11,6 +11,7 @@
 #include "platform/ui/Gauge.h"
 #include "platform/ui/MessageBox.h"
 #include "tools/suitedb/SuiteDatabase.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,26 +36,6 @@ long PeakKiB()
     return usage.ru_maxrss;
 }
 
-// Seconds to fetch every row of the statement; `rows` gets their number.
-double FetchAll(tp::TIBDatabase &db, const QString &sql, long &rows)
-{
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SetSQL(sql);
-    rows = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-        ++rows;
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    tr.Commit();
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,12 +44,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    bool ok = true;
-    const int count = args.size() > 1 ? args[1].toInt(&ok) : 100000;
-    if (!ok || count <= 0) {
-        std::fprintf(stderr, "usage: tp-bench-export [INVOICES]\n");
+    const int count = bench::CountArgument(args, 100000, "tp-bench-export [INVOICES]");
+    if (count < 0)
         return 2;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.fdb"));
     const QDir source(QStringLiteral(TP_SOURCE_DIR));
@@ -93,19 +71,11 @@ int main(int argc, char **argv)
         db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
         db.Open();
         tp::DM()->Init();
+        bench::AddFrontOfficeInvoices(db, count, BenchHotel);
         suitedb::RunScript(db, QStringLiteral(
-            "execute block as declare i integer = 0; begin "
-            "while (i < %1) do begin "
-            "insert into FROSZA (SZASRC, SZANUM, NAPDAT, HTLNUM, BTOKOD, BTOAZO, KELTEV, SORSZA, ELOLEG, STORNO, "
-            "ADOSZA, PARNEV, PARIRA, PARVAR, PARCIM, VALKOD, ARFOLY, OSSZEG, VALOSZ) values (2, :i + 1, "
-            "dateadd(mod(:i, 28) day to date '2024-03-01'), %2, 'FA', 'A1', 2024, :i + 1, 'N', 'N', "
-            "'12345678-2-19', 'Kovács és Társa Bt.', '8200', 'Veszprém', 'Óváros tér 5.', 'HUF', 1, 127.5, 127.5); "
-            "insert into FROPEN (PENNUM, SZASRC, SZANUM, ELOPEN, AFAOSZ, ENGAFA, SZAOSZ, SZAENG) "
-            "values (1000000 + :i, 2, :i + 1, 'N', 27, 0, 127.5, 0); "
-            "i = i + 1; end end!!\n"
             "insert into HOTPAH (ALREND, HTLNUM, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, PAHVAR, PAHUTC, PAHKTR) "
-            "values ('FRO', %2, 'I', 'I', 'I', 'Napfény Szálloda', '8230', 'Balatonfüred', 'Fő', 'utca')!!\n")
-            .arg(count).arg(BenchHotel));
+            "values ('FRO', %1, 'I', 'I', 'I', 'Napfény Szálloda', '8230', 'Balatonfüred', 'Fő', 'utca')!!\n")
+            .arg(BenchHotel));
         tp::DM()->ScriptExecute(tp::DM()->IBScript, tp::TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
         const QString sablon = dir.filePath(QStringLiteral("Sablon.xml"));
         QFile::copy(source.filePath(QStringLiteral("tests/fixtures/Sablon.xml")), sablon);
@@ -115,8 +85,8 @@ int main(int argc, char **argv)
             "select * from NAV_SZLAEXP_SZLA_FRO_902(date '2024-03-01', date '2024-03-31', %1, 'I', 'I', 'N', 'N')")
             .arg(BenchHotel);
         long rows = 0;
-        double raw = FetchAll(db, procedure, rows);
-        raw = std::min(raw, FetchAll(db, procedure, rows));
+        double raw = bench::FetchAll(db, procedure, rows);
+        raw = std::min(raw, bench::FetchAll(db, procedure, rows));
         const long peakBefore = PeakKiB();
 
         tp::TGauge gauge;

@@ -6,6 +6,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,40 +45,14 @@ long long ResidentBytes()
     return 0;
 }
 
-double RawFetch(tp::TIBDatabase &db, long &rows)
-{
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SetSQL(Select);
-    QElapsedTimer clock;
-    clock.start();
-    rows = 0;
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        for (int i = 0; i < q.FieldCount(); ++i)
-            static_cast<void>(q.Fields(i).AsVariant());
-        ++rows;
-    }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    q.Close();
-    tr.Commit();
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bool ok = true;
-    const int count = app.arguments().size() > 1 ? app.arguments()[1].toInt(&ok) : 100000;
-    if (!ok || count <= 0) {
-        std::fprintf(stderr, "usage: tp-bench-memtable [ROWS]\n");
+    const int count = bench::CountArgument(app.arguments(), 100000, "tp-bench-memtable [ROWS]");
+    if (count < 0)
         return 2;
-    }
     QTemporaryDir dir;
     try {
         tp::TIBDatabase db;
@@ -94,8 +69,8 @@ int main(int argc, char **argv)
                                 "i = i + 1; end end").arg(count));
 
         long rows = 0;
-        RawFetch(db, rows); // warms the page cache for both timings
-        const double raw = RawFetch(db, rows);
+        bench::FetchAll(db, Select, rows, true); // warms the page cache for both timings
+        const double raw = bench::FetchAll(db, Select, rows, true);
 
         tp::TIBTransaction tr;
         tr.SetDefaultDatabase(&db);

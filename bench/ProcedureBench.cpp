@@ -6,6 +6,7 @@
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,22 +25,10 @@ struct Timing {
     double seconds = 0;
 };
 
-Timing FetchAll(tp::TIBDatabase &db, const QString &sql)
+Timing Fetch(tp::TIBDatabase &db, const QString &sql)
 {
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SetSQL(sql);
     Timing t;
-    QElapsedTimer clock;
-    clock.start();
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-        ++t.rows;
-    t.seconds = clock.nsecsElapsed() / 1e9;
-    tr.Commit();
+    t.seconds = bench::FetchAll(db, sql, t.rows);
     return t;
 }
 
@@ -55,12 +44,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    bool ok = true;
-    const int count = args.size() > 1 ? args[1].toInt(&ok) : 100000;
-    if (!ok || count <= 0) {
-        std::fprintf(stderr, "usage: tp-bench-procs [INVOICES]\n");
+    const int count = bench::CountArgument(args, 100000, "tp-bench-procs [INVOICES]");
+    if (count < 0)
         return 2;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.fdb"));
     const QDir source(QStringLiteral(TP_SOURCE_DIR));
@@ -72,22 +58,13 @@ int main(int argc, char **argv)
         suitedb::RunScriptFile(db, source.filePath(QStringLiteral("exporter/resources/RC_SQL_FRO_902.sql")));
         // One invoice with one VAT line each, spread over March 2024 (source 2 keeps
         // them apart from the sample invoices).
-        suitedb::RunScript(db, QStringLiteral(
-            "execute block as declare i integer = 0; begin "
-            "while (i < %1) do begin "
-            "insert into FROSZA (SZASRC, SZANUM, NAPDAT, HTLNUM, BTOKOD, BTOAZO, KELTEV, SORSZA, ELOLEG, STORNO, "
-            "ADOSZA, PARNEV, PARIRA, PARVAR, PARCIM, VALKOD, ARFOLY, OSSZEG, VALOSZ) values (2, :i + 1, "
-            "dateadd(mod(:i, 28) day to date '2024-03-01'), %2, 'FA', 'A1', 2024, :i + 1, 'N', 'N', "
-            "'12345678-2-19', 'Kovács és Társa Bt.', '8200', 'Veszprém', 'Óváros tér 5.', 'HUF', 1, 127, 127); "
-            "insert into FROPEN (PENNUM, SZASRC, SZANUM, ELOPEN, AFAOSZ, ENGAFA, SZAOSZ, SZAENG) "
-            "values (1000000 + :i, 2, :i + 1, 'N', 27, 0, 127, 0); "
-            "i = i + 1; end end!!\n").arg(count).arg(BenchHotel));
+        bench::AddFrontOfficeInvoices(db, count, BenchHotel);
         const QString period = QStringLiteral("date '2024-03-01', date '2024-03-31'");
-        const Timing reference = FetchAll(db, QStringLiteral(
+        const Timing reference = Fetch(db, QStringLiteral(
             "select SZASRC, SZANUM, NAPDAT, BTOKOD, SORSZA, ADOSZA, PARNEV, PARIRA, PARVAR, PARCIM, VALKOD, OSSZEG "
             "from FROSZA where NAPDAT between %1 and HTLNUM = %2 order by NAPDAT, BTOKOD, SORSZA")
             .arg(QStringLiteral("date '2024-03-01' and date '2024-03-31'")).arg(BenchHotel));
-        const Timing procedure = FetchAll(db, QStringLiteral(
+        const Timing procedure = Fetch(db, QStringLiteral(
             "select * from NAV_SZLAEXP_SZLA_FRO_902(%1, %2, 'I', 'I', 'N', 'N')").arg(period).arg(BenchHotel));
         Report("plain select of FROSZA", reference);
         Report("NAV_SZLAEXP_SZLA_FRO_902", procedure);

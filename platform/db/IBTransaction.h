@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/Component.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 namespace tp {
 
-class TIBDatabase;
 
 // How a transaction ends when nobody ends it: when it is freed, or when its
 // connection closes, while still active. The retaining actions end it for good there.

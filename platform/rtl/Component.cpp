@@ -25,6 +25,9 @@ public:
 
 OwnedList *ListOf(const QObject *owner, bool create)
 {
+    // A component without an owner owns nothing.
+    if (!owner)
+        return nullptr;
     for (QObject *child : owner->children())
         if (auto *list = dynamic_cast<OwnedList *>(child))
             return list;

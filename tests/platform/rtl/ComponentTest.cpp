@@ -31,3 +31,12 @@ TEST(Component, OwnerListsFindsAndFreesItsComponents)
     EXPECT_TRUE(watch.isNull());
     delete panel;
 }
+
+TEST(Component, NoOwnerOwnsNothing)
+{
+    EXPECT_TRUE(ComponentModel::Components(nullptr).isEmpty());
+    EXPECT_EQ(ComponentModel::FindComponent(nullptr, "fMain"), nullptr);
+    TComponent lone;
+    EXPECT_EQ(lone.Owner(), nullptr);
+    EXPECT_EQ(lone.ComponentCount(), 0);
+}
