@@ -1,6 +1,7 @@
 #include "exporter/fMain.h"
 
 #include "exporter/DM.h"
+#include "exporter/fAlap.h"
 #include "exporter/fKonv.h"
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Frame.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MaskEdit.h"
@@ -78,7 +78,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     tsKonv->SetCaption(QStringLiteral("Konvertálás"));
     tsKonv->SetPageControl(PG);
 
-    fAlap = Make<TFrame>(this, tsAlapadat, "fAlap");
+    fAlap = Make<TfAlap>(this, tsAlapadat, "fAlap");
     (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
     fKonv = Make<TfKonv>(this, tsKonv, "fKonv");
     (new QVBoxLayout(tsKonv))->addWidget(fKonv);
@@ -216,6 +216,7 @@ void TfMain::FormShow()
     lSablon->SetFontColor(bKonvertalas->FontColor());
     Center();
 
+    fAlap->Init();
     fKonv->Init();
 
     PG->SetActivePage(tsKonvertalas);

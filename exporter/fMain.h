@@ -15,7 +15,7 @@ class TSpeedButton;
 class TPanel;
 class TGauge;
 class TStatusBar;
-class TFrame;
+class TfAlap;
 class TfKonv;
 
 // The exporter's only window: the period and the export options, the settings
@@ -29,7 +29,7 @@ public:
     TTabSheet *tsKonvertalas;
     TTabSheet *tsAlapadat;
     TTabSheet *tsKonv;
-    TFrame *fAlap;
+    TfAlap *fAlap;
     TfKonv *fKonv;
     TStatusBar *StatusBar;
     TPanel *pFilter;

@@ -32,6 +32,8 @@ public:
     Variant RowValue(int position, const TField *field) const;
     // The display position of the dataset's current record; -1 when there is none.
     int ActiveRow() const;
+    // The display position of a record being inserted; -1 unless inserting.
+    int InsertRow() const { return FActive ? DataSet()->InsertPosition() : -1; }
 
 protected:
     virtual void ActiveChanged() {}

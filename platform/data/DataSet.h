@@ -10,6 +10,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -127,6 +128,8 @@ public:
     // 1-based position of the current record; 0 when there is none.
     int RecNo() const { return FCurrent + 1; }
     void SetRecNo(int value);
+    // Where a record being inserted will stand (0-based); -1 unless inserting.
+    int InsertPosition() const { return FState == TDataSetState::dsInsert ? std::min(FInsertPosition, FRecords.Count()) : -1; }
 
     TBookmark GetBookmark() const;
     bool BookmarkValid(TBookmark bookmark) const;

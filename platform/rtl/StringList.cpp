@@ -159,6 +159,12 @@ void TStringList::SetCaseSensitive(bool value)
         Sort();
 }
 
+void TStringList::SetCapacity(int capacity)
+{
+    if (capacity > Count())
+        FItems.reserve(static_cast<std::size_t>(capacity));
+}
+
 QString TStringList::Names(int index) const
 {
     const QString line = Strings(index);

@@ -35,6 +35,9 @@ public:
     void InsertObject(int index, const QString &text, std::intptr_t object);
     void Delete(int index);
     void Clear();
+    // Room for that many lines without growing; never below Count.
+    int Capacity() const { return static_cast<int>(FItems.capacity()); }
+    void SetCapacity(int capacity);
 
     virtual int CompareStrings(const QString &a, const QString &b);
     virtual int IndexOf(const QString &text);

@@ -154,3 +154,18 @@ TEST(StringList, UpdatesNest)
     list.EndUpdate();
     EXPECT_EQ(list.UpdateCount(), 0);
 }
+
+TEST(StringList, CapacityMakesRoomWithoutLines)
+{
+    TStringList list;
+    list.SetCapacity(2048);
+    EXPECT_GE(list.Capacity(), 2048);
+    EXPECT_EQ(list.Count(), 0);
+    for (int i = 0; i < 3; ++i)
+        list.Add(QString::number(i));
+    // Never below the lines held.
+    list.SetCapacity(1);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_GE(list.Capacity(), 3);
+    EXPECT_EQ(list.Strings(2), "2");
+}

@@ -1,0 +1,74 @@
+#include "core/GlobalTranslation.h"
+
+#include "core/GlobalLists.h"
+#include "core/Session.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <memory>
+
+namespace tp {
+
+namespace {
+
+std::unique_ptr<TQLTranslate> &GlobalTranslator()
+{
+    static std::unique_ptr<TQLTranslate> translator;
+    return translator;
+}
+
+// The global translator is there before any code of the program runs.
+const bool GlobalTranslatorCreated = [] {
+    InitGlobalTranslator();
+    return true;
+}();
+
+} // namespace
+
+TQLTranslate *GlobalTransl()
+{
+    return GlobalTranslator().get();
+}
+
+void InitGlobalTranslator()
+{
+    if (GlobalTranslator())
+        return;
+    GlobalTranslator() = std::make_unique<TQLTranslate>();
+    GlobalTranslator()->ListConst().SetCapacity(2048);
+}
+
+void DoneGlobalTranslator()
+{
+    std::unique_ptr<TQLTranslate> translator = std::move(GlobalTranslator());
+    translator.reset();
+}
+
+QString TranslateByKey(const QString &Name)
+{
+    TQLTranslate *translator = GlobalTransl();
+    if (!translator)
+        return Name;
+    if (Session().TranslateOn)
+        return translator->GetRes(Name);
+    return translator->ListConst().Values(Name);
+}
+
+void InitGlobalTranslation()
+{
+    InitGlobalTranslator();
+    TQLTranslate &translator = *GlobalTransl();
+    TStringList lines;
+    lines.SetText(GetFormTranslations(QStringLiteral("XRESTRL"), false));
+    translator.SetList(lines);
+    FillGlobalLists();
+    VerifyBoolStrArray();
+    const QString yes = translator.GetRes(QStringLiteral("Typ_Igen"));
+    const QString no = translator.GetRes(QStringLiteral("Typ_Nem"));
+    if (!yes.isEmpty())
+        TrueBoolStrs().front() = yes;
+    if (!no.isEmpty())
+        FalseBoolStrs().front() = no;
+}
+
+} // namespace tp

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace tp {
+
+// A drop-down list of fixed items.
+class TComboBox : public TControl<QComboBox> {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget *parent = nullptr);
+
+    QStringList Items() const;
+    // Replaces the items; no item is selected afterwards.
+    void SetItems(const QStringList &items);
+    // -1 when no item is selected.
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index) { setCurrentIndex(index); }
+};
+
+} // namespace tp

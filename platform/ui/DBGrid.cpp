@@ -1,0 +1,380 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace tp {
+
+// The title row and the indicator column: every section drawn by the grid.
+class TDBGrid::THeader : public QHeaderView {
+public:
+    THeader(Qt::Orientation orientation, TDBGrid &grid) : QHeaderView(orientation, &grid), FGrid(grid) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        FGrid.PaintFixedCell(*painter, rect, orientation(), logicalIndex);
+    }
+
+private:
+    TDBGrid &FGrid;
+};
+
+// The data cells, drawn by the grid.
+class TDBGrid::TDelegate : public QStyledItemDelegate {
+public:
+    explicit TDelegate(TDBGrid &grid) : QStyledItemDelegate(&grid), FGrid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        FGrid.PaintDataCell(*painter, option.rect, index.row(), index.column(),
+                            option.state.testFlag(QStyle::State_Selected));
+    }
+
+private:
+    TDBGrid &FGrid;
+};
+
+TDBGrid::TDBGrid(QWidget *parent)
+    : TControl<QTableView>(parent), FTitles(new THeader(Qt::Horizontal, *this)),
+      FIndicators(new THeader(Qt::Vertical, *this))
+{
+    setHorizontalHeader(FTitles);
+    setVerticalHeader(FIndicators);
+    setModel(&FModel);
+    setItemDelegate(new TDelegate(*this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    FTitles->setSectionsClickable(true);
+    FTitles->setHighlightSections(false);
+    FTitles->setSectionResizeMode(QHeaderView::Interactive);
+    FTitles->setMinimumSectionSize(1);
+    FIndicators->setSectionResizeMode(QHeaderView::Fixed);
+    FIndicators->setMinimumSectionSize(1);
+    FIndicators->setFixedWidth(FIndicatorWidth);
+    FTitles->viewport()->installEventFilter(this);
+    FIndicators->viewport()->installEventFilter(this);
+    SetTitleHeight(QFontMetrics(font()).height() + 4);
+    SetDefaultRowHeight(QFontMetrics(font()).height() + 3);
+    SetColor(clWindow);
+    SetFixedColor(clBtnFace);
+
+    FModel.OnCurrentChanged = [this] { FollowCurrent(); };
+    connect(&FModel, &TDataSetModel::ColumnsChanged, this, [this] { ApplyColumns(); });
+    connect(&FModel, &QAbstractItemModel::modelReset, this, [this] { ApplyColumns(); });
+    connect(FTitles, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (TColumn *column = FModel.VisibleColumn(section); column && OnTitleClick)
+            Guard([&] { OnTitleClick(column); });
+    });
+    connect(FTitles, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (TColumn *column = FModel.VisibleColumn(section); column && column->Width() != size)
+            column->SetWidth(size);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { RowChosen(current.row()); });
+}
+
+TDBGrid::~TDBGrid()
+{
+    FModel.OnCurrentChanged = nullptr;
+    FModel.SetDataSource(nullptr);
+}
+
+void TDBGrid::SetIndicator(bool value)
+{
+    FIndicator = value;
+    FIndicators->setVisible(value);
+}
+
+void TDBGrid::SetRowSelect(bool value)
+{
+    FRowSelect = value;
+    setSelectionBehavior(value ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    FollowCurrent();
+}
+
+void TDBGrid::SetFixedColor(TColor color)
+{
+    FFixedColor = color;
+    // The corner over the indicator column is a cell of the title row too.
+    setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: none; }")
+                      .arg(ColorToQColor(color).name()));
+    viewport()->update();
+    FTitles->viewport()->update();
+    FIndicators->viewport()->update();
+}
+
+int TDBGrid::DefaultRowHeight() const
+{
+    return FIndicators->defaultSectionSize();
+}
+
+void TDBGrid::SetDefaultRowHeight(int height)
+{
+    FIndicators->setDefaultSectionSize(height);
+}
+
+int TDBGrid::TitleHeight() const
+{
+    return FTitles->height();
+}
+
+void TDBGrid::SetTitleHeight(int height)
+{
+    FTitles->setFixedHeight(height);
+}
+
+QRect TDBGrid::CellRect(int col, int row) const
+{
+    const int indicator = IndicatorOffset();
+    int left = 0;
+    int width = 0;
+    if (col < 0) {
+        return {};
+    } else if (col < indicator) {
+        left = FIndicators->geometry().x();
+        width = FIndicators->width();
+    } else {
+        const int column = col - indicator;
+        if (column >= FModel.columnCount())
+            return {};
+        left = viewport()->geometry().x() + columnViewportPosition(column);
+        width = columnWidth(column);
+    }
+    int top = 0;
+    int height = 0;
+    if (row < 0) {
+        return {};
+    } else if (row == 0) {
+        top = FTitles->geometry().y();
+        height = FTitles->height();
+    } else {
+        const int dataRow = row - 1;
+        if (dataRow >= FModel.rowCount())
+            return {};
+        top = viewport()->geometry().y() + rowViewportPosition(dataRow);
+        height = rowHeight(dataRow);
+    }
+    return QRect(left, top, width, height);
+}
+
+TGridCoord TDBGrid::MouseCoord(int x, int y) const
+{
+    TGridCoord cell;
+    const QRect area = viewport()->geometry();
+    if (FIndicator && x >= FIndicators->geometry().left() && x <= FIndicators->geometry().right()) {
+        cell.X = 0;
+    } else if (x >= area.left() && x <= area.right()) {
+        const int column = columnAt(x - area.x());
+        cell.X = column < 0 ? -1 : column + IndicatorOffset();
+    }
+    if (y >= FTitles->geometry().top() && y <= FTitles->geometry().bottom()) {
+        cell.Y = 0;
+    } else if (y >= area.top() && y <= area.bottom()) {
+        const int row = rowAt(y - area.y());
+        cell.Y = row < 0 ? -1 : row + 1;
+    }
+    if (cell.X < 0 || cell.Y < 0)
+        return {};
+    return cell;
+}
+
+void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int column, bool selected)
+{
+    TColumn *col = FModel.VisibleColumn(column);
+    if (!col)
+        return;
+    TGridDrawState state;
+    if (selected)
+        state |= TGridDrawStateFlag::gdSelected;
+    if (row == FModel.CurrentRow() && (column == currentIndex().column() || FRowSelect) && hasFocus())
+        state |= TGridDrawStateFlag::gdFocused;
+    TCanvas canvas(painter);
+    canvas.SetFont(font());
+    canvas.SetBrushColor(selected ? clHighlight : Color());
+    canvas.SetFontColor(selected ? clHighlightText : FontColor());
+    if (FDefaultDrawing) {
+        const QString text = FModel.Text(row, *col);
+        int x = rect.left() + 2;
+        if (col->Alignment() == TAlignment::taRightJustify)
+            x = rect.right() - 2 - canvas.TextWidth(text);
+        else if (col->Alignment() == TAlignment::taCenter)
+            x = rect.left() + (rect.width() - canvas.TextWidth(text)) / 2;
+        canvas.TextRect(rect, x, rect.top() + 2, text);
+    }
+    Guard([&] {
+        if (OnDrawColumnCell)
+            OnDrawColumnCell(this, canvas, rect, row, col, state);
+        if (OnDrawCell)
+            OnDrawCell(this, canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+    });
+}
+
+void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientation orientation, int section)
+{
+    TCanvas canvas(painter);
+    canvas.SetFont(font());
+    canvas.SetBrushColor(FFixedColor);
+    canvas.SetFontColor(FontColor());
+    canvas.FillRect(rect);
+    int col = 0;
+    int row = 0;
+    if (orientation == Qt::Horizontal) {
+        col = section + IndicatorOffset();
+        const TColumn *column = FModel.VisibleColumn(section);
+        const QString caption = column ? column->TitleCaption() : QString();
+        int x = rect.left() + 2;
+        if (column && column->Alignment() == TAlignment::taCenter)
+            x = rect.left() + (rect.width() - canvas.TextWidth(caption)) / 2;
+        else if (column && column->Alignment() == TAlignment::taRightJustify)
+            x = rect.right() - 2 - canvas.TextWidth(caption);
+        canvas.TextRect(rect.adjusted(0, 0, -1, -1), x, rect.top() + 2, caption);
+    } else {
+        row = section + TitleOffset();
+        if (section == FModel.CurrentRow()) {
+            // The current record's arrow.
+            const int middle = rect.center().y();
+            const QPointF arrow[3] = {QPointF(rect.left() + 3, middle - 4), QPointF(rect.left() + 3, middle + 4),
+                                      QPointF(rect.left() + 7, middle)};
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawPolygon(arrow, 3);
+        }
+    }
+    painter.setPen(ColorToQColor(clBtnShadow));
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (OnDrawCell)
+        Guard([&] { OnDrawCell(this, canvas, col, row, rect, TGridDrawStateFlag::gdFixed); });
+}
+
+void TDBGrid::ApplyColumns()
+{
+    for (int i = 0; i < FModel.columnCount(); ++i) {
+        if (columnWidth(i) != FModel.VisibleColumn(i)->Width())
+            setColumnWidth(i, FModel.VisibleColumn(i)->Width());
+    }
+    FTitles->viewport()->update();
+}
+
+void TDBGrid::FollowCurrent()
+{
+    FFollowing = true;
+    const int row = FModel.CurrentRow();
+    if (row >= 0 && row < FModel.rowCount() && FModel.columnCount() > 0) {
+        const int column = std::max(0, currentIndex().column());
+        const QModelIndex index = FModel.index(row, std::min(column, FModel.columnCount() - 1));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                     | (FRowSelect ? QItemSelectionModel::Rows
+                                                                   : QItemSelectionModel::NoUpdate));
+        if (!FRowSelect)
+            selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+    } else {
+        selectionModel()->clear();
+    }
+    FIndicators->viewport()->update();
+    viewport()->update();
+    FFollowing = false;
+}
+
+void TDBGrid::RowChosen(int row)
+{
+    if (FFollowing || row < 0)
+        return;
+    TDataSet *dataSet = FModel.DataLink().DataSet();
+    const int position = FModel.RecordPosition(row);
+    if (!dataSet || !FModel.DataLink().Active() || position < 0 || dataSet->RecNo() == position + 1)
+        return;
+    Guard([&] { dataSet->SetRecNo(position + 1); });
+    // A move that the dataset refused puts the selection back on its record.
+    if (dataSet->RecNo() != position + 1)
+        FollowCurrent();
+}
+
+QPoint TDBGrid::GridPoint(QWidget *from, const QPointF &position) const
+{
+    return from->mapTo(this, position.toPoint());
+}
+
+void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event)
+{
+    if (!handler)
+        return;
+    const QPoint point = GridPoint(from, event->position());
+    Guard([&] { handler(this, event->button(), event->modifiers(), point.x(), point.y()); });
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    TControl<QTableView>::mousePressEvent(event);
+    RaiseMouse(OnMouseDown, viewport(), event);
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    TControl<QTableView>::mouseReleaseEvent(event);
+    RaiseMouse(OnMouseUp, viewport(), event);
+}
+
+bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *from = qobject_cast<QWidget *>(watched);
+    if (!FInHeaderEvent && from && (from == FTitles->viewport() || from == FIndicators->viewport())) {
+        if (event->type() == QEvent::MouseButtonPress)
+            RaiseMouse(OnMouseDown, from, static_cast<QMouseEvent *>(event));
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            // The header handles the release first (a title click), as the grid does for its cells.
+            FInHeaderEvent = true;
+            const bool handled = QCoreApplication::sendEvent(from, event);
+            FInHeaderEvent = false;
+            RaiseMouse(OnMouseUp, from, static_cast<QMouseEvent *>(event));
+            return handled;
+        }
+    }
+    return TControl<QTableView>::eventFilter(watched, event);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    if (OnKeyDown)
+        Guard([&] { OnKeyDown(this, key, event->modifiers()); });
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Delete && event->modifiers().testFlag(Qt::ControlModifier)) {
+        event->accept();
+        TDataSet *dataSet = FModel.DataLink().DataSet();
+        if (FReadOnly || !FModel.DataLink().Active() || dataSet->IsEmpty())
+            return;
+        if (MessageBox(QStringLiteral("Delete record?"), Application().Title(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            Guard([&] { dataSet->Delete(); });
+        return;
+    }
+    TControl<QTableView>::keyPressEvent(event);
+}
+
+void TDBGrid::Guard(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        Application().ShowException(error);
+    }
+}
+
+} // namespace tp

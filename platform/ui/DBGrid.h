@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DataSetModel.h"
+
+#include <QFlags>
+#include <QTableView>
+#include <functional>
+
+class QHeaderView;
+
+namespace tp {
+
+class TDataSource;
+class TDBGrid;
+class TField;
+
+enum class TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+
+// A cell of the grid: grid coordinates count the indicator column (when
+// shown) as column 0 and the title row (when shown) as row 0; -1 is outside.
+struct TGridCoord {
+    int X = -1;
+    int Y = -1;
+};
+
+// Draws a data cell: the canvas, the cell's rectangle in grid coordinates,
+// the cell's row among the data rows (for CellValue), its column and state.
+using TDrawColumnCellEvent =
+    std::function<void(TDBGrid *, TCanvas &, const QRect &, int row, TColumn *, TGridDrawState)>;
+// Draws any cell, fixed cells included, by its grid coordinates, after the
+// grid's own drawing of it.
+using TDrawCellEvent = std::function<void(TDBGrid *, TCanvas &, int col, int row, const QRect &, TGridDrawState)>;
+using TGridMouseEvent = std::function<void(TDBGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
+using TGridKeyEvent = std::function<void(TDBGrid *, int &key, Qt::KeyboardModifiers)>;
+using TTitleClickEvent = std::function<void(TColumn *)>;
+
+// The data grid: one row per record of its data source's dataset (through
+// the dataset model), a title row and a row indicator column in the fixed
+// colour, the dataset's current record as the current row. Selecting a row
+// (click or arrow keys) makes its record current. Every cell is drawn by the
+// grid (DefaultDrawing) and then by the owner's events. Coordinates of the
+// mouse events and of CellRect/MouseCoord are the grid's own, title row and
+// indicator included. Ctrl+Delete deletes the current record only when the
+// grid is not read-only and the user confirms.
+class TDBGrid : public TControl<QTableView> {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+    ~TDBGrid() override;
+
+    TDataSource *DataSource() const { return FModel.DataSource(); }
+    void SetDataSource(TDataSource *source) { FModel.SetDataSource(source); }
+    TDataSetModel &Model() { return FModel; }
+
+    int ColumnCount() const { return FModel.ColumnCount(); }
+    TColumn *Columns(int index) const { return FModel.Columns(index); }
+    TColumn &AddColumn(const QString &fieldName) { return FModel.AddColumn(fieldName); }
+
+    bool Indicator() const { return FIndicator; }
+    void SetIndicator(bool value);
+    bool RowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
+    TColor FixedColor() const { return FFixedColor; }
+    void SetFixedColor(TColor color);
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int height);
+    int TitleHeight() const;
+    void SetTitleHeight(int height);
+    int IndicatorWidth() const { return FIndicatorWidth; }
+    int Width() const { return width(); }
+
+    int TitleOffset() const { return 1; }
+    int IndicatorOffset() const { return FIndicator ? 1 : 0; }
+    // The number of data rows.
+    int RowCount() const { return FModel.rowCount(); }
+    // The cell's rectangle in grid coordinates; empty for a cell not shown.
+    QRect CellRect(int col, int row) const;
+    // The cell under a point of the grid.
+    TGridCoord MouseCoord(int x, int y) const;
+    // A data row's value of a field, as the drawing events need it.
+    Variant CellValue(int row, const TField *field) const { return FModel.Value(row, field); }
+    // The data row of the dataset's current record; -1 when there is none.
+    int CurrentRow() const { return FModel.CurrentRow(); }
+
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TDrawCellEvent OnDrawCell;
+    TTitleClickEvent OnTitleClick;
+    TGridMouseEvent OnMouseDown;
+    TGridMouseEvent OnMouseUp;
+    TGridKeyEvent OnKeyDown;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class THeader;
+    class TDelegate;
+    friend class THeader;
+    friend class TDelegate;
+
+    void PaintDataCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
+    void PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientation orientation, int section);
+    void ApplyColumns();
+    void FollowCurrent();
+    void RowChosen(int row);
+    QPoint GridPoint(QWidget *from, const QPointF &position) const;
+    void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
+    // Errors of the handlers go to the default error display, as any error of a window event.
+    void Guard(const std::function<void()> &action);
+
+    TDataSetModel FModel;
+    THeader *FTitles;
+    THeader *FIndicators;
+    bool FIndicator = true;
+    bool FRowSelect = false;
+    bool FReadOnly = false;
+    bool FDefaultDrawing = true;
+    bool FFollowing = false;
+    bool FInHeaderEvent = false;
+    TColor FFixedColor = clBtnFace;
+    int FIndicatorWidth = 11;
+};
+
+} // namespace tp

@@ -1,0 +1,7 @@
+#include "platform/ui/Edit.h"
+
+namespace tp {
+
+TEdit::TEdit(QWidget *parent) : TControl<QLineEdit>(parent) {}
+
+} // namespace tp

@@ -1,0 +1,7 @@
+#include "platform/ui/RadioButton.h"
+
+namespace tp {
+
+TRadioButton::TRadioButton(QWidget *parent) : TControl<QRadioButton>(parent) {}
+
+} // namespace tp

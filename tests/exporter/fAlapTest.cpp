@@ -1,0 +1,569 @@
+#include "core/IBMemTable.h"
+#include "core/MVIBDatabase.h"
+#include "exporter/DM.h"
+#include "exporter/fAlap.h"
+#include "exporter/fMain.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBText.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/SpeedButton.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+const QString Title = QStringLiteral("Morvane számla exportáló (v1.0.0.1)");
+const QString Duplicate = QStringLiteral("Ilyen paraméterekkel már van másik lap kitöltve");
+
+// The exporter in a test folder beside a suite database with sample rows, its
+// main window shown on the settings page.
+class Program {
+public:
+    explicit Program(const QString &version = QStringLiteral("902"), bool fok = true)
+    {
+        suitedb::Build(FDir.File("suite.fdb"), QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, fok, true});
+        QFile ini(FDir.File("morvane.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
+        ini.close();
+        SetProgramPath(FDir.File("tallyport"));
+        SetCommandLine({});
+        Application().SetTitle(Title);
+        DM() = new TDM;
+        Form = Application().CreateForm<TfMain>();
+        Form->show();
+        QCoreApplication::processEvents();
+        Form->PG->SetActivePage(Form->tsAlapadat);
+        QCoreApplication::processEvents();
+        Alap = Form->fAlap;
+    }
+    ~Program()
+    {
+        delete Form;
+        delete DM();
+        SetProgramPath(QString());
+        ResetCommandLine();
+        RestoreStartupFormatSettings();
+        Application().RestoreStartupState();
+    }
+
+    void Sql(const QString &statement) { suitedb::RunScript(*DM()->NativeDB, statement + QStringLiteral("!!\n")); }
+    QString Value(const QString &sql) { return DM()->IBQueryGetValue(sql, QStringLiteral("<none>")); }
+    // The places in the database, one line each, in key order.
+    QStringList Places()
+    {
+        const QString rows = Value(QStringLiteral(
+            "select list(r, '#') from (select ALREND || '|' || coalesce(HTLNUM, '') || '|' || coalesce(TELNUM, '') || '|' "
+            "|| coalesce(BTOKOD, '') || '|' || KONVER || '|' || PAHNEV || '|' || PAHIRA || '|' || PAHVAR || '|' || "
+            "PAHUTC || '|' || PAHKTR || '|' || coalesce(PAHHSZ, '') as r from HOTPAH order by AUTINC)"));
+        return rows == QLatin1String("<none>") ? QStringList() : rows.split(QLatin1Char('#'));
+    }
+    void AddPlace(const QString &values)
+    {
+        Sql(QStringLiteral("insert into HOTPAH (ALREND, HTLNUM, TELNUM, BTOKOD, KONVER, PAHNEV, PAHIRA, PAHVAR, PAHUTC, "
+                           "PAHKTR, PAHHSZ) values (")
+            + values + QLatin1Char(')'));
+    }
+    // The places' list read again, as after a new start.
+    void Reload() { Alap->PahT->Refresh(); }
+
+    static void Type(TDBEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        TypeText(edit, text);
+    }
+    // Key presses of each character (accented ones too).
+    static void TypeText(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // A new place of hotel 10 with a full address, not yet saved.
+    void NewHotelPlace()
+    {
+        Alap->UjBTN->Click();
+        Type(Alap->PahNevEdit, QStringLiteral("Recepció"));
+        Type(Alap->PahIraEdit, QStringLiteral("8230"));
+        Type(Alap->PahVarEdit, QStringLiteral("Balatonfüred"));
+        Type(Alap->PahUtcEdit, QStringLiteral("Fő"));
+        Type(Alap->PahKtrEdit, QStringLiteral("utca"));
+        Type(Alap->PahHszEdit, QStringLiteral("12."));
+        PickText(Alap->HtlCombo, QStringLiteral("Napfény Hotel Balatonfüred"));
+    }
+    static void PickText(TDBLookupComboBox *picker, const QString &text)
+    {
+        const int index = picker->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        picker->SelectRow(index);
+    }
+    static QStringList Items(const TDBLookupComboBox *picker)
+    {
+        QStringList items;
+        for (int i = 0; i < picker->count(); ++i)
+            items << picker->itemText(i);
+        return items;
+    }
+    bool Editing() const
+    {
+        return Alap->PahT->State() == TDataSetState::dsInsert || Alap->PahT->State() == TDataSetState::dsEdit;
+    }
+    // Clicks a data cell of the list: `column` counts the list's columns, `row` its rows, from 0.
+    void ClickCell(int column, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        TDBGrid *grid = Alap->PahGrid;
+        const QRect cell = grid->CellRect(column + grid->IndicatorOffset(), row + grid->TitleOffset());
+        ASSERT_FALSE(cell.isEmpty());
+        const QPoint at = grid->viewport()->mapFrom(grid, cell.center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    tptest::MessageBoxRecorder Boxes;
+    tptest::TempDir FDir;
+    TfMain *Form = nullptr;
+    TfAlap *Alap = nullptr;
+};
+
+} // namespace
+
+TEST(fAlap, CreateEditAndDeleteThroughTheButtons)
+{
+    for (const char *version : {"902", "712"}) {
+        Program p(QString::fromLatin1(version));
+        TfAlap *a = p.Alap;
+        EXPECT_TRUE(a->UjBTN->Visible());
+        EXPECT_FALSE(a->RogBTN->Visible());
+        EXPECT_FALSE(a->PahNevEdit->isEnabled());
+        EXPECT_EQ(a->PahNevEdit->Color(), 0xC3D6DF);
+        EXPECT_TRUE(a->PahGrid->isEnabled());
+
+        p.NewHotelPlace();
+        EXPECT_FALSE(a->UjBTN->Visible());
+        EXPECT_TRUE(a->RogBTN->Visible() && a->NezBTN->Visible() && a->RolBackBTN->Visible());
+        EXPECT_TRUE(a->PahNevEdit->isEnabled());
+        EXPECT_EQ(a->PahNevEdit->Color(), clWhite);
+        EXPECT_FALSE(a->PahGrid->isEnabled());
+        EXPECT_FALSE(a->KeresEdit->isEnabled());
+        EXPECT_TRUE(a->FROBtn->Checked());
+        EXPECT_TRUE(a->FroPanel->Visible());
+        EXPECT_FALSE(a->SpaPanel->Visible());
+        EXPECT_EQ(a->HtlUtcText->Caption(), "Fő utca 12.");
+        a->RogBTN->Click();
+        EXPECT_EQ(p.Boxes.Count(), 0) << p.Boxes.Texts().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(p.Places(), QStringList{"FRO|10|||I|Recepció|8230|Balatonfüred|Fő|utca|12."});
+        EXPECT_TRUE(a->UjBTN->Visible());
+        EXPECT_FALSE(p.Editing());
+        EXPECT_EQ(p.Value(QStringLiteral("select ATUTAL || BELSZA from HOTPAH")), "IN");
+
+        a->ModositBTN->Click();
+        EXPECT_TRUE(p.Editing());
+        Program::Type(a->PahNevEdit, QStringLiteral("Főrecepció"));
+        a->BelszaCheck->click();
+        a->RogBTN->Click();
+        EXPECT_EQ(p.Places(), QStringList{"FRO|10|||I|Főrecepció|8230|Balatonfüred|Fő|utca|12."});
+        EXPECT_EQ(p.Value(QStringLiteral("select ATUTAL || BELSZA from HOTPAH")), "II");
+
+        p.Boxes.Answer(IDNO);
+        a->TorolBTN->Click();
+        EXPECT_EQ(p.Places().size(), 1);
+        p.Boxes.Answer(IDYES);
+        a->TorolBTN->Click();
+        ASSERT_EQ(p.Boxes.Count(), 2);
+        EXPECT_EQ(p.Boxes.Shown()[1].Text, "A törlés után a lap visszaállítására nincs semmilyen mód!\nBiztos, hogy kitörli?");
+        EXPECT_EQ(p.Boxes.Shown()[1].Buttons, TMessageButtons::YesNo);
+        EXPECT_EQ(p.Places(), QStringList());
+        EXPECT_TRUE(a->PahT->IsEmpty());
+    }
+}
+
+TEST(fAlap, CancelAndViewDiscardTheEditsAndReturnToBrowsing)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.AddPlace(QStringLiteral("'FRO', 10, null, null, 'I', 'Recepció', '8230', 'Balatonfüred', 'Fő', 'utca', '12.'"));
+    p.Reload();
+    for (TSpeedButton *button : {a->RolBackBTN, a->NezBTN}) {
+        a->ModositBTN->Click();
+        Program::Type(a->PahNevEdit, QStringLiteral("Más"));
+        button->Click();
+        EXPECT_FALSE(p.Editing());
+        EXPECT_TRUE(a->UjBTN->Visible());
+        EXPECT_EQ(a->PahNevEdit->Text(), "Recepció");
+        EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Recepció");
+    }
+    EXPECT_EQ(p.Places(), QStringList{"FRO|10|||I|Recepció|8230|Balatonfüred|Fő|utca|12."});
+}
+
+TEST(fAlap, RequiredFieldsInOrderWithTheirMessageAndFocus)
+{
+    struct Case {
+        const char *name;
+        const char *ira;
+        const char *var;
+        const char *utc;
+        const char *ktr;
+        const char *hsz;
+        const char *message; // null: saved
+        const char *focus;
+    } cases[] = {
+        {"", "8230", "Balatonfüred", "Fő", "utca", "12.", "Üzlet neve mező kitöltése kötelező!", "PahNevEdit"},
+        {"   ", "", "", "", "", "", "Üzlet neve mező kitöltése kötelező!", "PahNevEdit"},
+        {"Bolt", "", "Balatonfüred", "Fő", "utca", "12.", "Ir. sz. mező kitöltése kötelező!", "PahIraEdit"},
+        {"Bolt", "8230", " ", "Fő", "utca", "12.", "Település mező kitöltése kötelező!", "PahVarEdit"},
+        {"Bolt", "8230", "Balatonfüred", "", "utca", "12.", "Közterület neve mező kitöltése kötelező!", "PahUtcEdit"},
+        {"Bolt", "8230", "Balatonfüred", "Fő", "HRSZ.", "12.", "HRSZ. esetén Közterület neve mező nem tölthető ki!",
+         "PahUtcEdit"},
+        {"Bolt", "8230", "Balatonfüred", "Fő", " hrsz. ", "12.", "HRSZ. esetén Közterület neve mező nem tölthető ki!",
+         "PahUtcEdit"},
+        {"Bolt", "8230", "Balatonfüred", "Fő", "", "12.", "Ktr. jellege mező kitöltése kötelező!", "PahKtrEdit"},
+        {"Bolt", "8230", "Balatonfüred", "", "", "12.", "Közterület neve mező kitöltése kötelező!", "PahUtcEdit"},
+        {"Bolt", "8230", "Balatonfüred", "Fő", "utca", "", "HSZ mező kitöltése kötelező!", "PahHszEdit"},
+        {"Bolt", "8230", "Balatonfüred", "", " hrsz. ", "1234/5", nullptr, nullptr},
+        {"Bolt", "8230", "Balatonfüred", "", "Hrsz.", "1234/6", nullptr, nullptr},
+    };
+    Program p;
+    TfAlap *a = p.Alap;
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(QString::fromUtf8(c.utc), QString::fromUtf8(c.ktr), QString::fromUtf8(c.hsz)).toStdString());
+        p.Boxes.Clear();
+        a->UjBTN->Click();
+        Program::Type(a->PahNevEdit, QString::fromUtf8(c.name));
+        Program::Type(a->PahIraEdit, QString::fromUtf8(c.ira));
+        Program::Type(a->PahVarEdit, QString::fromUtf8(c.var));
+        Program::Type(a->PahUtcEdit, QString::fromUtf8(c.utc));
+        Program::Type(a->PahKtrEdit, QString::fromUtf8(c.ktr));
+        Program::Type(a->PahHszEdit, QString::fromUtf8(c.hsz));
+        // Each saved place takes another hotel, so that none is a duplicate.
+        a->HtlCombo->SelectRow(saved);
+        a->RogBTN->Click();
+        if (c.message) {
+            EXPECT_EQ(p.Boxes.Texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(p.Boxes.Shown().value(0).Buttons, TMessageButtons::OK);
+            EXPECT_TRUE(p.Editing());
+            ASSERT_NE(p.Form->focusWidget(), nullptr);
+            EXPECT_EQ(p.Form->focusWidget()->objectName(), QString::fromLatin1(c.focus));
+            a->NezBTN->Click();
+        } else {
+            EXPECT_EQ(p.Boxes.Count(), 0) << p.Boxes.Texts().join(QLatin1Char('/')).toStdString();
+            EXPECT_FALSE(p.Editing());
+            ++saved;
+        }
+        EXPECT_EQ(p.Places().size(), saved);
+    }
+}
+
+TEST(fAlap, MarkupIsStrippedAndApostrophesAreSafe)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.NewHotelPlace();
+    Program::Type(a->PahNevEdit, QStringLiteral("A & B <Kft>"));
+    Program::Type(a->PahUtcEdit, QStringLiteral("O'Brien"));
+    a->RogBTN->Click();
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    EXPECT_EQ(p.Places(), QStringList{"FRO|10|||I|A  B Kft|8230|Balatonfüred|O'Brien|utca|12."});
+
+    // A block code with an apostrophe neither breaks the duplicate query nor changes it.
+    a->UjBTN->Click();
+    a->PahT->FieldByName(QStringLiteral("ALREND"))->SetAsString(QStringLiteral("SPA"));
+    a->PahT->FieldByName(QStringLiteral("BTOKOD"))->SetAsString(QStringLiteral("W'A"));
+    EXPECT_FALSE(a->IsDuplicatePlace());
+    a->PahT->FieldByName(QStringLiteral("BTOKOD"))->SetAsString(QStringLiteral("' o"));
+    EXPECT_FALSE(a->IsDuplicatePlace());
+    a->NezBTN->Click();
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'W''A', 'I', 'Fürdő', '8230', 'Balatonfüred', 'Fő', 'utca', '1'"));
+    a->UjBTN->Click();
+    a->PahT->FieldByName(QStringLiteral("ALREND"))->SetAsString(QStringLiteral("SPA"));
+    a->PahT->FieldByName(QStringLiteral("BTOKOD"))->SetAsString(QStringLiteral("W'A"));
+    EXPECT_TRUE(a->IsDuplicatePlace());
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Duplicate});
+    a->NezBTN->Click();
+}
+
+TEST(fAlap, ASecondPlaceOfTheSameHotelIsRefused)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.NewHotelPlace();
+    a->RogBTN->Click();
+    p.NewHotelPlace();
+    Program::Type(a->PahAjtEdit, QStringLiteral("2"));
+    a->RogBTN->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Duplicate});
+    EXPECT_TRUE(p.Editing());
+    EXPECT_EQ(p.Places().size(), 1);
+    // Another hotel is another source.
+    Program::PickText(a->HtlCombo, QStringLiteral("Napfény Hotel Tihany"));
+    a->RogBTN->Click();
+    EXPECT_FALSE(p.Editing());
+    EXPECT_EQ(p.Places().size(), 2);
+}
+
+TEST(fAlap, DatabaseErrorsOfTheWriteBackAreShownAndTheRowStaysInEditing)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.Sql(QStringLiteral("create exception E_TILTOTT 'Ez a név tiltott'"));
+    p.Sql(QStringLiteral("create trigger HOTPAH_TILTOTT for HOTPAH before insert as begin "
+                         "if (new.PAHNEV = 'Tiltott') then exception E_TILTOTT; end"));
+    p.NewHotelPlace();
+    Program::Type(a->PahNevEdit, QStringLiteral("Tiltott"));
+    a->RogBTN->Click();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_TRUE(p.Boxes.Shown()[0].Text.startsWith(QStringLiteral("A pénzátvételi hely mentése nem sikerült!\n")));
+    EXPECT_TRUE(p.Boxes.Shown()[0].Text.contains(QStringLiteral("Ez a név tiltott")));
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(a->PahT->State(), TDataSetState::dsInsert);
+    EXPECT_TRUE(a->RogBTN->Visible());
+    EXPECT_EQ(p.Places().size(), 0);
+    // Put right, the same row saves.
+    Program::Type(a->PahNevEdit, QStringLiteral("Engedett"));
+    a->RogBTN->Click();
+    EXPECT_FALSE(p.Editing());
+    EXPECT_EQ(p.Places().size(), 1);
+}
+
+TEST(fAlap, AnUnsavedNewPlaceConsumesAGeneratorValue)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    const int before = p.Value(QStringLiteral("select gen_id(G_HOTPAH_AUTINC, 0) from rdb$database")).toInt();
+    a->UjBTN->Click();
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("AUTINC"))->AsInteger(), before + 1);
+    a->NezBTN->Click();
+    p.NewHotelPlace();
+    a->RogBTN->Click();
+    EXPECT_EQ(p.Value(QStringLiteral("select AUTINC from HOTPAH")).toInt(), before + 2);
+}
+
+TEST(fAlap, SwitchingAPlaceFromFroToSpaClearsItsHotel)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.NewHotelPlace();
+    a->RogBTN->Click();
+    a->ModositBTN->Click();
+    a->SPABtn->Click();
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("ALREND"))->AsString(), "SPA");
+    EXPECT_TRUE(a->SpaPanel->Visible());
+    EXPECT_FALSE(a->FroPanel->Visible());
+    // Without a block nothing happens: no message, the block picker has the focus.
+    a->RogBTN->Click();
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    EXPECT_TRUE(p.Editing());
+    EXPECT_EQ(p.Form->focusWidget(), a->SpaBTOCombo);
+    EXPECT_EQ(Program::Items(a->SpaBTOCombo), (QStringList{"WA", "WC"}));
+    Program::PickText(a->SpaBTOCombo, QStringLiteral("WA"));
+    EXPECT_EQ(a->SpaBtoNevText->Caption(), "Wellness számlák");
+    a->RogBTN->Click();
+    EXPECT_FALSE(p.Editing());
+    EXPECT_EQ(p.Places(), QStringList{"SPA|||WA|I|Recepció|8230|Balatonfüred|Fő|utca|12."});
+}
+
+TEST(fAlap, CateringPlacesTakeTheSiteAndBlockOfThePickedRow)
+{
+    for (const char *version : {"902", "712"}) {
+        Program p(QString::fromLatin1(version));
+        TfAlap *a = p.Alap;
+        EXPECT_EQ(Program::Items(a->BtoTelCombo),
+                  (QStringList{"Napfény Szálloda-VA", "Napfény Szálloda-VB", "Napfény Szálloda-VC", "Napfény Étterem-VA"}));
+        const QStringList blocks = QString::fromLatin1(version) == QLatin1String("712") ? QStringList{"WA", "WB"}
+                                                                                       : QStringList{"WA", "WC"};
+        EXPECT_EQ(Program::Items(a->SpaBTOCombo), blocks);
+        p.NewHotelPlace();
+        a->FOKBtn->Click();
+        EXPECT_TRUE(a->FokPanel->Visible());
+        Program::PickText(a->BtoTelCombo, QStringLiteral("Napfény Étterem-VA"));
+        EXPECT_EQ(a->TelNevText->Caption(), "Napfény Étterem");
+        EXPECT_EQ(a->BtoNevText->Caption(), "Étterem számlák");
+        a->RogBTN->Click();
+        EXPECT_EQ(p.Boxes.Count(), 0);
+        EXPECT_EQ(p.Places(), QStringList{"FOK||2|VA|I|Recepció|8230|Balatonfüred|Fő|utca|12."});
+        // Browsing back onto the place shows its block in the picker.
+        a->PahT->First();
+        EXPECT_EQ(a->BtoTelCombo->KeyValue().AsString(), "VA_2");
+        EXPECT_EQ(a->BtoTelCombo->Text(), "Napfény Étterem-VA");
+    }
+}
+
+TEST(fAlap, WithoutCateringThereIsNoFokButtonAndFroIsTheDefault)
+{
+    Program p(QStringLiteral("902"), false);
+    TfAlap *a = p.Alap;
+    EXPECT_FALSE(a->FOKBtn->Visible());
+    EXPECT_TRUE(a->FROBtn->Visible());
+    EXPECT_TRUE(a->SPABtn->Visible());
+    EXPECT_EQ(a->FROBtn->Left(), 5);
+    EXPECT_EQ(a->SPABtn->Left(), 70);
+    EXPECT_FALSE(a->FokBTOT->Active());
+    EXPECT_TRUE(a->HtlT->Active());
+    EXPECT_EQ(a->FDefaultAlrend, "FRO");
+    a->UjBTN->Click();
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("ALREND"))->AsString(), "FRO");
+    EXPECT_TRUE(a->FROBtn->Checked());
+    a->NezBTN->Click();
+}
+
+TEST(fAlap, SplitAddressWords)
+{
+    struct Case { QString text; QStringList words; } cases[] = {
+        {QStringLiteral("Fő utca 12."), {"Fő", "utca", "12.", "", "", ""}},
+        {QStringLiteral("Kossuth Lajos utca 3."), {"Kossuth", "Lajos", "utca", "3.", "", ""}},
+        {QStringLiteral("Széchenyi"), {"Széchenyi", "", "", "", "", ""}},
+        {QStringLiteral("  Fő  utca "), {"Fő", "utca", "", "", "", ""}},
+        {QString(), {"", "", "", "", "", ""}},
+        {QStringLiteral("8230 Balatonfüred Fő utca 12. fsz 1"), {"8230", "Balatonfüred", "Fő", "utca", "12.", "fsz", "1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfAlap::SplitAddressWords(c.text), c.words) << c.text.toStdString();
+}
+
+TEST(fAlap, TheThreeCopyButtons)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    const auto place = [&] {
+        QStringList values;
+        for (const char *name : {"PAHNEV", "PAHIRA", "PAHVAR", "PAHUTC", "PAHKTR", "PAHHSZ"})
+            values << a->PahT->FieldByName(QString::fromLatin1(name))->AsString();
+        return values.join(QLatin1Char('|'));
+    };
+    a->UjBTN->Click();
+    Program::PickText(a->HtlCombo, QStringLiteral("Napfény Hotel Balatonfüred"));
+    a->HtlToPahBTN->Click();
+    EXPECT_EQ(place(), "Napfény Hotel Balatonfüred|8230|Balatonfüred|Fő|utca|12.");
+    EXPECT_EQ(a->PahUtcEdit->Text(), "Fő");
+    Program::PickText(a->HtlCombo, QStringLiteral("Napfény Hotel Tihany"));
+    a->HtlToPahBTN->Click();
+    EXPECT_EQ(place(), "Napfény Hotel Tihany|8237|Tihany|Kossuth|Lajos|utca");
+    Program::PickText(a->HtlCombo, QStringLiteral("Napfény Apartman"));
+    a->HtlToPahBTN->Click();
+    EXPECT_EQ(place(), "Napfény Apartman|8230|Balatonfüred|Széchenyi||");
+
+    a->FOKBtn->Click();
+    Program::PickText(a->BtoTelCombo, QStringLiteral("Napfény Szálloda-VB"));
+    a->TelToPahBTN->Click();
+    EXPECT_EQ(place(), "Napfény Szálloda|8230|Balatonfüred|Fő|utca|12.");
+
+    a->SPABtn->Click();
+    a->SysToPathBTN->Click();
+    EXPECT_EQ(place(), "Napfény Wellness Szálloda Kft.|8230|Balatonfüred|Fő|utca|12.");
+    a->NezBTN->Click();
+    EXPECT_EQ(p.Boxes.Count(), 0);
+}
+
+TEST(fAlap, ExportFlagClicksAndTheDrawnList)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.AddPlace(QStringLiteral("'FRO', 10, null, null, 'I', 'Aranyhal', '8230', 'Balatonfüred', 'Fő', 'utca', '1'"));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', 'N', 'Barlang fürdő', '8230', 'Balatonfüred', 'Fő', 'utca', '2'"));
+    p.AddPlace(QStringLiteral("'FRO', 11, null, null, 'I', 'Csillag', '8237', 'Tihany', 'Kossuth', 'utca', '3'"));
+    p.Reload();
+    const auto flags = [&] {
+        return p.Value(QStringLiteral("select list(KONVER, '') from (select KONVER from HOTPAH order by AUTINC)"));
+    };
+    // Each row is two lines high; the tick column lies where the flag clicks count.
+    const QRect tick = a->PahGrid->CellRect(4, 1);
+    EXPECT_TRUE(a->HitKonverColumn(tick.center().x(), tick.center().y()));
+    EXPECT_FALSE(a->HitKonverColumn(a->PahGrid->CellRect(2, 1).center().x(), tick.center().y()));
+    EXPECT_FALSE(a->HitKonverColumn(tick.center().x(), 23 + 36 * 3));
+
+    // The list is ordered by module: Aranyhal, Csillag, Barlang. A plain click
+    // toggles only its place, and makes it current.
+    p.ClickCell(3, 2);
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Barlang fürdő");
+    EXPECT_EQ(flags(), "III");
+    p.ClickCell(3, 1);
+    EXPECT_EQ(flags(), "IIN");
+    // Ctrl+click on a place marked "I" sets every place to "N", the current place kept.
+    p.ClickCell(3, 0, Qt::ControlModifier);
+    EXPECT_EQ(flags(), "NNN");
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Aranyhal");
+    p.ClickCell(3, 2, Qt::ControlModifier);
+    EXPECT_EQ(flags(), "III");
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Barlang fürdő");
+    // A click elsewhere in a row only makes its place current.
+    p.ClickCell(1, 0);
+    EXPECT_EQ(flags(), "III");
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Aranyhal");
+    p.ClickCell(3, 2);
+    EXPECT_EQ(flags(), "INI");
+    // No key deletes a place from the list.
+    QTest::keyClick(a->PahGrid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(p.Places().size(), 3);
+
+    // The list as drawn: a tick for "I", an empty box for "N", the name over the address.
+    QCoreApplication::processEvents();
+    const QImage shot = a->PahGrid->grab().toImage();
+    const auto darkPixels = [&](const QRect &cell) {
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 60 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(a->PahGrid->CellRect(4, 1).adjusted(2, 2, -2, -2)), 5);
+    EXPECT_GT(darkPixels(a->PahGrid->CellRect(4, 2).adjusted(2, 2, -2, -2)), 5);
+    EXPECT_EQ(darkPixels(a->PahGrid->CellRect(4, 3).adjusted(2, 2, -2, -2)), 0);
+    const QRect name = a->PahGrid->CellRect(2, 3);
+    EXPECT_GT(darkPixels(QRect(name.left(), name.top(), name.width(), name.height() / 2)), 0);
+    EXPECT_GT(darkPixels(QRect(name.left(), name.center().y(), name.width(), name.height() / 2)), 0);
+    const QString folder = qEnvironmentVariable("TP_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        p.Form->grab().save(QDir(folder).filePath(QStringLiteral("settings.png")));
+}
+
+TEST(fAlap, OrderingAndSearch)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', 'I', 'Csillag', '8230', 'Balatonfüred', 'Fő', 'utca', '1'"));
+    p.AddPlace(QStringLiteral("'FRO', 10, null, null, 'I', 'Aranyhal', '8230', 'Balatonfüred', 'Fő', 'utca', '2'"));
+    p.AddPlace(QStringLiteral("'FRO', 11, null, null, 'I', 'Barlang', '8237', 'Tihany', 'Kossuth', 'utca', '3'"));
+    p.Reload();
+    const auto names = [&] {
+        QStringList list;
+        const TField *field = a->PahT->FieldByName(QStringLiteral("PAHNEV"));
+        for (int row = 0; row < a->PahGrid->RowCount(); ++row)
+            list << a->PahGrid->CellValue(row, field).AsString();
+        return list.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(a->FOrderColumn, 0);
+    EXPECT_EQ(names(), "Aranyhal,Barlang,Csillag");
+    QTest::mouseClick(a->PahGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(a->PahGrid->horizontalHeader()->sectionViewportPosition(1) + 10, 5));
+    EXPECT_EQ(a->FOrderColumn, 1);
+    EXPECT_EQ(names(), "Aranyhal,Barlang,Csillag");
+    Program::TypeText(a->KeresEdit, QStringLiteral("Cs"));
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Csillag");
+    EXPECT_EQ(a->PahGrid->CurrentRow(), 2);
+    a->KeresEdit->SetText(QStringLiteral("?lang"));
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Barlang");
+    a->SetOrderColumn(0);
+    EXPECT_EQ(a->PahGrid->CurrentRow(), 1);
+    EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("ALREND"))->AsString(), "FRO");
+}

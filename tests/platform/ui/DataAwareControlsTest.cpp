@@ -1,0 +1,344 @@
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBText.h"
+#include "platform/ui/MessageBox.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// A memory dataset of places (ID, NAME, FLAG, HOTEL) and a list of hotels
+// (HTLNUM, MEGNEV) to pick from, with a data source each.
+class DataAwareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Places.setObjectName(QStringLiteral("Places"));
+        Places.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+        Places.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 20);
+        Places.FieldDefs().Add(QStringLiteral("FLAG"), TFieldType::ftString, 1);
+        Places.FieldDefs().Add(QStringLiteral("HOTEL"), TFieldType::ftInteger);
+        Places.Open();
+        AddPlace(1, "Aranyhal", "I", 10);
+        AddPlace(2, "Barlang", "N", 11);
+        AddPlace(3, "Csillag", "I", QVariant());
+        Places.First();
+        PlacesDs.SetDataSet(&Places);
+
+        Hotels.FieldDefs().Add(QStringLiteral("HTLNUM"), TFieldType::ftInteger);
+        Hotels.FieldDefs().Add(QStringLiteral("MEGNEV"), TFieldType::ftString, 30);
+        Hotels.Open();
+        for (auto [id, name] : {std::pair{10, "Napfény"}, std::pair{11, "Tihany"}, std::pair{12, "Apartman"}}) {
+            Hotels.Append();
+            Hotels.FieldByName(QStringLiteral("HTLNUM"))->SetAsInteger(id);
+            Hotels.FieldByName(QStringLiteral("MEGNEV"))->SetAsString(QString::fromUtf8(name));
+            Hotels.Post();
+        }
+        Hotels.First();
+        HotelsDs.SetDataSet(&Hotels);
+    }
+
+    void AddPlace(int id, const char *name, const char *flag, const QVariant &hotel)
+    {
+        Places.Append();
+        Places.FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        Places.FieldByName(QStringLiteral("NAME"))->SetAsString(QString::fromUtf8(name));
+        Places.FieldByName(QStringLiteral("FLAG"))->SetAsString(QString::fromLatin1(flag));
+        if (hotel.isValid())
+            Places.FieldByName(QStringLiteral("HOTEL"))->SetAsInteger(hotel.toInt());
+        Places.Post();
+    }
+    QString Name() const { return Places.FieldByName(QStringLiteral("NAME"))->AsString(); }
+
+    TMemDataSet Places;
+    TDataSource PlacesDs;
+    TMemDataSet Hotels;
+    TDataSource HotelsDs;
+};
+
+void ShowGrid(TDBGrid &grid)
+{
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DataAwareTest, GridColumnsFromTheDatasetOrFromTheProgram)
+{
+    Places.FieldByName(QStringLiteral("HOTEL"))->SetVisible(false);
+    Places.FieldByName(QStringLiteral("NAME"))->SetDisplayLabel(QStringLiteral("Név"));
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    ASSERT_EQ(grid.ColumnCount(), 3);
+    EXPECT_EQ(grid.Columns(1)->FieldName(), "NAME");
+    EXPECT_EQ(grid.Columns(1)->TitleCaption(), "Név");
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Név");
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(2, 1)).toString(), "Csillag");
+
+    // Columns of the program replace the default ones; a hidden column is not shown.
+    grid.AddColumn(QStringLiteral("FLAG")).SetTitleCaption(QStringLiteral("Jel"));
+    TColumn &name = grid.AddColumn(QStringLiteral("NAME"));
+    name.SetWidth(120);
+    name.SetAlignment(TAlignment::taRightJustify);
+    TColumn &id = grid.AddColumn(QStringLiteral("ID"));
+    id.SetVisible(false);
+    ASSERT_EQ(grid.ColumnCount(), 3);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Jel");
+    EXPECT_EQ(grid.columnWidth(1), 120);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(id.Index(), 2);
+    // Closed, the grid has no rows; opened again, its columns find their fields.
+    Places.Close();
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_EQ(name.Field(), nullptr);
+}
+
+TEST_F(DataAwareTest, GridCoordinatesCountTheTitleRowAndTheIndicator)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.SetDefaultRowHeight(30);
+    ShowGrid(grid);
+    for (bool indicator : {true, false}) {
+        grid.SetIndicator(indicator);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.IndicatorOffset(), indicator ? 1 : 0);
+        for (int col = 0; col < grid.model()->columnCount() + grid.IndicatorOffset(); ++col) {
+            for (int row = 0; row <= 3; ++row) {
+                const QRect cell = grid.CellRect(col, row);
+                ASSERT_FALSE(cell.isEmpty()) << col << "," << row;
+                const TGridCoord back = grid.MouseCoord(cell.center().x(), cell.center().y());
+                EXPECT_EQ(back.X, col) << row;
+                EXPECT_EQ(back.Y, row) << col;
+            }
+        }
+        EXPECT_EQ(grid.CellRect(1, 2).height(), 30);
+        EXPECT_EQ(grid.CellRect(1, 2).top(), grid.CellRect(1, 1).bottom() + 1);
+        EXPECT_TRUE(grid.CellRect(0, 4).isEmpty());
+        const TGridCoord below = grid.MouseCoord(grid.CellRect(1, 3).center().x(), grid.CellRect(1, 3).bottom() + 5);
+        EXPECT_EQ(below.X, -1);
+    }
+    EXPECT_EQ(grid.CellRect(0, 1).left(), grid.CellRect(0, 0).left());
+}
+
+TEST_F(DataAwareTest, ClickingARowMakesItsRecordCurrentAndTheGridFollowsTheDataset)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.SetRowSelect(true);
+    QList<QPoint> ups;
+    grid.OnMouseUp = [&](TDBGrid *, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        EXPECT_EQ(button, Qt::LeftButton);
+        EXPECT_TRUE(shift.testFlag(Qt::ControlModifier));
+        ups << QPoint(x, y);
+    };
+    ShowGrid(grid);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    const QRect cell = grid.CellRect(2, 3);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, grid.viewport()->mapFrom(&grid, cell.center()));
+    EXPECT_EQ(Places.RecNo(), 3);
+    EXPECT_EQ(Name(), "Csillag");
+    ASSERT_EQ(ups.size(), 1);
+    EXPECT_EQ(ups[0], cell.center());
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+
+    Places.First();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(0, QModelIndex()));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(Name(), "Barlang");
+
+    // A click on a title raises the title click with its column, and the mouse event with the grid's coordinates.
+    TColumn *clicked = nullptr;
+    grid.OnTitleClick = [&](TColumn *column) { clicked = column; };
+    const QRect title = grid.CellRect(2, 0);
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid.horizontalHeader()->viewport()->mapFrom(&grid, title.center()));
+    EXPECT_EQ(clicked, grid.Columns(1));
+    ASSERT_EQ(ups.size(), 2);
+    EXPECT_EQ(ups[1], title.center());
+    EXPECT_EQ(Name(), "Barlang");
+}
+
+TEST_F(DataAwareTest, TheRecordBeingInsertedOrEditedIsShownWithItsValues)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    Places.SetRecNo(2);
+    Places.Insert();
+    Places.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Új"));
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.CurrentRow(), 1);
+    QStringList names;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        names << grid.model()->data(grid.model()->index(row, 1)).toString();
+    EXPECT_EQ(names, (QStringList{"Aranyhal", "Új", "Barlang", "Csillag"}));
+    Places.Cancel();
+    EXPECT_EQ(grid.RowCount(), 3);
+    Places.Edit();
+    Places.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Más"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1)).toString(), "Más");
+    EXPECT_EQ(grid.CellValue(1, Places.FieldByName(QStringLiteral("NAME"))).AsString(), "Más");
+    EXPECT_EQ(grid.CellValue(2, Places.FieldByName(QStringLiteral("NAME"))).AsString(), "Csillag");
+    Places.Cancel();
+}
+
+TEST_F(DataAwareTest, EveryCellIsDrawnThroughTheEvents)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    QStringList dataCells;
+    QSet<QString> fixedCells;
+    grid.OnDrawColumnCell = [&](TDBGrid *sender, TCanvas &canvas, const QRect &rect, int row, TColumn *column,
+                                TGridDrawState) {
+        dataCells << QStringLiteral("%1:%2=%3").arg(row).arg(column->FieldName(),
+                                                     sender->CellValue(row, column->Field()).AsString());
+        canvas.SetBrushColor(clRed);
+        canvas.FillRect(rect);
+    };
+    grid.OnDrawCell = [&](TDBGrid *, TCanvas &, int col, int row, const QRect &, TGridDrawState state) {
+        if (state.testFlag(TGridDrawStateFlag::gdFixed))
+            fixedCells << QStringLiteral("%1,%2").arg(col).arg(row);
+    };
+    ShowGrid(grid);
+    const QImage shot = grid.grab().toImage();
+    EXPECT_TRUE(dataCells.contains(QStringLiteral("2:NAME=Csillag")));
+    EXPECT_TRUE(dataCells.contains(QStringLiteral("0:FLAG=I")));
+    EXPECT_TRUE(fixedCells.contains(QStringLiteral("1,0"))) << "title of the first column";
+    EXPECT_TRUE(fixedCells.contains(QStringLiteral("0,3"))) << "indicator of the last row";
+    EXPECT_EQ(QColor(shot.pixel(grid.CellRect(2, 2).center())), QColor(Qt::red));
+}
+
+TEST_F(DataAwareTest, CtrlDeleteDeletesOnlyWhenTheGridAllowsAndTheUserConfirms)
+{
+    tptest::MessageBoxRecorder boxes;
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.SetReadOnly(true);
+    ShowGrid(grid);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(Places.RecordCount(), 3);
+    EXPECT_EQ(boxes.Count(), 0);
+    grid.SetReadOnly(false);
+    boxes.Answer(IDCANCEL);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Places.RecordCount(), 3);
+    boxes.Answer(IDOK);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Places.RecordCount(), 2);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Shown()[1].Buttons, TMessageButtons::OKCancel);
+}
+
+TEST_F(DataAwareTest, EditTypingEditsTheRecordAndPostTakesTheText)
+{
+    TDBEdit edit;
+    edit.SetDataSource(&PlacesDs);
+    edit.SetDataField(QStringLiteral("NAME"));
+    EXPECT_EQ(edit.Text(), "Aranyhal");
+    EXPECT_EQ(edit.maxLength(), 20);
+    Places.Next();
+    EXPECT_EQ(edit.Text(), "Barlang");
+    edit.selectAll();
+    QTest::keyClicks(&edit, "Bolt");
+    EXPECT_EQ(Places.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Name(), "Barlang");
+    Places.Post();
+    EXPECT_EQ(Name(), "Bolt");
+    // An emptied text is an empty text, not NULL.
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    Places.Post();
+    EXPECT_FALSE(Places.FieldByName(QStringLiteral("NAME"))->IsNull());
+    EXPECT_EQ(Name(), "");
+    // Cancel shows the record's own text again.
+    QTest::keyClicks(&edit, "X");
+    Places.Cancel();
+    EXPECT_EQ(edit.Text(), "");
+    Places.Close();
+    EXPECT_EQ(edit.Text(), "");
+}
+
+TEST_F(DataAwareTest, TextAndCheckBoxFollowTheRecord)
+{
+    TDBText text;
+    text.SetDataSource(&PlacesDs);
+    text.SetDataField(QStringLiteral("NAME"));
+    TDBCheckBox box;
+    box.SetValueChecked(QStringLiteral("I"));
+    box.SetValueUnchecked(QStringLiteral("N"));
+    box.SetDataSource(&PlacesDs);
+    box.SetDataField(QStringLiteral("FLAG"));
+    EXPECT_EQ(text.Caption(), "Aranyhal");
+    EXPECT_TRUE(box.Checked());
+    Places.Next();
+    EXPECT_EQ(text.Caption(), "Barlang");
+    EXPECT_FALSE(box.Checked());
+    box.click();
+    EXPECT_EQ(Places.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Places.FieldByName(QStringLiteral("FLAG"))->AsString(), "I");
+    box.click();
+    EXPECT_EQ(Places.FieldByName(QStringLiteral("FLAG"))->AsString(), "N");
+    Places.Post();
+    Places.FieldByName(QStringLiteral("FLAG"))->SetReadOnly(true);
+    box.click();
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(Places.State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(DataAwareTest, LookupPickerShowsWritesAndEmptiesTheKey)
+{
+    TDBLookupComboBox picker;
+    picker.SetListSource(&HotelsDs);
+    picker.SetKeyField(QStringLiteral("HTLNUM"));
+    picker.SetListField(QStringLiteral("MEGNEV"));
+    picker.SetDataSource(&PlacesDs);
+    picker.SetDataField(QStringLiteral("HOTEL"));
+    ASSERT_EQ(picker.count(), 3);
+    EXPECT_EQ(picker.Text(), "Napfény");
+    Places.Next();
+    EXPECT_EQ(picker.Text(), "Tihany");
+    EXPECT_EQ(Hotels.RecNo(), 2) << "the list stands on the shown row";
+    Places.Next();
+    EXPECT_EQ(picker.currentIndex(), -1);
+    EXPECT_TRUE(picker.KeyValue().IsClear());
+
+    picker.SelectRow(2);
+    EXPECT_EQ(Places.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Places.FieldByName(QStringLiteral("HOTEL"))->AsInteger(), 12);
+    EXPECT_EQ(Hotels.FieldByName(QStringLiteral("MEGNEV"))->AsString(), "Apartman");
+    EXPECT_EQ(picker.Text(), "Apartman");
+    QTest::keyClick(&picker, Qt::Key_Delete);
+    EXPECT_TRUE(Places.FieldByName(QStringLiteral("HOTEL"))->IsNull());
+    EXPECT_EQ(picker.currentIndex(), -1);
+    Places.Cancel();
+
+    // Unbound, it only holds the key and keeps the list on its row.
+    TDBLookupComboBox free;
+    free.SetListSource(&HotelsDs);
+    free.SetKeyField(QStringLiteral("HTLNUM"));
+    free.SetListField(QStringLiteral("MEGNEV"));
+    free.SetKeyValue(11);
+    EXPECT_EQ(free.Text(), "Tihany");
+    EXPECT_EQ(Hotels.RecNo(), 2);
+    free.SelectRow(0);
+    EXPECT_EQ(free.KeyValue().AsInteger(), 10);
+    EXPECT_EQ(Hotels.RecNo(), 1);
+    EXPECT_EQ(Places.State(), TDataSetState::dsBrowse);
+}
