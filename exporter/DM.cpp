@@ -3,7 +3,9 @@
 #include "core/MVIBDatabase.h"
 #include "core/MVRSACrypt.h"
 #include "platform/data/Field.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
@@ -112,6 +114,11 @@ TDM::TDM(QObject *owner) : TComponent(owner)
     IBScript->SetDatabase(NativeDB);
     IBScript->SetTransaction(NativeTr);
     IBScript->SetTerminator(Terminator);
+    CheckT = new TMemDataSet(this);
+    CheckT->setObjectName(QStringLiteral("CheckT"));
+    CheckDS = new TDataSource(this);
+    CheckDS->setObjectName(QStringLiteral("CheckDS"));
+    CheckDS->SetDataSet(CheckT);
 }
 
 TDM::~TDM()

@@ -14,6 +14,8 @@ class TIBSQL;
 class TIBScript;
 class TIBQuery;
 class TField;
+class TMemDataSet;
+class TDataSource;
 
 enum class TModule { lFRO, lFOK, lSPA };
 
@@ -44,6 +46,9 @@ public:
     TIBQuery *QPah;
     TIBQuery *QTetel;
     TIBScript *IBScript;
+    // The invoices of the place under review in a pre-selection run.
+    TMemDataSet *CheckT;
+    TDataSource *CheckDS;
 
     bool Connect();
     void Init();

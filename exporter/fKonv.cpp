@@ -1,8 +1,11 @@
 #include "exporter/fKonv.h"
 
+#include "controls/QLDBCheckGrid.h"
 #include "exporter/DM.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -10,14 +13,20 @@
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -29,6 +38,7 @@ namespace {
 
 constexpr TColor FrameColor = 0xDAECF2;
 constexpr TColor FilterColor = 0xC3D6DF;
+constexpr TColor GridColor = 0xD9EFFF;
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
 const QString FormId = QStringLiteral("PTGSZLAH");
 
@@ -37,6 +47,12 @@ void Write(QIODevice &file, const QByteArray &bytes)
 {
     if (file.write(bytes) != bytes.size())
         throw Exception(QStringLiteral("Az XML nem írható: %1").arg(file.errorString()));
+}
+
+void Write(const QList<QIODevice *> &files, const QByteArray &bytes)
+{
+    for (QIODevice *file : files)
+        Write(*file, bytes);
 }
 
 // The next template line without its line break.
@@ -109,7 +125,6 @@ TfKonv::TfKonv(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     pFilter = Make<TPanel>(this, this, "pFilter");
     outer->addWidget(pFilter);
-    outer->addStretch(1);
     auto *grid = new QGridLayout(pFilter);
     const struct {
         TLabel **caption;
@@ -132,7 +147,68 @@ TfKonv::TfKonv(QWidget *parent)
         grid->addWidget(*r.value, row, 1);
         ++row;
     }
+    lKeres = Make<TLabel>(this, pFilter, "lKeres");
+    lKeres->SetCaption(QStringLiteral("Keres"));
+    eKeres = Make<TEdit>(this, pFilter, "eKeres");
+    grid->addWidget(lKeres, row, 0);
+    grid->addWidget(eKeres, row, 1);
     grid->setColumnStretch(1, 1);
+
+    TKeres = new QTimer(this);
+    TKeres->setObjectName(QStringLiteral("TKeres"));
+    ComponentModel::SetOwner(TKeres, this);
+    TKeres->setInterval(700);
+    connect(eKeres, &QLineEdit::textChanged, this, [this] { eKeresChange(); });
+    connect(TKeres, &QTimer::timeout, this, [this] { TKeresTimer(); });
+
+    CGCheck = Make<TQLDBCheckGrid>(this, this, "CGCheck");
+    CGCheck->SetKeyField(QStringLiteral("SZLANUM"));
+    CGCheck->SetMVGagyi(true);
+    CGCheck->SetOnlyFirstColClick(true);
+    const struct {
+        const char *field;
+        const char *title;
+        int width;
+    } columns[] = {
+        {"KELTDAT", "Dátum", 65},       {"SZLASZAM", "Számlaszám", 100}, {"SZLATIP", "Típus", 35},
+        {"VEVNEV", "Vevő neve", 150},   {"VEVCIM", "Vevő címe", 180},    {"AFAOSZ", "Áfa összege", 75},
+        {"VALKOD", "Pénznem", 50},      {"BRUOSZ", "Bruttó összeg", 75},
+    };
+    for (const auto &c : columns) {
+        TColumn &column = CGCheck->AddColumn(QString::fromLatin1(c.field));
+        column.SetTitleCaption(QString::fromUtf8(c.title));
+        column.SetWidth(c.width);
+    }
+    CGCheck->OnTitleClick = [this](TColumn *column) { CGCheckTitleClick(column); };
+    outer->addWidget(CGCheck, 1);
+
+    pBottom = Make<TPanel>(this, this, "pBottom");
+    auto *buttons = new QHBoxLayout(pBottom);
+    buttons->addStretch(1);
+    bKonvAdat2c = Make<TBitBtn>(this, pBottom, "bKonvAdat2c");
+    bKonvAdat2c->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    bKilep = Make<TBitBtn>(this, pBottom, "bKilep");
+    bKilep->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    buttons->addWidget(bKonvAdat2c);
+    buttons->addWidget(bKilep);
+    outer->addWidget(pBottom);
+    // Errors of a step or a cancel go to the default error display.
+    connect(bKonvAdat2c, &QPushButton::clicked, this, [this] {
+        try {
+            bKonvAdat2cClick();
+        } catch (const std::exception &e) {
+            // The review page is gone: the run cannot go on, and its files keep what was written.
+            EndPreSelection(false);
+            Application().ShowException(e);
+        }
+    });
+    connect(bKilep, &QPushButton::clicked, this, [this] {
+        try {
+            bKilepClick();
+        } catch (const std::exception &e) {
+            Application().ShowException(e);
+        }
+    });
 }
 
 TfKonv::~TfKonv() = default;
@@ -149,6 +225,10 @@ void TfKonv::FirstActivate()
 {
     SetColor(FrameColor);
     pFilter->SetColor(FilterColor);
+    pBottom->SetColor(FrameColor);
+    CGCheck->SetColor(GridColor);
+    CGCheck->SetFixedColor(FrameColor);
+    CGCheck->SetDataSource(DM()->CheckDS);
     // The value labels match the main window's start button, when the frame sits in it.
     if (auto *start = qobject_cast<TBitBtn *>(ComponentModel::FindComponent(Owner(), QStringLiteral("bKonvertalas")))) {
         for (TLabel *label : {lAlrend2, lPenzHely2, lUzletCime2})
@@ -175,8 +255,13 @@ void TfKonv::Start(const QString &tol, const QString &ig, const QString &sablon,
     FSB = gauge;
     FSablon = sablon;
     const QString yymmdd = QStringLiteral("yymmdd");
-    FFNev = ExtractFilePath(FSablon) + FormId + QLatin1Char('_') + FormatDateTime(yymmdd, TDM::MVToDate(FTol))
-        + QLatin1Char('_') + FormatDateTime(yymmdd, TDM::MVToDate(FIg)) + QStringLiteral(".xml");
+    const QString stem = ExtractFilePath(FSablon) + FormId + QLatin1Char('_')
+        + FormatDateTime(yymmdd, TDM::MVToDate(FTol)) + QLatin1Char('_') + FormatDateTime(yymmdd, TDM::MVToDate(FIg));
+    if (PreSelection()) {
+        StartPreSelection(stem);
+        return;
+    }
+    FFNev = stem + QStringLiteral(".xml");
     if (KonvXML())
         MessageBox(QStringLiteral("Konvertálás befejeződött!"), caption, MB_ICONINFORMATION | MB_TASKMODAL);
 }
@@ -204,26 +289,22 @@ bool TfKonv::KonvXML()
     return result;
 }
 
-bool TfKonv::KonvAdat()
+void TfKonv::ShowGauge()
 {
     FSB->SetProgress(0);
     FSB->SetMinValue(0);
     FSB->SetMaxValue(0);
     FSB->SetVisible(true);
     Application().ProcessMessages();
-    struct HideGauge {
-        TGauge *gauge;
-        ~HideGauge() { gauge->SetVisible(false); }
-    } hide{FSB};
+}
 
-    Lap = 0;
-    InstallProcedures();
-
+bool TfKonv::WriteBeginning(const QList<QIODevice *> &files)
+{
     QFile sablon(FSablon);
     if (!sablon.open(QIODevice::ReadOnly))
         throw Exception(FSablon + QStringLiteral(": ") + sablon.errorString());
-    const bool valid = CopyTemplateHeader(sablon, *XMLFile);
-    CopyFirstPageFields(sablon, *XMLFile);
+    const bool valid = CopyTemplateHeader(sablon, files);
+    CopyFirstPageFields(sablon, files);
     sablon.close();
     if (!valid) {
         MessageBox(QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a "
@@ -231,7 +312,22 @@ bool TfKonv::KonvAdat()
                    Application().Title(), MB_ICONERROR | MB_TASKMODAL);
         return false;
     }
-    Write(*XMLFile, KonvXMLSor(FCover, nullptr, TDateTime(), 0, Lap) + CrLf);
+    Write(files, KonvXMLSor(FCover, nullptr, TDateTime(), 0, 0) + CrLf);
+    return true;
+}
+
+bool TfKonv::KonvAdat()
+{
+    ShowGauge();
+    struct HideGauge {
+        TGauge *gauge;
+        ~HideGauge() { gauge->SetVisible(false); }
+    } hide{FSB};
+
+    Lap = 0;
+    InstallProcedures();
+    if (!WriteBeginning({XMLFile.get()}))
+        return false;
 
     TIBQuery *places = DM()->QPah;
     places->Close();
@@ -247,6 +343,202 @@ bool TfKonv::KonvAdat()
     if (!XMLFile->flush())
         throw Exception(QStringLiteral("Az XML nem írható: %1").arg(XMLFile->errorString()));
     return true;
+}
+
+bool TfKonv::PreSelection() const
+{
+    const auto *box = qobject_cast<TCheckBox *>(ComponentModel::FindComponent(Owner(), QStringLiteral("cbValogatas")));
+    return box && box->Checked();
+}
+
+void TfKonv::StartPreSelection(const QString &stem)
+{
+    FFNev = stem + QStringLiteral("_választott.xml");
+    FFNev2 = stem + QStringLiteral("_teljes.xml");
+    XMLFile = std::make_unique<QFile>(FFNev);
+    XMLFile2 = std::make_unique<QFile>(FFNev2);
+    for (QFile *file : {XMLFile.get(), XMLFile2.get()}) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // The message names the file that could not be made.
+            const QString name = file->fileName();
+            XMLFile.reset();
+            XMLFile2.reset();
+            MessageBox(QStringLiteral("Az XML nem hozható létre: (") + name + QStringLiteral(")!"),
+                       Application().Title(), MB_ICONERROR | MB_TASKMODAL);
+            return;
+        }
+    }
+    try {
+        KonvAdat2a();
+    } catch (const std::exception &e) {
+        EndPreSelection(false);
+        MessageBox(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()),
+                   Application().Title(), MB_ICONERROR | MB_TASKMODAL);
+    }
+}
+
+bool TfKonv::KonvAdat2a()
+{
+    ShowGauge();
+    Lap1 = 0;
+    Lap2 = 0;
+    InstallProcedures();
+    if (!WriteBeginning({XMLFile.get(), XMLFile2.get()})) {
+        XMLFile.reset();
+        XMLFile2.reset();
+        FSB->SetVisible(false);
+        return false;
+    }
+    TIBQuery *places = DM()->QPah;
+    places->Close();
+    places->Open();
+    places->First();
+    while (!places->Eof() && places->FieldByName(QStringLiteral("KONVER"))->AsString() != QLatin1String("I"))
+        places->Next();
+    if (places->Eof())
+        FinishPreSelection();
+    else
+        KonvAdat2b();
+    return true;
+}
+
+void TfKonv::KonvAdat2b()
+{
+    OpenTetel();
+    TMemDataSet *check = DM()->CheckT;
+    check->Close();
+    check->LoadFromDataSet(DM()->QTetel);
+    SortField = QStringLiteral("SZLASZAM");
+    check->SortOn(SortField);
+    CGCheck->SetAllSelected(true);
+    ShowReviewPage(true);
+    TIBQuery *place = DM()->QPah;
+    const auto text = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsString(); };
+    lAlrend2->SetCaption(text("ALREND"));
+    lPenzHely2->SetCaption(text("PAHNEV"));
+    QString address;
+    for (const char *name : {"PAHIRA", "PAHVAR", "PAHUTC", "PAHKTR", "PAHHSZ"})
+        address += text(name) + QLatin1Char(' ');
+    lUzletCime2->SetCaption(address);
+}
+
+void TfKonv::bKonvAdat2cClick()
+{
+    ShowReviewPage(false);
+    TIBQuery *q = DM()->QTetel;
+    if (!q->IsEmpty()) {
+        // The procedure's order, whatever order the grid shows.
+        q->First();
+        const TDateTime first = q->FieldByName(QStringLiteral("KELTDAT"))->AsDateTime();
+        TPaging chosen{XMLFile.get(), &Lap1, TDateTime(), 0};
+        TPaging all{XMLFile2.get(), &Lap2, TDateTime(), 0};
+        // The place's first page goes to the file of ticked invoices even when none is ticked.
+        NewPage(chosen, first);
+        NewPage(all, first);
+        TField *szlanum = q->FieldByName(QStringLiteral("SZLANUM"));
+        for (; !q->Eof(); q->Next()) {
+            if (CGCheck->AllSelected() || CGCheck->SelectionList().IndexOf(szlanum->AsString()) >= 0)
+                AddRow(chosen);
+            AddRow(all);
+            FSB->AddProgress(1);
+        }
+    }
+    TIBQuery *places = DM()->QPah;
+    for (places->Next(); !places->Eof(); places->Next()) {
+        if (places->FieldByName(QStringLiteral("KONVER"))->AsString() == QLatin1String("I")) {
+            KonvAdat2b();
+            return;
+        }
+    }
+    FinishPreSelection();
+}
+
+void TfKonv::bKilepClick()
+{
+    EndPreSelection(true);
+    MessageBox(QStringLiteral("Konvertálás megszakítva!"), Application().Title(), MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void TfKonv::FinishPreSelection()
+{
+    DM()->QPah->Close();
+    Write({XMLFile.get(), XMLFile2.get()}, KonvXMLSor(FFooter, nullptr, TDateTime(), 0, 0) + CrLf);
+    for (QFile *file : {XMLFile.get(), XMLFile2.get()}) {
+        if (!file->flush())
+            throw Exception(QStringLiteral("Az XML nem írható: %1").arg(file->errorString()));
+    }
+    EndPreSelection(false);
+    MessageBox(QStringLiteral("Konvertálás befejeződött!"), Application().Title(), MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void TfKonv::EndPreSelection(bool deleteFiles)
+{
+    ShowReviewPage(false);
+    DM()->QPah->Close();
+    for (std::unique_ptr<QFile> *file : {&XMLFile, &XMLFile2}) {
+        if (!*file)
+            continue;
+        (*file)->close();
+        if (deleteFiles)
+            (*file)->remove();
+        file->reset();
+    }
+    FSB->SetVisible(false);
+}
+
+void TfKonv::ShowReviewPage(bool review)
+{
+    const auto sheet = [this](const char *name) {
+        return qobject_cast<TTabSheet *>(ComponentModel::FindComponent(Owner(), QString::fromLatin1(name)));
+    };
+    auto *pages = qobject_cast<TPageControl *>(ComponentModel::FindComponent(Owner(), QStringLiteral("PG")));
+    TTabSheet *request = sheet("tsKonvertalas");
+    TTabSheet *settings = sheet("tsAlapadat");
+    TTabSheet *reviewPage = sheet("tsKonv");
+    if (!pages || !request || !settings || !reviewPage)
+        return;
+    reviewPage->SetTabVisible(review);
+    request->SetTabVisible(!review);
+    settings->SetTabVisible(!review);
+    pages->SetActivePage(review ? reviewPage : request);
+    Application().ProcessMessages();
+}
+
+void TfKonv::CGCheckTitleClick(TColumn *column)
+{
+    SortField = column->FieldName();
+    // The check column has no field: the rows go back to the order they came in.
+    DM()->CheckT->SortOn(SortField);
+    eKeres->SetText(QString());
+    eKeres->setFocus();
+}
+
+void TfKonv::eKeresChange()
+{
+    TKeres->stop();
+    TKeres->start();
+}
+
+void TfKonv::TKeresTimer()
+{
+    TKeres->stop();
+    const QString text = eKeres->text().toUpper();
+    TMemDataSet *check = DM()->CheckT;
+    // Without a sort field there is nothing to search in.
+    if (text.isEmpty() || SortField.isEmpty() || !check->Active())
+        return;
+    TField *field = check->FieldByName(SortField);
+    check->DisableControls();
+    try {
+        for (check->First(); !check->Eof(); check->Next()) {
+            if (field->AsString().toUpper().contains(text))
+                break;
+        }
+    } catch (...) {
+        check->EnableControls();
+        throw;
+    }
+    check->EnableControls();
 }
 
 void TfKonv::InstallProcedures()
@@ -307,15 +599,27 @@ void TfKonv::OpenTetel()
     FSB->SetMaxValue(FSB->MaxValue() + q->RecordCount());
 }
 
-void TfKonv::NewPage(QIODevice &file, TDateTime pageDate)
+void TfKonv::NewPage(TPaging &paging, TDateTime pageDate)
 {
     // A fifth digit would be cut off by the field ids and collide with an earlier page.
-    if (Lap >= MaxLap)
+    if (*paging.Lap >= MaxLap)
         throw Exception(QStringLiteral("Az időszak számláihoz %1-nél több lap kellene, ennyi nem fér el egy fájlban!\r\n"
                                        "Válasszon rövidebb időszakot!")
                             .arg(MaxLap));
-    ++Lap;
-    Write(file, KonvXMLSor(FNewPage, DM()->QPah, pageDate, 0, Lap) + CrLf);
+    ++*paging.Lap;
+    paging.Date = pageDate;
+    paging.Sor = 0;
+    Write(*paging.File, KonvXMLSor(FNewPage, DM()->QPah, pageDate, 0, *paging.Lap) + CrLf);
+}
+
+void TfKonv::AddRow(TPaging &paging)
+{
+    TIBQuery *q = DM()->QTetel;
+    const TDateTime date = q->FieldByName(QStringLiteral("KELTDAT"))->AsDateTime();
+    if (paging.Sor >= MaxSor || date != paging.Date)
+        NewPage(paging, date);
+    ++paging.Sor;
+    Write(*paging.File, KonvXMLSor(FData, q, paging.Date, paging.Sor, *paging.Lap) + CrLf);
 }
 
 void TfKonv::KonvHely(QIODevice &file)
@@ -323,25 +627,21 @@ void TfKonv::KonvHely(QIODevice &file)
     TIBQuery *q = DM()->QTetel;
     if (q->IsEmpty())
         return;
-    TField *keltdat = q->FieldByName(QStringLiteral("KELTDAT"));
     q->First();
-    TDateTime pageDate = keltdat->AsDateTime();
-    NewPage(file, pageDate);
-    int sor = 0;
+    TPaging paging{&file, &Lap, TDateTime(), 0};
+    NewPage(paging, q->FieldByName(QStringLiteral("KELTDAT"))->AsDateTime());
     for (; !q->Eof(); q->Next()) {
-        ++sor;
-        const TDateTime date = keltdat->AsDateTime();
-        if (sor > MaxSor || date != pageDate) {
-            pageDate = date;
-            NewPage(file, pageDate);
-            sor = 1;
-        }
-        Write(file, KonvXMLSor(FData, q, pageDate, sor, Lap) + CrLf);
+        AddRow(paging);
         FSB->AddProgress(1);
     }
 }
 
 bool TfKonv::CopyTemplateHeader(QIODevice &sablon, QIODevice &file)
+{
+    return CopyTemplateHeader(sablon, QList<QIODevice *>{&file});
+}
+
+bool TfKonv::CopyTemplateHeader(QIODevice &sablon, const QList<QIODevice *> &files)
 {
     const QString tol = FormatXmlDate(TDM::MVToDate(FTol));
     const QString ig = FormatXmlDate(TDM::MVToDate(FIg));
@@ -362,21 +662,26 @@ bool TfKonv::CopyTemplateHeader(QIODevice &sablon, QIODevice &file)
         if (line.contains("<idoszak>"))
             period = true;
         if (line.contains("</nyomtatvanyinformacio>") && !period)
-            Write(file, QByteArrayLiteral("      <idoszak>\r\n        <tol>") + tol.toLatin1()
+            Write(files, QByteArrayLiteral("      <idoszak>\r\n        <tol>") + tol.toLatin1()
                       + QByteArrayLiteral("</tol>\r\n        <ig>") + ig.toLatin1()
                       + QByteArrayLiteral("</ig>\r\n      </idoszak>\r\n"));
-        Write(file, line + CrLf);
+        Write(files, line + CrLf);
     }
     return valid;
 }
 
 void TfKonv::CopyFirstPageFields(QIODevice &sablon, QIODevice &file)
 {
+    CopyFirstPageFields(sablon, QList<QIODevice *>{&file});
+}
+
+void TfKonv::CopyFirstPageFields(QIODevice &sablon, const QList<QIODevice *> &files)
+{
     while (!sablon.atEnd()) {
         const QByteArray line = ReadLine(sablon);
         if (!line.contains("\"0A0001C"))
             return;
-        Write(file, line + CrLf);
+        Write(files, line + CrLf);
     }
 }
 

@@ -133,8 +133,6 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     fields->addWidget(cbNullas, 5, 1, 1, 3);
     cbValogatas = Make<TCheckBox>(this, pFilter, "cbValogatas");
     cbValogatas->SetCaption(QStringLiteral("Előválogatás"));
-    // Pre-selection comes with the check grid; until then nobody may tick it.
-    cbValogatas->SetVisible(false);
     fields->addWidget(cbValogatas, 6, 1, 1, 3);
     cbKerekit = Make<TCheckBox>(this, pFilter, "cbKerekit");
     cbKerekit->SetCaption(QStringLiteral("Valuta összeg egész értékre kerekítése"));

@@ -71,9 +71,9 @@ Variant TField::Coerce(const Variant &value) const
     return value;
 }
 
-QString TField::AsString() const
+QString TField::TextOf(const Variant &value) const
 {
-    return AsVariant().AsString();
+    return value.AsString();
 }
 
 int TField::AsInteger() const
@@ -155,25 +155,25 @@ TLargeintField::TLargeintField(QObject *owner) : TNumericField(owner, TFieldType
 
 TFloatField::TFloatField(QObject *owner) : TNumericField(owner, TFieldType::ftFloat) {}
 
-QString TFloatField::AsString() const
+QString TFloatField::TextOf(const Variant &value) const
 {
-    return IsNull() ? QString() : FloatToStr(AsFloat());
+    return value.IsClear() ? QString() : FloatToStr(value.AsDouble());
 }
 
 TBCDField::TBCDField(QObject *owner) : TNumericField(owner, TFieldType::ftBCD) {}
 
-QString TBCDField::AsString() const
+QString TBCDField::TextOf(const Variant &value) const
 {
-    return IsNull() ? QString() : CurrToStr(AsCurrency());
+    return value.IsClear() ? QString() : CurrToStr(value.AsCurrency());
 }
 
 TDateTimeField::TDateTimeField(QObject *owner) : TField(owner, TFieldType::ftDateTime) {}
 
 TDateTimeField::TDateTimeField(QObject *owner, TFieldType type) : TField(owner, type) {}
 
-QString TDateTimeField::AsString() const
+QString TDateTimeField::TextOf(const Variant &value) const
 {
-    return IsNull() ? QString() : FormatDateTime(TextFormat(), AsDateTime());
+    return value.IsClear() ? QString() : FormatDateTime(TextFormat(), value.AsDateTime());
 }
 
 QString TDateTimeField::TextFormat() const

@@ -81,7 +81,9 @@ public:
     virtual Variant Coerce(const Variant &value) const;
     // The Variant type of the values the field stores (Empty for ftUnknown).
     Variant::Type StoredType() const;
-    virtual QString AsString() const;
+    QString AsString() const { return TextOf(AsVariant()); }
+    // The text of `value` as this field shows its own value.
+    virtual QString TextOf(const Variant &value) const;
     virtual int AsInteger() const;
     virtual std::int64_t AsLargeInt() const;
     virtual double AsFloat() const;
@@ -161,7 +163,7 @@ class TFloatField : public TNumericField {
     Q_OBJECT
 public:
     explicit TFloatField(QObject *owner = nullptr);
-    QString AsString() const override;
+    QString TextOf(const Variant &value) const override;
 };
 
 // Scaled number of at most four decimals, held as Currency; Size is the scale.
@@ -169,7 +171,7 @@ class TBCDField : public TNumericField {
     Q_OBJECT
 public:
     explicit TBCDField(QObject *owner = nullptr);
-    QString AsString() const override;
+    QString TextOf(const Variant &value) const override;
 };
 
 // Date-time; its text is the short date and the long time (the time left out
@@ -178,7 +180,7 @@ class TDateTimeField : public TField {
     Q_OBJECT
 public:
     explicit TDateTimeField(QObject *owner = nullptr);
-    QString AsString() const override;
+    QString TextOf(const Variant &value) const override;
 
 protected:
     TDateTimeField(QObject *owner, TFieldType type);

@@ -195,8 +195,8 @@ QString TDataSetModel::Text(int row, const TColumn &column) const
         return QString();
     if (FLink.Editing() && row == CurrentRow())
         return field->AsString();
-    const Variant value = Value(row, field);
-    return value.IsClear() ? QString() : value.AsString();
+    // The field's own text: dates and numbers follow the format settings.
+    return field->TextOf(Value(row, field));
 }
 
 int TDataSetModel::rowCount(const QModelIndex &parent) const

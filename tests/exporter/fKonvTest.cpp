@@ -1,4 +1,5 @@
 #include "core/MVIBDatabase.h"
+#include "controls/QLDBCheckGrid.h"
 #include "exporter/DM.h"
 #include "exporter/fKonv.h"
 #include "exporter/fMain.h"
@@ -14,6 +15,10 @@
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -23,7 +28,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
@@ -649,6 +656,305 @@ TEST(fKonvFrame, FirstActivateColoursOnce)
     p.Konv->SetColor(clWhite);
     p.Konv->Init();
     EXPECT_EQ(p.Konv->Color(), clWhite);
-    // Pre-selection is not offered yet.
-    EXPECT_FALSE(p.Form->cbValogatas->Visible());
+    EXPECT_EQ(p.Konv->CGCheck->Color(), 0xD9EFFF);
+    EXPECT_EQ(p.Konv->CGCheck->FixedColor(), 0xDAECF2);
+    EXPECT_TRUE(p.Form->cbValogatas->Visible());
+}
+
+namespace {
+
+const QString Cancelled = QStringLiteral("Konvertálás megszakítva!");
+const char *const PlaceA = "'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null";
+const char *const PlaceB = "'FRO', 13, null, null, 'I', 'I', 'I', 'Hely B', '8230', 'Tihany', 'Fő', 'utca', '2', null";
+
+// A pre-selection run on the exporter: the files it writes and the single-file
+// run that tells what they must hold.
+struct Review {
+    explicit Review(Program &program) : p(program) {}
+
+    QString Chosen() const { return p.FDir.File("PTGSZLAH_240301_240331_választott.xml"); }
+    QString All() const { return p.FDir.File("PTGSZLAH_240301_240331_teljes.xml"); }
+    void Start()
+    {
+        p.Form->cbValogatas->SetChecked(true);
+        p.Press();
+    }
+    void Step()
+    {
+        p.Boxes.Clear();
+        p.Konv->bKonvAdat2c->Click();
+    }
+    bool Reviewing() const
+    {
+        return p.Form->PG->ActivePage() == p.Form->tsKonv && p.Form->tsKonv->TabVisible()
+            && !p.Form->tsKonvertalas->TabVisible() && !p.Form->tsAlapadat->TabVisible();
+    }
+    bool RequestPagesBack() const
+    {
+        return p.Form->PG->ActivePage() == p.Form->tsKonvertalas && !p.Form->tsKonv->TabVisible()
+            && p.Form->tsKonvertalas->TabVisible() && p.Form->tsAlapadat->TabVisible();
+    }
+    TMemDataSet *Rows() const { return DM()->CheckT; }
+    // Unticks the grid's row by the keyboard, as the user does.
+    QString Untick(int recNo)
+    {
+        Rows()->SetRecNo(recNo);
+        p.Konv->CGCheck->setFocus();
+        QTest::keyClick(p.Konv->CGCheck, Qt::Key_Space);
+        return Rows()->FieldByName(QStringLiteral("SZLANUM"))->AsString();
+    }
+    // The single-file run's output on the database as it is now.
+    QByteArray SingleFile()
+    {
+        p.Form->cbValogatas->SetChecked(false);
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+        return ReadAll(p.Output());
+    }
+
+    Program &p;
+};
+
+} // namespace
+
+TEST(fKonvPreSelection, AllTickedButThree)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 35, 5000);
+    p.AddInvoices(13, "2024-03-01", 1, 6000);
+    p.AddInvoices(13, "2024-03-02", 2, 6010);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.AddPlace(QString::fromUtf8(PlaceB));
+    r.Start();
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    ASSERT_TRUE(r.Reviewing());
+    EXPECT_EQ(p.Konv->lAlrend2->Caption(), "FRO");
+    EXPECT_EQ(p.Konv->lPenzHely2->Caption(), "Hely A");
+    EXPECT_EQ(p.Konv->lUzletCime2->Caption(), "8230 Tihany Fő utca 1 ");
+    EXPECT_EQ(r.Rows()->RecordCount(), 35);
+    EXPECT_EQ(p.Konv->CGCheck->RowCount(), 35);
+    EXPECT_TRUE(p.Konv->CGCheck->AllSelected());
+    EXPECT_TRUE(p.Form->SB->Visible());
+    const QStringList unticked = {r.Untick(7), r.Untick(20), r.Untick(33)};
+    EXPECT_FALSE(p.Konv->CGCheck->AllSelected());
+    EXPECT_EQ(p.Konv->CGCheck->SelectionList().Count(), 32);
+
+    r.Step();
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    ASSERT_TRUE(r.Reviewing());
+    EXPECT_EQ(p.Konv->lPenzHely2->Caption(), "Hely B");
+    EXPECT_EQ(r.Rows()->RecordCount(), 3);
+    // The selection of the place before is gone: every row is ticked again.
+    EXPECT_TRUE(p.Konv->CGCheck->AllSelected());
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_EQ(p.Form->SB->Progress(), 38);
+
+    const QByteArray chosen = ReadAll(r.Chosen());
+    const QByteArray all = ReadAll(r.All());
+    EXPECT_EQ(PageSummary(ParseFields(chosen)),
+              "0001 20240320 Hely A rows=30\n0002 20240320 Hely A rows=2\n"
+              "0003 20240301 Hely B rows=1\n0004 20240302 Hely B rows=2");
+    EXPECT_EQ(PageSummary(ParseFields(all)),
+              "0001 20240320 Hely A rows=30\n0002 20240320 Hely A rows=5\n"
+              "0003 20240301 Hely B rows=1\n0004 20240302 Hely B rows=2");
+    for (const QString &number : unticked)
+        EXPECT_FALSE(chosen.contains(">" + number.toUtf8() + "<")) << number.toStdString();
+    // Byte for byte what the single-file run writes of all invoices, and of
+    // the ticked ones alone.
+    EXPECT_EQ(all, r.SingleFile());
+    p.Sql(QStringLiteral("delete from FROSZA where SZANUM in (%1)").arg(unticked.join(QLatin1Char(','))));
+    EXPECT_EQ(chosen, r.SingleFile());
+}
+
+TEST(fKonvPreSelection, NothingTickedStillWritesThePlacesFirstPage)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddInvoices(13, "2024-03-02", 2, 6010);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.AddPlace(QString::fromUtf8(PlaceB));
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    // The check column's title unticks every row.
+    const QHeaderView *titles = p.Konv->CGCheck->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 5, 5));
+    EXPECT_FALSE(p.Konv->CGCheck->AllSelected());
+    EXPECT_EQ(p.Konv->CGCheck->SelectionList().Count(), 0);
+    r.Step();
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(PageSummary(ParseFields(ReadAll(r.Chosen()))),
+              "0001 20240320 Hely A rows=0\n0002 20240302 Hely B rows=2");
+    EXPECT_EQ(PageSummary(ParseFields(ReadAll(r.All()))),
+              "0001 20240320 Hely A rows=4\n0002 20240302 Hely B rows=2");
+}
+
+TEST(fKonvPreSelection, NoPlaceMarkedFinishesAtOnce)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'N', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"));
+    r.Start();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    const QByteArray chosen = ReadAll(r.Chosen());
+    EXPECT_TRUE(chosen.endsWith("    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n"));
+    EXPECT_EQ(PageSummary(ParseFields(chosen)), "");
+    EXPECT_EQ(ReadAll(r.All()), chosen);
+    EXPECT_EQ(chosen, r.SingleFile());
+}
+
+TEST(fKonvPreSelection, CancelAfterTheSecondPlaceRemovesBothFiles)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddInvoices(13, "2024-03-02", 2, 6010);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.AddPlace(QString::fromUtf8(PlaceB));
+    r.Start();
+    r.Step();
+    ASSERT_TRUE(r.Reviewing());
+    EXPECT_TRUE(QFile::exists(r.Chosen()));
+    p.Boxes.Clear();
+    p.Konv->bKilep->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Information);
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_FALSE(DM()->QPah->Active());
+    // A new run starts afresh.
+    r.Start();
+    EXPECT_TRUE(r.Reviewing());
+    EXPECT_EQ(p.Konv->lPenzHely2->Caption(), "Hely A");
+}
+
+TEST(fKonvPreSelection, SortingAndSearchingTheGridLeaveTheFilesAlone)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    const char *names[] = {"Zéta Kft", "Alfa Bt.", "Cézár kft.", "Béta Rt."};
+    for (int i = 0; i < 4; ++i)
+        p.Sql(QStringLiteral("update FROSZA set PARNEV = '%1' where SZANUM = %2").arg(QString::fromUtf8(names[i])).arg(5000 + i));
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    TQLDBCheckGrid *grid = p.Konv->CGCheck;
+    const auto names_ = [&] {
+        QStringList list;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            list << grid->Model().Text(row, *grid->Columns(4));
+        return list;
+    };
+    EXPECT_EQ(grid->Columns(4)->TitleCaption(), "Vevő neve");
+    const QHeaderView *titles = grid->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(4) + 5, 5));
+    EXPECT_EQ(names_(), (QStringList{"Alfa Bt.", "Béta Rt.", "Cézár kft.", "Zéta Kft"}));
+    EXPECT_TRUE(grid->AllSelected());
+    EXPECT_EQ(p.Konv->SortField, "VEVNEV");
+    EXPECT_TRUE(p.Konv->eKeres->text().isEmpty());
+
+    r.Rows()->First();
+    QTest::keyClicks(p.Konv->eKeres, QStringLiteral("kft"));
+    // The search waits for a pause in the typing.
+    EXPECT_EQ(r.Rows()->RecNo(), 1);
+    QTest::qWait(900);
+    EXPECT_EQ(r.Rows()->FieldByName(QStringLiteral("VEVNEV"))->AsString(), "Cézár kft.");
+    EXPECT_EQ(grid->CurrentRow(), 2);
+    EXPECT_FALSE(r.Rows()->ControlsDisabled());
+    // No match: the walk ends on the last row.
+    p.Konv->eKeres->SetText(QStringLiteral("XYZ"));
+    QTest::qWait(900);
+    EXPECT_EQ(r.Rows()->RecNo(), 4);
+
+    // The check column's title puts the rows back in the order they came in.
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(names_(), (QStringList{"Zéta Kft", "Alfa Bt.", "Cézár kft.", "Béta Rt."}));
+    EXPECT_TRUE(p.Konv->SortField.isEmpty());
+    // That title also inverts the ticks: a second click ticks every row again.
+    EXPECT_FALSE(grid->AllSelected());
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 5, 5));
+    EXPECT_TRUE(grid->AllSelected());
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(4) + 5, 5));
+    EXPECT_EQ(names_().first(), "Alfa Bt.");
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray all = ReadAll(r.All());
+    EXPECT_EQ(PageSummary(ParseFields(all)), "0001 20240320 Hely A rows=4");
+    EXPECT_EQ(ReadAll(r.Chosen()), all);
+    EXPECT_EQ(all, r.SingleFile());
+}
+
+TEST(fKonvPreSelection, OutputThatCannotBeCreatedNamesTheFile)
+{
+    Program p;
+    Review r(p);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    // A folder in the way of the second file.
+    ASSERT_TRUE(QDir(p.FDir.File(".")).mkdir(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml")));
+    r.Start();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + r.All() + QStringLiteral(")!")});
+    EXPECT_FALSE(p.Form->tsKonv->TabVisible());
+}
+
+TEST(fKonvPreSelection, AFailingStepEndsTheRunAndKeepsWhatWasWritten)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddInvoices(13, "2024-03-02", 2, 6010);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.AddPlace(QString::fromUtf8(PlaceB));
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    // The file of ticked invoices can no longer be written.
+    p.Konv->XMLFile->close();
+    r.Step();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_TRUE(p.Boxes.Texts()[0].startsWith("Az XML nem írható")) << p.Boxes.Texts()[0].toStdString();
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    // With the review page gone nothing could go on or cancel: the run is over.
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_FALSE(DM()->QPah->Active());
+    EXPECT_FALSE(p.Konv->XMLFile);
+    EXPECT_FALSE(p.Konv->XMLFile2);
+    EXPECT_TRUE(ReadAll(r.All()).contains("<mezok>"));
+    // The next run starts afresh.
+    r.Start();
+    EXPECT_TRUE(r.Reviewing());
+}
+
+TEST(fKonvPreSelection, TemplateOfAnotherFormEndsTheRunWithBothHeaders)
+{
+    Program p;
+    Review r(p);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
+    sablon.replace("PTGSZLAH", "PTGSZLAX");
+    QFile f(p.FDir.File("Sablon.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(sablon);
+    f.close();
+    r.Start();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
+                                                          "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
+    EXPECT_FALSE(p.Form->tsKonv->TabVisible());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_FALSE(p.Konv->XMLFile);
+    const QByteArray chosen = ReadAll(r.Chosen());
+    EXPECT_TRUE(chosen.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
+    EXPECT_FALSE(chosen.contains("0A0001D001A"));
+    EXPECT_EQ(ReadAll(r.All()), chosen);
 }

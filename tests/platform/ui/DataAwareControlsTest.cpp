@@ -1,6 +1,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -341,4 +343,34 @@ TEST_F(DataAwareTest, LookupPickerShowsWritesAndEmptiesTheKey)
     EXPECT_EQ(free.KeyValue().AsInteger(), 10);
     EXPECT_EQ(Hotels.RecNo(), 1);
     EXPECT_EQ(Places.State(), TDataSetState::dsBrowse);
+}
+
+TEST(DataSetModel, CellsShowTheFieldsTextByTheFormatSettings)
+{
+    TMemDataSet data;
+    data.FieldDefs().Add(QStringLiteral("KELTDAT"), TFieldType::ftDate);
+    data.FieldDefs().Add(QStringLiteral("BRUOSZ"), TFieldType::ftBCD, 4);
+    data.FieldDefs().Add(QStringLiteral("ARFOLY"), TFieldType::ftFloat);
+    data.Open();
+    data.Append();
+    data.FieldByName(QStringLiteral("KELTDAT"))->SetAsDateTime(EncodeDate(2024, 3, 20));
+    data.FieldByName(QStringLiteral("BRUOSZ"))->SetAsCurrency(Currency::FromRaw(12345000));
+    data.FieldByName(QStringLiteral("ARFOLY"))->SetAsFloat(392.5);
+    data.Post();
+    data.Append();
+    data.Post();
+    TDataSource source;
+    source.SetDataSet(&data);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    FormatSettings().ShortDateFormat = QStringLiteral("yyyy.mm.dd.");
+    FormatSettings().DecimalSeparator = QLatin1Char(',');
+    auto text = [&grid](int row, int column) { return grid.model()->data(grid.model()->index(row, column)).toString(); };
+    // Every painted row, not only the current one, follows the field's own text.
+    data.Last();
+    EXPECT_EQ(text(0, 0), "2024.03.20.");
+    EXPECT_EQ(text(0, 1), "1234,5");
+    EXPECT_EQ(text(0, 2), "392,5");
+    EXPECT_EQ(text(1, 0), "");
+    RestoreStartupFormatSettings();
 }
