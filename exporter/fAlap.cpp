@@ -47,15 +47,6 @@ const QString PahSelect = QStringLiteral(
 const char *const PahColumns[] = {"ALREND", "AUTINC", "BTOKOD", "HTLNUM", "KONVER", "PAHAJT", "PAHEME", "PAHEPU", "PAHHSZ",
                                   "PAHIRA", "PAHKTR", "PAHLEP", "PAHNEV", "PAHUTC", "PAHVAR", "TELNUM", "ATUTAL", "BELSZA"};
 
-template <class C>
-C *Make(TfAlap *owner, QWidget *parent, const char *name)
-{
-    auto *control = new C(parent);
-    control->SetName(QString::fromLatin1(name));
-    control->SetOwner(owner);
-    return control;
-}
-
 template <class F>
 F *AddField(TfAlap *owner, TDataSet *data, const char *name, int size = 0)
 {
@@ -88,13 +79,6 @@ TDataSource *MakeSource(TfAlap *owner, const char *name, TDataSet *data)
     source->setObjectName(QString::fromLatin1(name));
     source->SetDataSet(data);
     return source;
-}
-
-TLabel *Caption(TfAlap *owner, QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = Make<TLabel>(owner, parent, name);
-    label->SetCaption(text);
-    return label;
 }
 
 // The tick and the empty box of the export flag column.
@@ -230,14 +214,14 @@ void TfAlap::BuildLayout()
     outer->setSpacing(0);
 
     // Tool buttons (one row at a time) and the search.
-    ToolPanel = Make<TPanel>(this, this, "ToolPanel");
+    ToolPanel = MakeControl<TPanel>(this, this, "ToolPanel");
     // Rögzít moves the focus here, so that the edit in use hands over its text.
     ToolPanel->setFocusPolicy(Qt::ClickFocus);
     outer->addWidget(ToolPanel);
     auto *tools = new QHBoxLayout(ToolPanel);
     tools->setContentsMargins(4, 4, 4, 4);
     const auto toolButton = [&](const char *name, const QString &caption) {
-        auto *button = Make<TSpeedButton>(this, ToolPanel, name);
+        auto *button = MakeControl<TSpeedButton>(this, ToolPanel, name);
         button->SetCaption(caption);
         button->SetHint(caption);
         button->setMinimumWidth(70);
@@ -251,17 +235,17 @@ void TfAlap::BuildLayout()
     RogBTN = toolButton("RogBTN", QStringLiteral("Rögzít"));
     RolBackBTN = toolButton("RolBackBTN", QStringLiteral("Mégsem"));
     tools->addStretch(1);
-    FilterPanel = Make<TPanel>(this, ToolPanel, "FilterPanel");
+    FilterPanel = MakeControl<TPanel>(this, ToolPanel, "FilterPanel");
     tools->addWidget(FilterPanel);
     auto *filter = new QHBoxLayout(FilterPanel);
     filter->setContentsMargins(6, 2, 6, 2);
-    KeresLabel = Caption(this, FilterPanel, "KeresLabel", QStringLiteral("Keres"));
-    KeresEdit = Make<TEdit>(this, FilterPanel, "KeresEdit");
+    KeresLabel = MakeLabel(this, FilterPanel, "KeresLabel", QStringLiteral("Keres"));
+    KeresEdit = MakeControl<TEdit>(this, FilterPanel, "KeresEdit");
     filter->addWidget(KeresLabel);
     filter->addWidget(KeresEdit, 1);
 
     // The bottom panel: the list above the edit panel.
-    CutPanel = Make<TPanel>(this, this, "CutPanel");
+    CutPanel = MakeControl<TPanel>(this, this, "CutPanel");
     CutPanel->setFrameShape(QFrame::NoFrame);
     CutPanel->installEventFilter(this);
     outer->addWidget(CutPanel, 1);
@@ -269,7 +253,7 @@ void TfAlap::BuildLayout()
     cut->setContentsMargins(0, 0, 0, 0);
     cut->setSpacing(2);
 
-    PahGrid = Make<TDBGrid>(this, CutPanel, "PahGrid");
+    PahGrid = MakeControl<TDBGrid>(this, CutPanel, "PahGrid");
     QFont large = PahGrid->font();
     large.setPointSize(10);
     PahGrid->setFont(large);
@@ -293,14 +277,14 @@ void TfAlap::BuildLayout()
         PahGridMouseUp(button, shift, x, y);
     };
     cut->addWidget(PahGrid, 1);
-    CheckedImage = Make<TImage>(this, CutPanel, "CheckedImage");
+    CheckedImage = MakeControl<TImage>(this, CutPanel, "CheckedImage");
     CheckedImage->SetPicture(CheckPicture(true));
     CheckedImage->SetVisible(false);
-    UnCheckedImage = Make<TImage>(this, CutPanel, "UnCheckedImage");
+    UnCheckedImage = MakeControl<TImage>(this, CutPanel, "UnCheckedImage");
     UnCheckedImage->SetPicture(CheckPicture(false));
     UnCheckedImage->SetVisible(false);
 
-    EditPanel = Make<TPanel>(this, CutPanel, "EditPanel");
+    EditPanel = MakeControl<TPanel>(this, CutPanel, "EditPanel");
     cut->addWidget(EditPanel);
     auto *edit = new QHBoxLayout(EditPanel);
     edit->setContentsMargins(6, 4, 5, 5);
@@ -308,20 +292,20 @@ void TfAlap::BuildLayout()
     // The place's name and address.
     auto *address = new QGridLayout;
     edit->addLayout(address, 1);
-    auto *heading = Caption(this, EditPanel, "PahHeading", QStringLiteral("PÉNZÁTVÉTELI HELY"));
+    auto *heading = MakeLabel(this, EditPanel, "PahHeading", QStringLiteral("PÉNZÁTVÉTELI HELY"));
     heading->SetFontBold(true);
     address->addWidget(heading, 0, 0, 1, 2);
     const auto dbEdit = [&](const char *name, const char *field, const char *labelName, const QString &caption,
                             int row) {
-        auto *box = Make<TDBEdit>(this, EditPanel, name);
+        auto *box = MakeControl<TDBEdit>(this, EditPanel, name);
         box->SetDataSource(PahDs);
         box->SetDataField(QString::fromLatin1(field));
-        address->addWidget(Caption(this, EditPanel, labelName, caption), row, 0);
+        address->addWidget(MakeLabel(this, EditPanel, labelName, caption), row, 0);
         address->addWidget(box, row, 1);
         return box;
     };
     PahNevEdit = dbEdit("PahNevEdit", "PAHNEV", "PahNevLabel", QStringLiteral("Üzlet neve"), 1);
-    auto *addressHeading = Caption(this, EditPanel, "PahCimLabel", QStringLiteral("Üzlet címe"));
+    auto *addressHeading = MakeLabel(this, EditPanel, "PahCimLabel", QStringLiteral("Üzlet címe"));
     addressHeading->SetFontBold(true);
     address->addWidget(addressHeading, 2, 0, 1, 2);
     PahIraEdit = dbEdit("PahIraEdit", "PAHIRA", "PahIraLabel", QStringLiteral("Ir. sz."), 3);
@@ -339,22 +323,22 @@ void TfAlap::BuildLayout()
     auto *source = new QVBoxLayout;
     source->setSpacing(0);
     edit->addLayout(source, 1);
-    SourcePanel = Make<TPanel>(this, EditPanel, "SourcePanel");
+    SourcePanel = MakeControl<TPanel>(this, EditPanel, "SourcePanel");
     source->addWidget(SourcePanel);
     auto *sourceLayout = new QVBoxLayout(SourcePanel);
     sourceLayout->setContentsMargins(4, 2, 4, 2);
-    auto *sourceHeading = Caption(this, SourcePanel, "SourceHeading", QStringLiteral("ADATFORRÁS"));
+    auto *sourceHeading = MakeLabel(this, SourcePanel, "SourceHeading", QStringLiteral("ADATFORRÁS"));
     sourceHeading->SetFontBold(true);
     sourceLayout->addWidget(sourceHeading);
     auto *choiceRow = new QHBoxLayout;
     sourceLayout->addLayout(choiceRow);
-    choiceRow->addWidget(Caption(this, SourcePanel, "AlrendLabel", QStringLiteral("Alrendszer")));
-    ModuleChoicePanel = Make<TPanel>(this, SourcePanel, "ModuleChoicePanel");
+    choiceRow->addWidget(MakeLabel(this, SourcePanel, "AlrendLabel", QStringLiteral("Alrendszer")));
+    ModuleChoicePanel = MakeControl<TPanel>(this, SourcePanel, "ModuleChoicePanel");
     ModuleChoicePanel->setFixedHeight(26);
     choiceRow->addWidget(ModuleChoicePanel, 1);
-    FROBtn = Make<TRadioButton>(this, ModuleChoicePanel, "FROBtn");
-    FOKBtn = Make<TRadioButton>(this, ModuleChoicePanel, "FOKBtn");
-    SPABtn = Make<TRadioButton>(this, ModuleChoicePanel, "SPABtn");
+    FROBtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "FROBtn");
+    FOKBtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "FOKBtn");
+    SPABtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "SPABtn");
     int left = 5;
     for (TRadioButton *button : {FROBtn, FOKBtn, SPABtn}) {
         button->SetCaption(button->Name().left(3));
@@ -364,43 +348,43 @@ void TfAlap::BuildLayout()
     }
 
     const auto modulePanel = [&](const char *name) {
-        auto *panel = Make<TPanel>(this, EditPanel, name);
+        auto *panel = MakeControl<TPanel>(this, EditPanel, name);
         panel->setFrameShape(QFrame::NoFrame);
         source->addWidget(panel, 1);
         return panel;
     };
     const auto dbText = [&](QWidget *parent, const char *name, TDataSource *data, const char *field) {
-        auto *text = Make<TDBText>(this, parent, name);
+        auto *text = MakeControl<TDBText>(this, parent, name);
         text->SetDataSource(data);
         text->SetDataField(QString::fromLatin1(field));
         return text;
     };
     const auto copyButton = [&](QWidget *parent, const char *name, const QString &caption) {
-        auto *button = Make<TBitBtn>(this, parent, name);
+        auto *button = MakeControl<TBitBtn>(this, parent, name);
         button->SetCaption(caption);
         return button;
     };
 
     FroPanel = modulePanel("FroPanel");
     auto *fro = new QGridLayout(FroPanel);
-    HtlCombo = Make<TDBLookupComboBox>(this, FroPanel, "HtlCombo");
+    HtlCombo = MakeControl<TDBLookupComboBox>(this, FroPanel, "HtlCombo");
     HtlCombo->SetListSource(HtlDs);
     HtlCombo->SetKeyField(QStringLiteral("HTLNUM"));
     HtlCombo->SetListField(QStringLiteral("MEGNEV"));
     HtlCombo->SetDataSource(PahDs);
     HtlCombo->SetDataField(QStringLiteral("HTLNUM"));
-    fro->addWidget(Caption(this, FroPanel, "HtlLabel", QStringLiteral("Hotel")), 0, 0);
+    fro->addWidget(MakeLabel(this, FroPanel, "HtlLabel", QStringLiteral("Hotel")), 0, 0);
     fro->addWidget(HtlCombo, 0, 1, 1, 3);
-    fro->addWidget(Caption(this, FroPanel, "HtlCimLabel", QStringLiteral("Cím")), 1, 0);
+    fro->addWidget(MakeLabel(this, FroPanel, "HtlCimLabel", QStringLiteral("Cím")), 1, 0);
     HtlIraText = dbText(FroPanel, "HtlIraText", HtlDs, "IRASZA");
     HtlVarText = dbText(FroPanel, "HtlVarText", HtlDs, "VAROSA");
     HtlUtcText = dbText(FroPanel, "HtlUtcText", HtlDs, "UTCASZ");
     fro->addWidget(HtlIraText, 1, 1);
     fro->addWidget(HtlVarText, 1, 2);
     fro->addWidget(HtlUtcText, 2, 1, 1, 3);
-    AtutalCheck = Make<TDBCheckBox>(this, FroPanel, "AtutalCheck");
+    AtutalCheck = MakeControl<TDBCheckBox>(this, FroPanel, "AtutalCheck");
     AtutalCheck->SetCaption(QStringLiteral("Folyószámla küldendő"));
-    BelszaCheck = Make<TDBCheckBox>(this, FroPanel, "BelszaCheck");
+    BelszaCheck = MakeControl<TDBCheckBox>(this, FroPanel, "BelszaCheck");
     BelszaCheck->SetCaption(QStringLiteral("Belső számla küldendő"));
     for (auto [box, field] : {std::pair{AtutalCheck, "ATUTAL"}, std::pair{BelszaCheck, "BELSZA"}}) {
         box->SetValueChecked(QStringLiteral("I"));
@@ -417,23 +401,23 @@ void TfAlap::BuildLayout()
 
     FokPanel = modulePanel("FokPanel");
     auto *fok = new QGridLayout(FokPanel);
-    BtoTelCombo = Make<TDBLookupComboBox>(this, FokPanel, "BtoTelCombo");
+    BtoTelCombo = MakeControl<TDBLookupComboBox>(this, FokPanel, "BtoTelCombo");
     BtoTelCombo->SetListSource(FokBTODs);
     BtoTelCombo->SetKeyField(QStringLiteral("KeyFld"));
     BtoTelCombo->SetListField(QStringLiteral("ShowCp"));
-    fok->addWidget(Caption(this, FokPanel, "BtoTelLabel", QStringLiteral("Választható")), 0, 0);
+    fok->addWidget(MakeLabel(this, FokPanel, "BtoTelLabel", QStringLiteral("Választható")), 0, 0);
     fok->addWidget(BtoTelCombo, 0, 1, 1, 3);
-    fok->addWidget(Caption(this, FokPanel, "TelNevLabel", QStringLiteral("Telephely")), 1, 0);
+    fok->addWidget(MakeLabel(this, FokPanel, "TelNevLabel", QStringLiteral("Telephely")), 1, 0);
     TelNevText = dbText(FokPanel, "TelNevText", FokBTODs, "TELNEV");
     fok->addWidget(TelNevText, 1, 1, 1, 3);
-    fok->addWidget(Caption(this, FokPanel, "TelCimLabel", QStringLiteral("Telephely címe")), 2, 0);
+    fok->addWidget(MakeLabel(this, FokPanel, "TelCimLabel", QStringLiteral("Telephely címe")), 2, 0);
     TelIraText = dbText(FokPanel, "TelIraText", FokBTODs, "TELIRA");
     TelVarText = dbText(FokPanel, "TelVarText", FokBTODs, "TELVAR");
     TelCimText = dbText(FokPanel, "TelCimText", FokBTODs, "TELCIM");
     fok->addWidget(TelIraText, 2, 1);
     fok->addWidget(TelVarText, 2, 2);
     fok->addWidget(TelCimText, 3, 1, 1, 3);
-    fok->addWidget(Caption(this, FokPanel, "BtoKodLabel", QStringLiteral("Számlatömb azonosító")), 4, 0);
+    fok->addWidget(MakeLabel(this, FokPanel, "BtoKodLabel", QStringLiteral("Számlatömb azonosító")), 4, 0);
     BtoKodText = dbText(FokPanel, "BtoKodText", FokBTODs, "BTOKOD");
     BtoNevText = dbText(FokPanel, "BtoNevText", FokBTODs, "BTONEV");
     fok->addWidget(BtoKodText, 4, 1);
@@ -445,13 +429,13 @@ void TfAlap::BuildLayout()
 
     SpaPanel = modulePanel("SpaPanel");
     auto *spa = new QGridLayout(SpaPanel);
-    SpaBTOCombo = Make<TDBLookupComboBox>(this, SpaPanel, "SpaBTOCombo");
+    SpaBTOCombo = MakeControl<TDBLookupComboBox>(this, SpaPanel, "SpaBTOCombo");
     SpaBTOCombo->SetListSource(SpaBTODs);
     SpaBTOCombo->SetKeyField(QStringLiteral("BTOKOD"));
     SpaBTOCombo->SetListField(QStringLiteral("BTOKOD"));
     SpaBTOCombo->SetDataSource(PahDs);
     SpaBTOCombo->SetDataField(QStringLiteral("BTOKOD"));
-    spa->addWidget(Caption(this, SpaPanel, "SpaBTOLabel", QStringLiteral("Számlatömb azonosító")), 0, 0);
+    spa->addWidget(MakeLabel(this, SpaPanel, "SpaBTOLabel", QStringLiteral("Számlatömb azonosító")), 0, 0);
     spa->addWidget(SpaBTOCombo, 0, 1);
     SpaBtoNevText = dbText(SpaPanel, "SpaBtoNevText", SpaBTODs, "BTONEV");
     spa->addWidget(SpaBtoNevText, 1, 1, 1, 2);

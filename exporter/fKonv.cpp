@@ -105,15 +105,6 @@ QString ThroughCp1250(const QString &text)
     return result;
 }
 
-template <class C>
-C *Make(TfKonv *owner, QWidget *parent, const char *name)
-{
-    auto *control = new C(parent);
-    control->SetName(QString::fromLatin1(name));
-    control->SetOwner(owner);
-    return control;
-}
-
 } // namespace
 
 TfKonv::TfKonv(QWidget *parent)
@@ -123,7 +114,7 @@ TfKonv::TfKonv(QWidget *parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    pFilter = Make<TPanel>(this, this, "pFilter");
+    pFilter = MakeControl<TPanel>(this, this, "pFilter");
     outer->addWidget(pFilter);
     auto *grid = new QGridLayout(pFilter);
     const struct {
@@ -139,17 +130,17 @@ TfKonv::TfKonv(QWidget *parent)
     };
     int row = 0;
     for (const auto &r : rows) {
-        *r.caption = Make<TLabel>(this, pFilter, r.captionName);
+        *r.caption = MakeControl<TLabel>(this, pFilter, r.captionName);
         (*r.caption)->SetCaption(QString::fromUtf8(r.text));
-        *r.value = Make<TLabel>(this, pFilter, r.valueName);
+        *r.value = MakeControl<TLabel>(this, pFilter, r.valueName);
         (*r.value)->SetFontBold(true);
         grid->addWidget(*r.caption, row, 0);
         grid->addWidget(*r.value, row, 1);
         ++row;
     }
-    lKeres = Make<TLabel>(this, pFilter, "lKeres");
+    lKeres = MakeControl<TLabel>(this, pFilter, "lKeres");
     lKeres->SetCaption(QStringLiteral("Keres"));
-    eKeres = Make<TEdit>(this, pFilter, "eKeres");
+    eKeres = MakeControl<TEdit>(this, pFilter, "eKeres");
     grid->addWidget(lKeres, row, 0);
     grid->addWidget(eKeres, row, 1);
     grid->setColumnStretch(1, 1);
@@ -161,7 +152,7 @@ TfKonv::TfKonv(QWidget *parent)
     connect(eKeres, &QLineEdit::textChanged, this, [this] { eKeresChange(); });
     connect(TKeres, &QTimer::timeout, this, [this] { TKeresTimer(); });
 
-    CGCheck = Make<TQLDBCheckGrid>(this, this, "CGCheck");
+    CGCheck = MakeControl<TQLDBCheckGrid>(this, this, "CGCheck");
     CGCheck->SetKeyField(QStringLiteral("SZLANUM"));
     CGCheck->SetMVGagyi(true);
     CGCheck->SetOnlyFirstColClick(true);
@@ -182,12 +173,12 @@ TfKonv::TfKonv(QWidget *parent)
     CGCheck->OnTitleClick = [this](TColumn *column) { CGCheckTitleClick(column); };
     outer->addWidget(CGCheck, 1);
 
-    pBottom = Make<TPanel>(this, this, "pBottom");
+    pBottom = MakeControl<TPanel>(this, this, "pBottom");
     auto *buttons = new QHBoxLayout(pBottom);
     buttons->addStretch(1);
-    bKonvAdat2c = Make<TBitBtn>(this, pBottom, "bKonvAdat2c");
+    bKonvAdat2c = MakeControl<TBitBtn>(this, pBottom, "bKonvAdat2c");
     bKonvAdat2c->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    bKilep = Make<TBitBtn>(this, pBottom, "bKilep");
+    bKilep = MakeControl<TBitBtn>(this, pBottom, "bKilep");
     bKilep->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     buttons->addWidget(bKonvAdat2c);
     buttons->addWidget(bKilep);

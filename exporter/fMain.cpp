@@ -36,22 +36,6 @@ constexpr TColor ButtonFontColor = 0x4D3E9A;
 const QString DateMask = QStringLiteral("!9999.99.99.;1;_");
 const QString DateFormat = QStringLiteral("yyyy.mm.dd.");
 
-template <class C>
-C *Make(TfMain *owner, QWidget *parent, const char *name)
-{
-    auto *control = new C(parent);
-    control->SetName(QString::fromLatin1(name));
-    control->SetOwner(owner);
-    return control;
-}
-
-TLabel *MakeCaption(TfMain *owner, QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = Make<TLabel>(owner, parent, name);
-    label->SetCaption(text);
-    return label;
-}
-
 } // namespace
 
 TfMain::TfMain(QWidget *parent) : TForm(parent)
@@ -63,82 +47,82 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    PG = Make<TPageControl>(this, this, "PG");
-    StatusBar = Make<TStatusBar>(this, this, "StatusBar");
+    PG = MakeControl<TPageControl>(this, this, "PG");
+    StatusBar = MakeControl<TStatusBar>(this, this, "StatusBar");
     outer->addWidget(PG, 1);
     outer->addWidget(StatusBar);
 
-    tsKonvertalas = Make<TTabSheet>(this, nullptr, "tsKonvertalas");
+    tsKonvertalas = MakeControl<TTabSheet>(this, nullptr, "tsKonvertalas");
     tsKonvertalas->SetCaption(QStringLiteral("Exportálás"));
     tsKonvertalas->SetPageControl(PG);
-    tsAlapadat = Make<TTabSheet>(this, nullptr, "tsAlapadat");
+    tsAlapadat = MakeControl<TTabSheet>(this, nullptr, "tsAlapadat");
     tsAlapadat->SetCaption(QStringLiteral("Beállítás"));
     tsAlapadat->SetPageControl(PG);
-    tsKonv = Make<TTabSheet>(this, nullptr, "tsKonv");
+    tsKonv = MakeControl<TTabSheet>(this, nullptr, "tsKonv");
     tsKonv->SetCaption(QStringLiteral("Konvertálás"));
     tsKonv->SetPageControl(PG);
 
-    fAlap = Make<TfAlap>(this, tsAlapadat, "fAlap");
+    fAlap = MakeControl<TfAlap>(this, tsAlapadat, "fAlap");
     (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
-    fKonv = Make<TfKonv>(this, tsKonv, "fKonv");
+    fKonv = MakeControl<TfKonv>(this, tsKonv, "fKonv");
     (new QVBoxLayout(tsKonv))->addWidget(fKonv);
 
     // Export page: the request on the filter panel, the buttons at the bottom.
     auto *page = new QVBoxLayout(tsKonvertalas);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    pFilter = Make<TPanel>(this, tsKonvertalas, "pFilter");
-    pBottom = Make<TPanel>(this, tsKonvertalas, "pBottom");
+    pFilter = MakeControl<TPanel>(this, tsKonvertalas, "pFilter");
+    pBottom = MakeControl<TPanel>(this, tsKonvertalas, "pBottom");
     page->addWidget(pFilter, 1);
     page->addWidget(pBottom);
 
     auto *filter = new QHBoxLayout(pFilter);
     auto *fields = new QGridLayout;
     filter->addLayout(fields, 1);
-    pRight = Make<TPanel>(this, pFilter, "pRight");
+    pRight = MakeControl<TPanel>(this, pFilter, "pRight");
     pRight->setFixedWidth(180);
     filter->addWidget(pRight);
 
-    lCegnev = Make<TLabel>(this, pFilter, "lCegnev");
+    lCegnev = MakeControl<TLabel>(this, pFilter, "lCegnev");
     lCegnev->SetFontBold(true);
     fields->addWidget(lCegnev, 0, 0, 1, 4);
-    fields->addWidget(MakeCaption(this, pFilter, "lSablonCaption", QStringLiteral("XML sablon")), 1, 0);
-    lSablon = Make<TLabel>(this, pFilter, "lSablon");
+    fields->addWidget(MakeLabel(this, pFilter, "lSablonCaption", QStringLiteral("XML sablon")), 1, 0);
+    lSablon = MakeControl<TLabel>(this, pFilter, "lSablon");
     lSablon->SetFontBold(true);
     fields->addWidget(lSablon, 1, 1, 1, 3);
-    tbSablon = Make<TSpeedButton>(this, pFilter, "tbSablon");
+    tbSablon = MakeControl<TSpeedButton>(this, pFilter, "tbSablon");
     tbSablon->SetVisible(false);
     fields->addWidget(tbSablon, 1, 4);
-    cbTortIdoszak = Make<TCheckBox>(this, pFilter, "cbTortIdoszak");
+    cbTortIdoszak = MakeControl<TCheckBox>(this, pFilter, "cbTortIdoszak");
     cbTortIdoszak->SetCaption(QStringLiteral("Törtidőszak"));
     fields->addWidget(cbTortIdoszak, 2, 1, 1, 3);
-    fields->addWidget(MakeCaption(this, pFilter, "lIdoszak", QStringLiteral("Időszak")), 3, 0);
-    eTol = Make<TMaskEdit>(this, pFilter, "eTol");
+    fields->addWidget(MakeLabel(this, pFilter, "lIdoszak", QStringLiteral("Időszak")), 3, 0);
+    eTol = MakeControl<TMaskEdit>(this, pFilter, "eTol");
     eTol->SetEditMask(DateMask);
     eTol->setMaxLength(11);
     eTol->setFixedWidth(110);
     fields->addWidget(eTol, 3, 1);
-    fields->addWidget(MakeCaption(this, pFilter, "lKotojel", QStringLiteral("_")), 3, 2, Qt::AlignCenter);
-    eIg = Make<TMaskEdit>(this, pFilter, "eIg");
+    fields->addWidget(MakeLabel(this, pFilter, "lKotojel", QStringLiteral("_")), 3, 2, Qt::AlignCenter);
+    eIg = MakeControl<TMaskEdit>(this, pFilter, "eIg");
     eIg->SetEditMask(DateMask);
     eIg->setMaxLength(11);
     eIg->setFixedWidth(110);
     fields->addWidget(eIg, 3, 3);
-    cbEloleg = Make<TCheckBox>(this, pFilter, "cbEloleg");
+    cbEloleg = MakeControl<TCheckBox>(this, pFilter, "cbEloleg");
     cbEloleg->SetCaption(QStringLiteral("Számlák gyűjtése előlegek figyelembe vétele nélkül"));
     cbEloleg->SetChecked(true);
     fields->addWidget(cbEloleg, 4, 1, 1, 3);
-    cbNullas = Make<TCheckBox>(this, pFilter, "cbNullas");
+    cbNullas = MakeControl<TCheckBox>(this, pFilter, "cbNullas");
     cbNullas->SetCaption(QStringLiteral("Nullás számla figyelmen kívül hagyása"));
     fields->addWidget(cbNullas, 5, 1, 1, 3);
-    cbValogatas = Make<TCheckBox>(this, pFilter, "cbValogatas");
+    cbValogatas = MakeControl<TCheckBox>(this, pFilter, "cbValogatas");
     cbValogatas->SetCaption(QStringLiteral("Előválogatás"));
     fields->addWidget(cbValogatas, 6, 1, 1, 3);
-    cbKerekit = Make<TCheckBox>(this, pFilter, "cbKerekit");
+    cbKerekit = MakeControl<TCheckBox>(this, pFilter, "cbKerekit");
     cbKerekit->SetCaption(QStringLiteral("Valuta összeg egész értékre kerekítése"));
     cbKerekit->SetVisible(false);
     fields->addWidget(cbKerekit, 7, 1, 1, 3);
-    cbNegativ = Make<TCheckBox>(this, pFilter, "cbNegativ");
+    cbNegativ = MakeControl<TCheckBox>(this, pFilter, "cbNegativ");
     cbNegativ->SetCaption(QStringLiteral("Sztornó számla elojelének megfordítása"));
     cbNegativ->SetVisible(false);
     fields->addWidget(cbNegativ, 8, 1, 1, 3);
@@ -146,19 +130,19 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     fields->setColumnStretch(4, 1);
 
     auto *bottom = new QHBoxLayout(pBottom);
-    pButtons = Make<TPanel>(this, pBottom, "pButtons");
-    pGauge = Make<TPanel>(this, pBottom, "pGauge");
+    pButtons = MakeControl<TPanel>(this, pBottom, "pButtons");
+    pGauge = MakeControl<TPanel>(this, pBottom, "pGauge");
     bottom->addWidget(pButtons, 1);
     bottom->addWidget(pGauge, 1);
     auto *buttons = new QHBoxLayout(pButtons);
-    bKonvertalas = Make<TBitBtn>(this, pButtons, "bKonvertalas");
+    bKonvertalas = MakeControl<TBitBtn>(this, pButtons, "bKonvertalas");
     bKonvertalas->SetCaption(QStringLiteral("EXPORTÁLÁS INDÍTÁSA"));
     bKonvertalas->SetFontColor(ButtonFontColor);
     bKonvertalas->SetFontBold(true);
-    bKonvertalas1 = Make<TBitBtn>(this, pButtons, "bKonvertalas1");
+    bKonvertalas1 = MakeControl<TBitBtn>(this, pButtons, "bKonvertalas1");
     bKonvertalas1->SetCaption(QStringLiteral("EXPORTÁLÁS INDÍTÁSA"));
     bKonvertalas1->SetVisible(false);
-    KilepBTN = Make<TBitBtn>(this, pButtons, "KilepBTN");
+    KilepBTN = MakeControl<TBitBtn>(this, pButtons, "KilepBTN");
     KilepBTN->SetHint(QStringLiteral("Kilép"));
     KilepBTN->SetCaption(QStringLiteral("Kilép"));
     buttons->addWidget(bKonvertalas);
@@ -166,7 +150,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     buttons->addStretch(1);
     buttons->addWidget(KilepBTN);
     auto *gauge = new QHBoxLayout(pGauge);
-    SB = Make<TGauge>(this, pGauge, "SB");
+    SB = MakeControl<TGauge>(this, pGauge, "SB");
     SB->SetVisible(false);
     gauge->addWidget(SB);
     connect(KilepBTN, &QPushButton::clicked, this, &TfMain::KilepBTNClick);

@@ -46,4 +46,15 @@ public:
     }
 };
 
+// Creates a control of class C inside `parent`, named `name` and owned by
+// `owner` (the form or frame that creates its controls).
+template <class C>
+C *MakeControl(QObject *owner, QWidget *parent, const char *name)
+{
+    auto *control = new C(parent);
+    control->SetName(QString::fromLatin1(name));
+    control->SetOwner(owner);
+    return control;
+}
+
 } // namespace tp

@@ -8,4 +8,11 @@ TLabel::TLabel(QWidget *parent) : TControl<QLabel>(parent)
     setTextFormat(Qt::PlainText);
 }
 
+TLabel *MakeLabel(QObject *owner, QWidget *parent, const char *name, const QString &caption)
+{
+    auto *label = MakeControl<TLabel>(owner, parent, name);
+    label->SetCaption(caption);
+    return label;
+}
+
 } // namespace tp

@@ -16,4 +16,7 @@ public:
     void SetCaption(const QString &caption) { setText(caption); }
 };
 
+// A label with its caption, made as MakeControl makes any control.
+TLabel *MakeLabel(QObject *owner, QWidget *parent, const char *name, const QString &caption);
+
 } // namespace tp
