@@ -19,6 +19,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/SpeedButton.h"
+#include "InstalledProgram.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
@@ -34,42 +35,26 @@ using namespace tp;
 
 namespace {
 
-const QString Title = QStringLiteral("Morvane számla exportáló (v1.0.0.1)");
+const QString Title = tptest::InstalledProgram::Title;
 const QString Duplicate = QStringLiteral("Ilyen paraméterekkel már van másik lap kitöltve");
 
 // The exporter in a test folder beside a suite database with sample rows, its
 // main window shown on the settings page.
-class Program {
+class Program : public tptest::InstalledProgram {
 public:
     explicit Program(const QString &version = QStringLiteral("902"), bool fok = true)
+        : InstalledProgram(
+              [&](const QString &path) {
+                  suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, fok, true});
+              },
+              true, false)
     {
-        suitedb::Build(FDir.File("suite.fdb"), QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, fok, true});
-        QFile ini(FDir.File("morvane.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
-        ini.close();
-        SetProgramPath(FDir.File("tallyport"));
-        SetCommandLine({});
-        Application().SetTitle(Title);
-        DM() = new TDM;
-        Form = Application().CreateForm<TfMain>();
-        Form->show();
-        QCoreApplication::processEvents();
+        Show();
         Form->PG->SetActivePage(Form->tsAlapadat);
         QCoreApplication::processEvents();
         Alap = Form->fAlap;
     }
-    ~Program()
-    {
-        delete Form;
-        delete DM();
-        SetProgramPath(QString());
-        ResetCommandLine();
-        RestoreStartupFormatSettings();
-        Application().RestoreStartupState();
-    }
 
-    void Sql(const QString &statement) { suitedb::RunScript(*DM()->NativeDB, statement + QStringLiteral("!!\n")); }
     QString Value(const QString &sql) { return DM()->IBQueryGetValue(sql, QStringLiteral("<none>")); }
     // The places in the database, one line each, in key order.
     QStringList Places()
@@ -140,9 +125,6 @@ public:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, at);
     }
 
-    tptest::MessageBoxRecorder Boxes;
-    tptest::TempDir FDir;
-    TfMain *Form = nullptr;
     TfAlap *Alap = nullptr;
 };
 

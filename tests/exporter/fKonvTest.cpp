@@ -20,6 +20,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
+#include "InstalledProgram.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
@@ -39,7 +40,7 @@ using namespace tp;
 
 namespace {
 
-const QString Title = QStringLiteral("Morvane számla exportáló (v1.0.0.1)");
+const QString Title = tptest::InstalledProgram::Title;
 const QString Done = QStringLiteral("Konvertálás befejeződött!");
 
 QByteArray ReadAll(const QString &path)
@@ -111,50 +112,31 @@ std::string PageSummary(const QList<XmlField> &fields)
 // The exporter installed in a test folder beside a suite database and the
 // fixture template, its main window shown: on the sample rows on 15 April 2024
 // (period: March 2024), on the demo database today (period: last month).
-class Program {
+class Program : public tptest::InstalledProgram {
 public:
     enum Database { SampleRows, Demo };
     explicit Program(Database database = SampleRows)
+        : InstalledProgram(
+              [database](const QString &path) {
+                  const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
+                  suitedb::Build(path, fixtures.path(),
+                                 suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
+                  if (database != Demo)
+                      return;
+                  TIBDatabase db;
+                  suitedb::Connect(db, path);
+                  for (const char *file : {"../../exporter/resources/RC_HOTPAH.sql",
+                                           "../../exporter/resources/RC_SQL_SEGED_FOK_902.sql", "demo_902.sql"})
+                      suitedb::RunScriptFile(db, fixtures.filePath(QString::fromLatin1(file)));
+              },
+              true, true)
     {
-        const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
-        if (database == Demo) {
-            suitedb::Build(FDir.File("suite.fdb"), fixtures.path(), suitedb::Options{QStringLiteral("902"), true, false});
-            TIBDatabase db;
-            suitedb::Connect(db, FDir.File("suite.fdb"));
-            for (const char *file : {"../../exporter/resources/RC_HOTPAH.sql",
-                                     "../../exporter/resources/RC_SQL_SEGED_FOK_902.sql", "demo_902.sql"})
-                suitedb::RunScriptFile(db, fixtures.filePath(QString::fromLatin1(file)));
-        } else {
-            suitedb::Build(FDir.File("suite.fdb"), fixtures.path(), suitedb::Options{QStringLiteral("902"), true, true});
+        if (database == SampleRows)
             SetClock([] { return QDateTime(QDate(2024, 4, 15), QTime(9, 0)); });
-        }
-        QFile ini(FDir.File("morvane.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
-        ini.close();
-        EXPECT_TRUE(QFile::copy(QDir(QStringLiteral(TP_FIXTURE_DIR)).filePath(QStringLiteral("Sablon.xml")),
-                                FDir.File("Sablon.xml")));
-        SetProgramPath(FDir.File("tallyport"));
-        SetCommandLine({});
-        Application().SetTitle(Title);
-        DM() = new TDM;
-        Form = Application().CreateForm<TfMain>();
-        Form->show();
-        QCoreApplication::processEvents();
+        Show();
         Konv = Form->fKonv;
     }
-    ~Program()
-    {
-        delete Form;
-        delete DM();
-        SetProgramPath(QString());
-        ResetCommandLine();
-        SetClock({});
-        RestoreStartupFormatSettings();
-        Application().RestoreStartupState();
-    }
 
-    void Sql(const QString &statement) { suitedb::RunScript(*DM()->NativeDB, statement + QStringLiteral("!!\n")); }
     void AddPlace(const QString &values)
     {
         Sql(QStringLiteral("insert into HOTPAH (ALREND, HTLNUM, TELNUM, BTOKOD, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, "
@@ -189,9 +171,6 @@ public:
     }
     QString Output() const { return FDir.File("PTGSZLAH_240301_240331.xml"); }
 
-    tptest::MessageBoxRecorder Boxes;
-    tptest::TempDir FDir;
-    TfMain *Form = nullptr;
     TfKonv *Konv = nullptr;
 };
 

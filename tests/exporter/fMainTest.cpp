@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/PageControl.h"
+#include "InstalledProgram.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
@@ -20,44 +21,19 @@ using namespace tp;
 
 namespace {
 
-// The program installed in a test folder with an ini file pointing at a suite
-// database (or without an ini file), its data module created as at start-up.
-class Program {
+// The program installed with or without its ini file, on a "902" database with
+// sample rows, on an injected date.
+class Program : public tptest::InstalledProgram {
 public:
-    explicit Program(bool withIni, const QDateTime &now)
+    Program(bool withIni, const QDateTime &now)
+        : InstalledProgram(
+              [](const QString &path) {
+                  suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
+              },
+              withIni, false)
     {
-        suitedb::Build(FDir.File("suite.fdb"), QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
-        if (withIni) {
-            QFile ini(FDir.File("morvane.ini"));
-            EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write("[DBPATH]\r\nPATH=" + FDir.File("suite.fdb").toUtf8() + "\r\n");
-        }
-        SetProgramPath(FDir.File("tallyport"));
-        SetCommandLine({});
         SetClock([now] { return now; });
-        Application().SetTitle(QStringLiteral("Morvane számla exportáló (v1.0.0.1)"));
-        DM() = new TDM;
-        Form = Application().CreateForm<TfMain>();
     }
-    ~Program()
-    {
-        delete Form;
-        delete DM();
-        SetProgramPath(QString());
-        ResetCommandLine();
-        SetClock({});
-        RestoreStartupFormatSettings();
-        Application().RestoreStartupState();
-    }
-    void Show()
-    {
-        Form->show();
-        QCoreApplication::processEvents();
-    }
-
-    tptest::MessageBoxRecorder Boxes;
-    tptest::TempDir FDir;
-    TfMain *Form = nullptr;
 };
 
 } // namespace
