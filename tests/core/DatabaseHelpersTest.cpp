@@ -11,27 +11,20 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include "support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace tp;
+using tptest::ErrorOf;
 
 namespace {
 
 // Inserts a row, then fails: the engine undoes the insert only with the transaction.
 const QString FailingBlock = QStringLiteral(
     "execute block as declare x integer; begin insert into ITEMS values (9, 'fail', null); x = 1 / 0; end");
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TEST(DatabaseHelpers, SelectValueGivesTheFirstColumnTrimmedOrTheDefault)
 {

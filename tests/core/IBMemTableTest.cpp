@@ -4,25 +4,16 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/EmbeddedDatabase.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace tp;
+using tptest::ErrorOf;
 
 namespace {
-
-// The message of what `action` raises; empty when it raises nothing.
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 // A fresh embedded database with the table PLACES (key AUTINC) of four rows,
 // three of them in group 2, and a procedure that inserts a row under a key

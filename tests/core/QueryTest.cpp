@@ -3,24 +3,16 @@
 #include "core/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Screen.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace tp;
+using tptest::ErrorOf;
 
 namespace {
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TEST(Query, NeedsADatabaseOrATransaction)
 {

@@ -4,10 +4,12 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 using namespace tp;
+using tptest::ErrorOf;
 
 namespace {
 
@@ -31,17 +33,6 @@ protected:
         for (Q.First(); !Q.Eof(); Q.Next())
             ids << Q.FieldByName(QStringLiteral("ID"))->AsInteger();
         return ids;
-    }
-
-    template <class F>
-    static QString ErrorOf(F action)
-    {
-        try {
-            action();
-        } catch (const Exception &e) {
-            return e.Message();
-        }
-        return QStringLiteral("no error");
     }
 
     tptest::ItemsDatabase Items;
