@@ -101,13 +101,17 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     eTol->SetEditMask(DateMask);
     eTol->setMaxLength(11);
     eTol->setFixedWidth(110);
-    fields->addWidget(eTol, 3, 1);
-    fields->addWidget(MakeLabel(this, pFilter, "lKotojel", QStringLiteral("_")), 3, 2, Qt::AlignCenter);
+    // The two dates and the dash between them sit together in one cell.
+    auto *period = new QHBoxLayout;
+    period->addWidget(eTol);
+    period->addWidget(MakeLabel(this, pFilter, "lKotojel", QStringLiteral("_")));
     eIg = MakeControl<TMaskEdit>(this, pFilter, "eIg");
     eIg->SetEditMask(DateMask);
     eIg->setMaxLength(11);
     eIg->setFixedWidth(110);
-    fields->addWidget(eIg, 3, 3);
+    period->addWidget(eIg);
+    period->addStretch(1);
+    fields->addLayout(period, 3, 1, 1, 3);
     cbEloleg = MakeControl<TCheckBox>(this, pFilter, "cbEloleg");
     cbEloleg->SetCaption(QStringLiteral("Számlák gyűjtése előlegek figyelembe vétele nélkül"));
     cbEloleg->SetChecked(true);
