@@ -261,19 +261,28 @@ QString GetDatabaseAlias()
     return alias;
 }
 
-QString GetDatabasePath()
+QString ProgramIniFile()
 {
     // The folder keeps its letter case: only the file name is matched without it.
-    const QString fileName =
-        TIniFile::FindCaseInsensitive(ExtractFilePath(ProgramPath()) + QStringLiteral("morvane.ini"));
+    return TIniFile::FindCaseInsensitive(ExtractFilePath(ProgramPath()) + QStringLiteral("morvane.ini"));
+}
+
+QString IniDatabasePath(const QString &iniFile)
+{
+    const QString alias = GetDatabaseAlias();
+    const QString key = (!alias.isEmpty() && alias != QLatin1String("HOTDAT")) ? QStringLiteral("PATH") + alias
+                                                                                 : QStringLiteral("PATH");
+    return TIniFile(iniFile).ReadString(QStringLiteral("DBPATH"), key, QString());
+}
+
+QString GetDatabasePath()
+{
+    const QString fileName = ProgramIniFile();
     if (!QFile::exists(fileName)) {
         MessageBox(NoIniText, Application().Title(), MB_OK | MB_ICONERROR);
         return QStringLiteral("-1");
     }
-    const QString alias = GetDatabaseAlias();
-    const QString key = (!alias.isEmpty() && alias != QLatin1String("HOTDAT")) ? QStringLiteral("PATH") + alias
-                                                                                 : QStringLiteral("PATH");
-    return TIniFile(fileName).ReadString(QStringLiteral("DBPATH"), key, QString());
+    return IniDatabasePath(fileName);
 }
 
 } // namespace tp

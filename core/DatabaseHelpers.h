@@ -76,9 +76,13 @@ void RegisterUserConnection();
 // "HOTDAT"; "DEMO" when the program's path holds DEMO (any case), else the
 // last command-line argument "ALIAS=<name>" (any case), upper-cased.
 QString GetDatabaseAlias();
-// The path of key PATH (or PATH<alias> for an alias other than HOTDAT) in
-// section DBPATH of morvane.ini beside the program. Without the ini file it
-// says so in an error box and returns "-1".
+// morvane.ini beside the program, found whatever the letter case of its name.
+QString ProgramIniFile();
+// The database path that the ini file gives for the alias of GetDatabaseAlias:
+// key PATH (or PATH<alias> for an alias other than HOTDAT) in section DBPATH.
+QString IniDatabasePath(const QString &iniFile);
+// IniDatabasePath of the program's ini file. Without the ini file it says so
+// in an error box and returns "-1".
 QString GetDatabasePath();
 
 } // namespace tp

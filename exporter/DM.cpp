@@ -1,5 +1,6 @@
 #include "exporter/DM.h"
 
+#include "core/DatabaseHelpers.h"
 #include "core/MVIBDatabase.h"
 #include "core/MVRSACrypt.h"
 #include "platform/data/Field.h"
@@ -14,8 +15,6 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/AliasDirectory.h"
-#include "platform/sys/IniFile.h"
-#include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
@@ -129,29 +128,17 @@ TDM::~TDM()
 
 QString GetAliasName()
 {
-    // Only this test looks at the path in upper case: paths keep their case.
-    if (ProgramPath().toUpper().contains(QLatin1String("DEMO")))
-        return QStringLiteral("DEMO");
-    QString alias = QStringLiteral("HOTDAT");
-    for (int i = 1; i <= ParamCount(); ++i) {
-        const QString arg = ParamStr(i).toUpper();
-        if (arg.left(6) == QLatin1String("ALIAS="))
-            alias = arg.mid(6);
-    }
-    return alias;
+    return GetDatabaseAlias();
 }
 
 QString GetIniDbPath()
 {
-    const QString fileName = TIniFile::FindCaseInsensitive(ExtractFilePath(ProgramPath()) + QStringLiteral("morvane.ini"));
+    const QString fileName = ProgramIniFile();
     if (!QFile::exists(fileName)) {
         ShowMessage(QStringLiteral("Hiányzó ini file!"));
         return QStringLiteral("-1");
     }
-    const QString alias = GetAliasName();
-    const QString key = (!alias.isEmpty() && alias != QLatin1String("HOTDAT")) ? QStringLiteral("PATH") + alias
-                                                                                 : QStringLiteral("PATH");
-    return TIniFile(fileName).ReadString(QStringLiteral("DBPATH"), key, QString());
+    return IniDatabasePath(fileName);
 }
 
 QString GetBdeAliasServer()
