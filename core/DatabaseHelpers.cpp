@@ -17,43 +17,6 @@ namespace tp {
 
 namespace {
 
-// The shape shared by the routines: a statement on NativeDatabase with the
-// text, run in an own transaction (read-only or not) or the caller's.
-// `read` takes what the caller needs from the executed statement.
-void RunStatement(const QString &sql, TIBTransaction *transaction, bool readOnly,
-                  const std::function<void(TIBSQL &)> &read)
-{
-    TIBSQL statement;
-    statement.SetDatabase(NativeDatabase());
-    statement.SetSQL(sql);
-    if (!transaction) {
-        StartOwnTransaction(statement, readOnly);
-        try {
-            RunQueryWithWaitCursor(statement);
-            read(statement);
-            CommitOwnTransaction(statement);
-            return;
-        } catch (...) {
-            RollbackOwnTransaction(statement);
-            throw;
-        }
-    }
-    statement.SetTransaction(transaction);
-    const bool startedHere = !transaction->Active();
-    if (startedHere)
-        transaction->StartTransaction();
-    try {
-        RunQueryWithWaitCursor(statement);
-        read(statement);
-        if (startedHere)
-            transaction->Commit();
-    } catch (...) {
-        if (startedHere && transaction->Active())
-            transaction->Rollback();
-        throw;
-    }
-}
-
 QString ReadFirstValue(TIBSQL &statement, const QString &defaultValue)
 {
     if (statement.Eof() || statement.Fields(0).IsNull())
@@ -146,6 +109,40 @@ void RollbackOwnTransaction(TIBSQL &statement)
         transaction->Rollback();
 }
 
+void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool readOnly,
+                         const std::function<void(TIBSQL &)> &read)
+{
+    TIBSQL statement;
+    statement.SetDatabase(NativeDatabase());
+    statement.SetSQL(sql);
+    if (!transaction) {
+        StartOwnTransaction(statement, readOnly);
+        try {
+            RunQueryWithWaitCursor(statement);
+            read(statement);
+            CommitOwnTransaction(statement);
+            return;
+        } catch (...) {
+            RollbackOwnTransaction(statement);
+            throw;
+        }
+    }
+    statement.SetTransaction(transaction);
+    const bool startedHere = !transaction->Active();
+    if (startedHere)
+        transaction->StartTransaction();
+    try {
+        RunQueryWithWaitCursor(statement);
+        read(statement);
+        if (startedHere)
+            transaction->Commit();
+    } catch (...) {
+        if (startedHere && transaction->Active())
+            transaction->Rollback();
+        throw;
+    }
+}
+
 QString FormatSql(const QString &format, std::initializer_list<Variant> args)
 {
     TFormatSettings settings = FormatSettings();
@@ -174,14 +171,14 @@ QString SelectValueFmt(const QString &sql, std::initializer_list<Variant> args, 
 QString SelectValueInTransaction(const QString &sql, TIBTransaction *transaction, const QString &defaultValue)
 {
     QString value;
-    RunStatement(sql, transaction, true, [&](TIBSQL &statement) { value = ReadFirstValue(statement, defaultValue); });
+    RunSqlInTransaction(sql, transaction, true, [&](TIBSQL &statement) { value = ReadFirstValue(statement, defaultValue); });
     return value;
 }
 
 void SelectList(const QString &sql, TStringList &list)
 {
     UpdatingList(list, [&] {
-        RunStatement(sql, nullptr, true, [&](TIBSQL &statement) { AppendRows(statement, list); });
+        RunSqlInTransaction(sql, nullptr, true, [&](TIBSQL &statement) { AppendRows(statement, list); });
     });
 }
 
@@ -198,7 +195,7 @@ void SelectFirstRowAsList(const QString &sql, TStringList &list)
 void SelectFirstRowAsListInTransaction(const QString &sql, TStringList &list, TIBTransaction *transaction)
 {
     UpdatingList(list, [&] {
-        RunStatement(sql, transaction, true, [&](TIBSQL &statement) { AppendFirstRow(statement, list); });
+        RunSqlInTransaction(sql, transaction, true, [&](TIBSQL &statement) { AppendFirstRow(statement, list); });
     });
 }
 
@@ -215,7 +212,7 @@ int ExecuteSqlFmt(const QString &sql, std::initializer_list<Variant> args)
 int ExecuteSqlInTransaction(const QString &sql, TIBTransaction *transaction)
 {
     int rows = 0;
-    RunStatement(sql, transaction, false, [&](TIBSQL &statement) { rows = statement.RowsAffected(); });
+    RunSqlInTransaction(sql, transaction, false, [&](TIBSQL &statement) { rows = statement.RowsAffected(); });
     return rows;
 }
 
@@ -230,20 +227,24 @@ int NextGeneratorValue(const QString &generatorName, int step)
                                    {generatorName, step}, QStringLiteral("-1")));
 }
 
-void RegisterUserConnection()
+void RegisterUserConnection(TIBTransaction *transaction)
 {
-    std::unique_ptr<TIBTransaction> transaction(CreateTransaction(false));
-    transaction->StartTransaction();
+    std::unique_ptr<TIBTransaction> own;
+    if (!transaction) {
+        own.reset(CreateTransaction(false));
+        own->StartTransaction();
+        transaction = own.get();
+    }
     try {
-        ExecuteSqlInTransaction(QStringLiteral("delete from HOTUSR where CURCON = CURRENT_CONNECTION"),
-                                transaction.get());
+        ExecuteSqlInTransaction(QStringLiteral("delete from HOTUSR where CURCON = CURRENT_CONNECTION"), transaction);
         ExecuteSqlFmtInTransaction(QStringLiteral("insert into HOTUSR(ALKKOD, ALREND) values (%d, %s)"),
-                                   {Session().UserId, QuotedStr(Session().SystemCode)}, transaction.get());
-        transaction->Commit();
+                                   {Session().UserId, QuotedStr(Session().SystemCode)}, transaction);
+        if (own)
+            own->Commit();
     } catch (...) {
         // Committing here would make the delete stick without the new row.
-        if (transaction->Active())
-            transaction->Rollback();
+        if (own && own->Active())
+            own->Rollback();
         throw;
     }
 }

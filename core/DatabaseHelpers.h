@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 namespace tp {
@@ -44,6 +45,12 @@ QString QuotedStr(const QString &text);
 // back on failure here; an active one is left open and untouched. A null
 // transaction means an own one. Errors are raised after the rollback.
 
+// The statement on NativeDatabase in the caller's transaction or one of its
+// own, by the rule above; `read` takes what the caller needs from the
+// executed statement.
+void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool readOnly,
+                         const std::function<void(TIBSQL &)> &read);
+
 // First column of the first row, trimmed; the default for no row or NULL.
 QString SelectValue(const QString &sql, const QString &defaultValue);
 QString SelectValueFmt(const QString &sql, std::initializer_list<Variant> args, const QString &defaultValue);
@@ -70,8 +77,9 @@ int ExecuteSqlFmtInTransaction(const QString &sql, std::initializer_list<Variant
 int NextGeneratorValue(const QString &generatorName, int step);
 
 // Records this connection in HOTUSR under UserId and SystemCode, replacing
-// the connection's earlier row.
-void RegisterUserConnection();
+// the connection's earlier row, in the caller's transaction or (null) a
+// read-write one of its own that is rolled back when a step fails.
+void RegisterUserConnection(TIBTransaction *transaction = nullptr);
 
 // "HOTDAT"; "DEMO" when the program's path holds DEMO (any case), else the
 // last command-line argument "ALIAS=<name>" (any case), upper-cased.

@@ -116,6 +116,14 @@ void TQLTranslate::SetListConst(const TStringList &list)
         FListConst.Add(list.Strings(i));
 }
 
+void TQLTranslate::TranslateWindow(QObject *window)
+{
+    TStringList lines;
+    lines.SetText(GetFormTranslations(window->objectName().toUpper(), false));
+    SetList(lines);
+    GetLabel(window);
+}
+
 QString GetFormTranslations(const QString &FormName, bool Reload)
 {
     const TSession &session = Session();

@@ -39,6 +39,9 @@ public:
     // Translates a window: the caption of a form, then every component it
     // owns in order, naming an unnamed one "Gen_Name_<index>" first. Always True.
     bool GetLabel(QObject *SForm);
+    // Takes the translations of the window (GetFormTranslations of its name in
+    // upper case) and applies them to it by GetLabel.
+    void TranslateWindow(QObject *window);
     // The loaded "RC_" + key text, else the ListConst line of the key; "\n"
     // (backslash, n) becomes a line break (CR LF).
     QString GetRes(const QString &Key);

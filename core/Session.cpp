@@ -2,6 +2,8 @@
 
 #include "core/DatabaseHelpers.h"
 #include "core/MVIBDatabase.h"
+#include "core/PasswordWindowFlag.h"
+#include "core/UserRights.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -79,6 +81,9 @@ void ResetSession()
     NativeDatabase() = nullptr;
     OpenWindows().reset();
     CachedWorkstationName().clear();
+    ClearRights();
+    ClearShortCuts();
+    SetPswWindowVisible(false);
 }
 
 QString GetLocalComputerName()
@@ -195,6 +200,16 @@ void SetRuntimeParam(const QString &window, const QString &parName, const QStrin
                                                   "(gen_id(hotprm_prmnum_g,1),%s,%s,%s,%s)"),
                                    {QuotedStr(window), QuotedStr(parName), QuotedStr(comName), QuotedStr(value)},
                                    transaction);
+}
+
+bool CheckWindowRight(const QString &windowName)
+{
+    return CheckRight(windowName);
+}
+
+bool CheckWindowRightMax(const QString &windowName, bool &maxRight)
+{
+    return CheckRight(windowName, maxRight);
 }
 
 } // namespace tp

@@ -88,8 +88,9 @@ struct TFrameworkHostValues {
 // names and opens it.
 THot *StartFrameworkSession(const TFrameworkHostValues &values, QObject *owner);
 // Back to the state before any session (tests): the initial values, no Hot,
-// no NativeDatabase, no open-window list, no cached workstation name. Objects
-// that others own are left alone.
+// no NativeDatabase, no open-window list, no cached workstation name, no
+// rights or shortcuts, no password window. Objects that others own are left
+// alone.
 void ResetSession();
 
 // The computer's name in upper case (at most 15 characters, as the system's
@@ -130,5 +131,10 @@ QString GetRuntimeParam(const QString &window, const QString &parName, const QSt
                         const QString &defaultValue, TIBTransaction *transaction);
 void SetRuntimeParam(const QString &window, const QString &parName, const QString &comName, const QString &value,
                      TIBTransaction *transaction);
+
+// The logged-in user's right to open a window (the login's rights check), and
+// the same with the highest right level.
+bool CheckWindowRight(const QString &windowName);
+bool CheckWindowRightMax(const QString &windowName, bool &maxRight);
 
 } // namespace tp

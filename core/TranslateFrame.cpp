@@ -24,10 +24,7 @@ bool TTranslateFrame::CheckDCTag() const
 
 void TTranslateFrame::LoadFrameTexts()
 {
-    TStringList lines;
-    lines.SetText(GetFormTranslations(objectName().toUpper(), false));
-    Transl->SetList(lines);
-    Transl->GetLabel(this);
+    Transl->TranslateWindow(this);
 }
 
 } // namespace tp

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "support/EmbeddedDatabase.h"
+#include "support/FrameworkTables.h"
 
 #include <QString>
 
 namespace tptest {
 
 // A fresh embedded database with the framework tables the session routines
-// use (HOTUSR, HOTPRM with its generator) and a small table ITEMS:
-// (1, 'x', '  A  '), (2, 'y', NULL). It is the framework's connection while
-// the object lives; the session state is reset when it goes.
+// use (HOTUSR, HOTPRM with its generator; the login's tables when asked) and
+// a small table ITEMS: (1, 'x', '  A  '), (2, 'y', NULL). It is the
+// framework's connection while the object lives; the session state is reset
+// when it goes.
 class FrameworkDatabase {
 public:
-    FrameworkDatabase();
+    explicit FrameworkDatabase(TFrameworkTables tables = TFrameworkTables::Session);
     ~FrameworkDatabase();
     FrameworkDatabase(const FrameworkDatabase &) = delete;
     FrameworkDatabase &operator=(const FrameworkDatabase &) = delete;
