@@ -1,0 +1,39 @@
+#include "LoginDatabase.h"
+
+#include "core/DatabaseHelpers.h"
+#include "core/GlobalTranslation.h"
+#include "core/Session.h"
+#include "framework/UserLogin.h"
+
+#include <QDate>
+
+namespace tptest {
+
+using namespace tp;
+
+LoginDatabase::LoginDatabase(TFrameworkTables tables) : FBase(QStringLiteral("login.fdb"))
+{
+    FBase.Db().SetDefaultTransaction(nullptr);
+    AddFrameworkTables(FBase.Db(), tables);
+    NativeDatabase() = &FBase.Db();
+    Session().SystemCode = QStringLiteral("HOT");
+    Session().Rendszerdatum = TDateTime::FromDate(QDate(2024, 3, 15));
+    Session().BaseLanguageCode = 1;
+}
+
+LoginDatabase::~LoginDatabase()
+{
+    ResetSession();
+    TUserLogin::SetServiceAccessCheck({});
+    TUserLogin::SetNightAuditTest({});
+    if (GlobalTransl())
+        GlobalTransl()->ListConst().Clear();
+}
+
+QString LoginDatabase::Value(const QString &sql)
+{
+    const Variant value = FBase.Value(sql);
+    return value.IsEmpty() ? QStringLiteral("<none>") : value.IsNull() ? QStringLiteral("<null>") : value.AsString();
+}
+
+} // namespace tptest
