@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <functional>
 #include <memory>
 
@@ -171,7 +172,8 @@ QString SelectValueFmt(const QString &sql, std::initializer_list<Variant> args, 
 QString SelectValueInTransaction(const QString &sql, TIBTransaction *transaction, const QString &defaultValue)
 {
     QString value;
-    RunSqlInTransaction(sql, transaction, true, [&](TIBSQL &statement) { value = ReadFirstValue(statement, defaultValue); });
+    RunSqlInTransaction(sql, transaction, true,
+                        [&](TIBSQL &statement) { value = ReadFirstValue(statement, defaultValue); });
     return value;
 }
 
@@ -235,18 +237,16 @@ void RegisterUserConnection(TIBTransaction *transaction)
         own->StartTransaction();
         transaction = own.get();
     }
-    try {
-        ExecuteSqlInTransaction(QStringLiteral("delete from HOTUSR where CURCON = CURRENT_CONNECTION"), transaction);
-        ExecuteSqlFmtInTransaction(QStringLiteral("insert into HOTUSR(ALKKOD, ALREND) values (%d, %s)"),
-                                   {Session().UserId, QuotedStr(Session().SystemCode)}, transaction);
-        if (own)
-            own->Commit();
-    } catch (...) {
-        // Committing here would make the delete stick without the new row.
+    // Committing after a failure would make the delete stick without the new row.
+    const auto undo = qScopeGuard([&own] {
         if (own && own->Active())
             own->Rollback();
-        throw;
-    }
+    });
+    ExecuteSqlInTransaction(QStringLiteral("delete from HOTUSR where CURCON = CURRENT_CONNECTION"), transaction);
+    ExecuteSqlFmtInTransaction(QStringLiteral("insert into HOTUSR(ALKKOD, ALREND) values (%d, %s)"),
+                               {Session().UserId, QuotedStr(Session().SystemCode)}, transaction);
+    if (own)
+        own->Commit();
 }
 
 QString GetDatabaseAlias()

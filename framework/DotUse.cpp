@@ -61,7 +61,8 @@ int TDotUse::UpdatePassword(int alkkod, const QString &password)
             update.SetDatabase(FConnection.get());
             update.SetTransaction(&transaction);
             update.SetSQL(QStringLiteral("update DOTUSE set USERPASSWORD = :USERPASSWORD where PKID = :PKID"));
-            update.ParamByName(QStringLiteral("USERPASSWORD")).SetValue(TEncodePassword::EncodePassword(password, salt));
+            update.ParamByName(QStringLiteral("USERPASSWORD"))
+                .SetValue(TEncodePassword::EncodePassword(password, salt));
             // The key is a byte string: it goes back as the bytes it came as.
             update.ParamByName(QStringLiteral("PKID")).SetValue(link.Fields(0).AsString());
             update.ExecQuery();

@@ -1,12 +1,14 @@
 #include "LoginDatabase.h"
 
 #include "core/GlobalTranslation.h"
+#include "core/Hot_M.h"
 #include "core/Session.h"
 #include "core/UserRights.h"
 #include "framework/UserLogin.h"
 #include "platform/ui/Application.h"
 #include "support/ErrorOf.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
@@ -120,8 +122,9 @@ TEST(UserLogin, LoginWritesTheEventAndOneSessionRow)
 {
     LoginDatabase db;
     ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("O'BRIEN"), QStringLiteral("x'y"), true));
-    EXPECT_EQ(db.Value(LastEvent), QStringLiteral("2024-03-15|Seán O'Brien felhasználó belép %1 nevű gépen|5|HOT|LOGIN")
-                                       .arg(GetWorkstationName()));
+    EXPECT_EQ(db.Value(LastEvent),
+              QStringLiteral("2024-03-15|Seán O'Brien felhasználó belép %1 nevű gépen|5|HOT|LOGIN")
+                  .arg(GetWorkstationName()));
     EXPECT_EQ(db.Value(OwnSessionRow), "5/HOT");
 
     Session().SystemCode = QStringLiteral("FR'O");
@@ -193,20 +196,23 @@ TEST(UserLogin, TheNightAuditTextsAreThereOnce)
     TStringList &texts = GlobalTransl()->ListConst();
     EXPECT_EQ(texts.Count(), 2);
     EXPECT_EQ(texts.Values(QStringLiteral("HRobj_NightAuditRunning")),
-              QString::fromUtf8("A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s \r\nZárást végző gép: %s"));
-    EXPECT_EQ(texts.Values(QStringLiteral("HRobj_NightAuditRunningQ")), QString::fromUtf8("Ennek ellenére mégis belép?"));
+              QString::fromUtf8("A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s \r\n"
+                                "Zárást végző gép: %s"));
+    EXPECT_EQ(texts.Values(QStringLiteral("HRobj_NightAuditRunningQ")),
+              QString::fromUtf8("Ennek ellenére mégis belép?"));
 }
 
 TEST(UserLogin, XTranslatedTextInTheUsersOrTheDefaultLanguage)
 {
     LoginDatabase db;
     const QString key = QStringLiteral("RC_NINCS_JOG_A_MUVELETHEZ");
+    const QString hungarian = QString::fromUtf8("Nincs joga a művelethez!");
     EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("PETER")), "You have no right to this operation!");
-    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("ANNA")), QString::fromUtf8("Nincs joga a művelethez!"));
-    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("NOBODY")), QString::fromUtf8("Nincs joga a művelethez!"));
+    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("ANNA")), hungarian);
+    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("NOBODY")), hungarian);
     // An inactive user's language is not used.
     db.Exec(QStringLiteral("update HOTALK set NYEKOD = 2 where ALKKOD = 3"));
-    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("BELA")), QString::fromUtf8("Nincs joga a művelethez!"));
+    EXPECT_EQ(TUserLogin::GetXTranslatedStr(key, QStringLiteral("BELA")), hungarian);
     EXPECT_EQ(TUserLogin::GetXTranslatedStr(QStringLiteral("RC_NINCS"), QStringLiteral("ANNA")), "");
 }
 
@@ -363,4 +369,45 @@ TEST(UserLogin, AnInactiveUsersPasswordIsNotChanged)
                                             QStringLiteral("uj")));
     EXPECT_EQ(StoredPassword(db, 3), "B070FE3AD64527957C512D65CF8415F4");
     EXPECT_EQ(db.Value(QStringLiteral("select count(*) from HOTNPL")), "1");
+}
+
+namespace {
+
+// A main window that keeps the numbers of the window messages it gets.
+class TMessageLog : public TForm {
+public:
+    QList<unsigned> Messages;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == TMessageEvent::EventType())
+            Messages << static_cast<TMessageEvent *>(event)->Msg();
+        return TForm::event(event);
+    }
+};
+
+} // namespace
+
+TEST(UserLogin, ALoginInAnotherLanguageTranslatesTheProgram)
+{
+    LoginDatabase db;
+    THot_M hot(&db.Db());
+    Hot_M() = &hot;
+    TMessageLog mainForm;
+    Application().SetMainForm(&mainForm);
+    const auto restore = qScopeGuard([] {
+        Application().RestoreStartupState();
+        GlobalTransl()->List().Clear();
+    });
+
+    ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true));
+    QApplication::processEvents();
+    EXPECT_TRUE(mainForm.Messages.isEmpty());
+
+    ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("PETER"), QStringLiteral("plain1"), true));
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm.Messages, QList<unsigned>{WM_STARTFORMTRANSLATE});
+    // The global translator now holds the texts of language 2.
+    EXPECT_EQ(GlobalTransl()->GetRes(QStringLiteral("NINCS_JOG_A_MUVELETHEZ")), "You have no right to this operation!");
 }
