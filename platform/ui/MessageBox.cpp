@@ -2,12 +2,28 @@
 
 #include "platform/ui/Application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
 namespace tp {
 
 namespace {
+
+// The program speaks Hungarian, and so do the buttons of its boxes, as the
+// system's own boxes do there.
+QString ButtonCaption(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return QStringLiteral("Igen");
+    case QMessageBox::No: return QStringLiteral("Nem");
+    case QMessageBox::Cancel: return QStringLiteral("Mégsem");
+    case QMessageBox::Abort: return QStringLiteral("Megszakítás");
+    case QMessageBox::Retry: return QStringLiteral("Újra");
+    case QMessageBox::Ignore: return QStringLiteral("Kihagyás");
+    default: return QStringLiteral("OK");
+    }
+}
 
 int AskUser(const TMessageRequest &request)
 {
@@ -34,6 +50,8 @@ int AskUser(const TMessageRequest &request)
     case TMessageButtons::RetryCancel: buttons = B::Retry | B::Cancel; break;
     }
     box.setStandardButtons(buttons);
+    for (QAbstractButton *button : box.buttons())
+        button->setText(ButtonCaption(box.standardButton(button)));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case B::Ok: return IDOK;

@@ -94,3 +94,33 @@ TEST_F(MessageBoxTest, WithoutRecorderTheUserAnswersAModalBox)
     EXPECT_EQ(seenIcon, QMessageBox::Question);
     EXPECT_EQ(seenModality, Qt::ApplicationModal);
 }
+
+TEST_F(MessageBoxTest, ButtonsSpeakTheProgramsLanguage)
+{
+    const struct {
+        unsigned flags;
+        QStringList captions;
+    } cases[] = {
+        {MB_OK, {"OK"}},
+        {MB_OKCANCEL, {"OK", QString::fromUtf8("Mégsem")}},
+        {MB_YESNO, {"Igen", "Nem"}},
+        {MB_YESNOCANCEL, {"Igen", "Nem", QString::fromUtf8("Mégsem")}},
+        {MB_RETRYCANCEL, {QString::fromUtf8("Újra"), QString::fromUtf8("Mégsem")}},
+        {MB_ABORTRETRYIGNORE, {QString::fromUtf8("Megszakítás"), QString::fromUtf8("Újra"), QString::fromUtf8("Kihagyás")}},
+    };
+    for (const auto &c : cases) {
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                seen << button->text();
+            box->buttons().constFirst()->click();
+        });
+        MessageBox("?", "c", c.flags | MB_ICONQUESTION);
+        seen.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(seen, expected) << c.flags;
+    }
+}
