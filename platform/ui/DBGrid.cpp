@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -20,6 +21,17 @@ public:
     THeader(Qt::Orientation orientation, TDBGrid &grid) : QHeaderView(orientation, &grid), FGrid(grid) {}
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QHeaderView::paintEvent(event);
+        // Beyond the last section the style draws an empty header; the grid shows its own colour there.
+        QRect empty = viewport()->rect();
+        if (orientation() == Qt::Horizontal)
+            empty.setLeft(length() - offset());
+        else
+            empty.setTop(length() - offset());
+        FGrid.FillEmptyArea(viewport(), empty & event->rect());
+    }
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         FGrid.PaintFixedCell(*painter, rect, orientation(), logicalIndex);
@@ -189,6 +201,18 @@ TGridCoord TDBGrid::MouseCoord(int x, int y) const
     if (cell.X < 0 || cell.Y < 0)
         return {};
     return cell;
+}
+
+void TDBGrid::FillEmptyArea(QWidget *area, const QRect &rect) const
+{
+    QPainter painter(area);
+    painter.fillRect(rect, ColorToQColor(Color()));
+}
+
+void TDBGrid::paintEvent(QPaintEvent *event)
+{
+    FillEmptyArea(viewport(), event->rect());
+    TControl<QTableView>::paintEvent(event);
 }
 
 void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int column, bool selected)

@@ -102,6 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -110,6 +111,9 @@ private:
     friend class THeader;
     friend class TDelegate;
 
+    // The grid's colour, where no cell is: below the last row (indicator
+    // column included) and right of the last column (title row included).
+    void FillEmptyArea(QWidget *area, const QRect &rect) const;
     void PaintDataCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
     void PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientation orientation, int section);
     void ApplyColumns();

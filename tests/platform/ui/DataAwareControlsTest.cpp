@@ -7,6 +7,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/MessageBox.h"
 #include "support/MessageBoxRecorder.h"
@@ -224,6 +225,36 @@ TEST_F(DataAwareTest, EveryCellIsDrawnThroughTheEvents)
     EXPECT_TRUE(fixedCells.contains(QStringLiteral("1,0"))) << "title of the first column";
     EXPECT_TRUE(fixedCells.contains(QStringLiteral("0,3"))) << "indicator of the last row";
     EXPECT_EQ(QColor(shot.pixel(grid.CellRect(2, 2).center())), QColor(Qt::red));
+}
+
+TEST_F(DataAwareTest, TheGridsColourFillsWhereNoCellIs)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.Columns(0)->SetWidth(40);
+    grid.Columns(1)->SetWidth(60);
+    grid.Columns(2)->SetWidth(30);
+    grid.Columns(3)->SetWidth(40);
+    grid.SetColor(0xD9EFFF);
+    grid.SetFixedColor(0xDAECF2);
+    ShowGrid(grid);
+    const QImage shot = grid.grab().toImage();
+    const QColor color = ColorToQColor(0xD9EFFF);
+    const QColor fixed = ColorToQColor(0xDAECF2);
+    const QRect lastTitle = grid.CellRect(4, 0);
+    const QRect lastRow = grid.CellRect(0, 3);
+    const int below = lastRow.bottom() + 20;
+    const int right = lastTitle.right() + 20;
+    ASSERT_LT(below, grid.height() - 5);
+    ASSERT_LT(right, grid.width() - 5);
+    // Below the last row, the indicator column included; right of the last column, the title row included.
+    EXPECT_EQ(QColor(shot.pixel(lastRow.center().x(), below)), color);
+    EXPECT_EQ(QColor(shot.pixel(grid.CellRect(2, 3).center().x(), below)), color);
+    EXPECT_EQ(QColor(shot.pixel(right, lastTitle.center().y())), color);
+    EXPECT_EQ(QColor(shot.pixel(right, grid.CellRect(4, 2).center().y())), color);
+    // The cells themselves keep their colours.
+    EXPECT_EQ(QColor(shot.pixel(lastTitle.center().x(), lastTitle.top() + 2)), fixed);
+    EXPECT_EQ(QColor(shot.pixel(lastRow.center().x(), lastRow.top() + 2)), fixed);
 }
 
 TEST_F(DataAwareTest, CtrlDeleteDeletesOnlyWhenTheGridAllowsAndTheUserConfirms)
