@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -209,6 +210,7 @@ void TfAlap::BuildTables()
 
 void TfAlap::BuildLayout()
 {
+    const TDesignScale scale;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -235,14 +237,17 @@ void TfAlap::BuildLayout()
     RogBTN = toolButton("RogBTN", QStringLiteral("Rögzít"));
     RolBackBTN = toolButton("RolBackBTN", QStringLiteral("Mégsem"));
     tools->addStretch(1);
+    // Placed over the "FRO" panel by PlaceFilterPanel, outside the row of buttons.
     FilterPanel = MakeControl<TPanel>(this, ToolPanel, "FilterPanel");
-    tools->addWidget(FilterPanel);
     auto *filter = new QHBoxLayout(FilterPanel);
     filter->setContentsMargins(6, 2, 6, 2);
     KeresLabel = MakeLabel(this, FilterPanel, "KeresLabel", QStringLiteral("Keres"));
     KeresEdit = MakeControl<TEdit>(this, FilterPanel, "KeresEdit");
     filter->addWidget(KeresLabel);
     filter->addWidget(KeresEdit, 1);
+    ToolPanel->setMinimumHeight(FilterPanel->sizeHint().height() + tools->contentsMargins().top()
+                                + tools->contentsMargins().bottom());
+    ToolPanel->installEventFilter(this);
 
     // The bottom panel: the list above the edit panel.
     CutPanel = MakeControl<TPanel>(this, this, "CutPanel");
@@ -261,13 +266,13 @@ void TfAlap::BuildLayout()
     PahGrid->SetIndicator(true);
     PahGrid->SetReadOnly(true);
     PahGrid->SetDefaultDrawing(false);
-    PahGrid->SetTitleHeight(22);
-    PahGrid->SetDefaultRowHeight(36);
+    PahGrid->SetTitleHeight(scale.Height(22));
+    PahGrid->SetDefaultRowHeight(scale.Height(36));
     PahGrid->SetDataSource(PahDs);
-    PahGrid->AddColumn(QStringLiteral("ALREND")).SetWidth(60);
+    PahGrid->AddColumn(QStringLiteral("ALREND")).SetWidth(scale.Width(60));
     PahGrid->AddColumn(QStringLiteral("PAHNEV"));
-    PahGrid->AddColumn(QStringLiteral("BTOKOD")).SetWidth(40);
-    PahGrid->AddColumn(QStringLiteral("KONVER")).SetWidth(40);
+    PahGrid->AddColumn(QStringLiteral("BTOKOD")).SetWidth(scale.Width(40));
+    PahGrid->AddColumn(QStringLiteral("KONVER")).SetWidth(scale.Width(40));
     for (int i : {0, 2, 3})
         PahGrid->Columns(i)->SetAlignment(TAlignment::taCenter);
     PahGrid->OnDrawColumnCell = [this](TDBGrid *grid, TCanvas &canvas, const QRect &rect, int row, TColumn *column,
@@ -285,6 +290,7 @@ void TfAlap::BuildLayout()
     UnCheckedImage->SetVisible(false);
 
     EditPanel = MakeControl<TPanel>(this, CutPanel, "EditPanel");
+    EditPanel->installEventFilter(this);
     cut->addWidget(EditPanel);
     auto *edit = new QHBoxLayout(EditPanel);
     edit->setContentsMargins(6, 4, 5, 5);
@@ -319,12 +325,16 @@ void TfAlap::BuildLayout()
     PahAjtEdit = dbEdit("PahAjtEdit", "PAHAJT", "PahAjtLabel", QStringLiteral("Ajtó"), 11);
     address->setRowStretch(12, 1);
 
-    // The source: the module choice and one panel per module below it.
+    // The source: the module choice and one panel per module below it. The
+    // module panels share one place and keep it while hidden, so nothing
+    // moves when the current place changes module or there is no place.
     auto *source = new QVBoxLayout;
     source->setSpacing(0);
     edit->addLayout(source, 1);
     SourcePanel = MakeControl<TPanel>(this, EditPanel, "SourcePanel");
     source->addWidget(SourcePanel);
+    auto *modules = new QGridLayout;
+    source->addLayout(modules, 1);
     auto *sourceLayout = new QVBoxLayout(SourcePanel);
     sourceLayout->setContentsMargins(4, 2, 4, 2);
     auto *sourceHeading = MakeLabel(this, SourcePanel, "SourceHeading", QStringLiteral("ADATFORRÁS"));
@@ -334,23 +344,24 @@ void TfAlap::BuildLayout()
     sourceLayout->addLayout(choiceRow);
     choiceRow->addWidget(MakeLabel(this, SourcePanel, "AlrendLabel", QStringLiteral("Alrendszer")));
     ModuleChoicePanel = MakeControl<TPanel>(this, SourcePanel, "ModuleChoicePanel");
-    ModuleChoicePanel->setFixedHeight(26);
+    ModuleChoicePanel->setFixedHeight(scale.Height(26));
     choiceRow->addWidget(ModuleChoicePanel, 1);
     FROBtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "FROBtn");
     FOKBtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "FOKBtn");
     SPABtn = MakeControl<TRadioButton>(this, ModuleChoicePanel, "SPABtn");
-    int left = 5;
     for (TRadioButton *button : {FROBtn, FOKBtn, SPABtn}) {
         button->SetCaption(button->Name().left(3));
-        button->setGeometry(left, 3, 60, 20);
-        left += 65;
+        button->setGeometry(0, scale.Height(3), scale.Width(60), scale.Height(20));
         connect(button, &QRadioButton::clicked, this, [this] { Handle(&TfAlap::FOKBtnClick); });
     }
 
     const auto modulePanel = [&](const char *name) {
         auto *panel = MakeControl<TPanel>(this, EditPanel, name);
         panel->setFrameShape(QFrame::NoFrame);
-        source->addWidget(panel, 1);
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        modules->addWidget(panel, 0, 0);
         return panel;
     };
     const auto dbText = [&](QWidget *parent, const char *name, TDataSource *data, const char *field) {
@@ -467,7 +478,7 @@ void TfAlap::Handle(void (TfAlap::*handler)())
 
 bool TfAlap::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == CutPanel && event->type() == QEvent::Resize)
+    if ((watched == CutPanel || watched == EditPanel || watched == ToolPanel) && event->type() == QEvent::Resize)
         CutPanelResize();
     return TFrame::eventFilter(watched, event);
 }
@@ -519,12 +530,13 @@ void TfAlap::ArrangeModuleButtons()
     FOKBtn->SetVisible(DM()->FModules.Contains(TModule::lFOK));
     SPABtn->SetVisible(DM()->FModules.Contains(TModule::lSPA));
     FDefaultAlrend.clear();
-    int left = 5;
+    const TDesignScale scale;
+    int left = scale.Width(5);
     for (TRadioButton *button : {FROBtn, FOKBtn, SPABtn}) {
         if (!button->Visible())
             continue;
         button->SetLeft(left);
-        left += 65;
+        left += scale.Width(65);
         if (FDefaultAlrend.isEmpty())
             FDefaultAlrend = button->Caption();
     }
@@ -538,9 +550,16 @@ void TfAlap::ArrangeModuleButtons()
 
 void TfAlap::CutPanelResize()
 {
-    PahGrid->Columns(1)->SetWidth(PahGrid->Width() - 175);
-    // The search sits above the "FRO" panel, as wide as it.
-    FilterPanel->setFixedWidth(std::max(FroPanel->width(), 150));
+    PahGrid->Columns(1)->SetWidth(PahGrid->Width() - TDesignScale().Width(175));
+    PlaceFilterPanel();
+}
+
+void TfAlap::PlaceFilterPanel()
+{
+    // The search takes the "FRO" panel's left edge and width.
+    const QPoint fro = ToolPanel->mapFrom(this, FroPanel->parentWidget()->mapTo(this, FroPanel->pos()));
+    const int height = FilterPanel->sizeHint().height();
+    FilterPanel->setGeometry(fro.x(), (ToolPanel->height() - height) / 2, FroPanel->width(), height);
 }
 
 void TfAlap::SetOrderColumn(int index)
@@ -821,8 +840,12 @@ bool TfAlap::ValidatePlace()
 
 bool TfAlap::HitKonverColumn(int x, int y) const
 {
-    const int width = PahGrid->Width();
-    return x > width - 55 && x < width - 15 && y > 13 && y < 23 + 36 * PahT->RecordCount();
+    // A tick of a place: the flag column on a row of the list, never its title
+    // (a click there only orders the list).
+    const TGridCoord cell = PahGrid->MouseCoord(x, y);
+    if (cell.Y < PahGrid->TitleOffset() || cell.X < PahGrid->IndicatorOffset())
+        return false;
+    return PahGrid->Columns(cell.X - PahGrid->IndicatorOffset())->FieldName() == QLatin1String("KONVER");
 }
 
 void TfAlap::PahGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -838,6 +861,9 @@ void TfAlap::PahGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 
 void TfAlap::SetKonver(const QString &value)
 {
+    // With no current place there is nothing to write (editing would add an empty one).
+    if (PahT->IsEmpty())
+        return;
     PahT->Edit();
     try {
         PahT->FieldByName(QStringLiteral("KONVER"))->SetAsString(value);
@@ -850,6 +876,8 @@ void TfAlap::SetKonver(const QString &value)
 
 void TfAlap::SetKonverAll(const QString &value)
 {
+    if (PahT->IsEmpty())
+        return;
     const TBookmark current = PahT->GetBookmark();
     // Posting may move a row within the list's order: the rows are visited by their bookmarks.
     QList<TBookmark> rows;

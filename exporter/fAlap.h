@@ -129,6 +129,7 @@ public:
     void RolBackBTNClick();
     void TorolBTNClick();
     void CutPanelResize();
+    void PlaceFilterPanel();
     void FOKBtnClick();
     void FokBTOTCalcFields();
     void PahDsDataChange(TField *field);

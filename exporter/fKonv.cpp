@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
@@ -165,10 +166,11 @@ TfKonv::TfKonv(QWidget *parent)
         {"VEVNEV", "Vevő neve", 150},   {"VEVCIM", "Vevő címe", 180},    {"AFAOSZ", "Áfa összege", 75},
         {"VALKOD", "Pénznem", 50},      {"BRUOSZ", "Bruttó összeg", 75},
     };
+    const TDesignScale scale;
     for (const auto &c : columns) {
         TColumn &column = CGCheck->AddColumn(QString::fromLatin1(c.field));
         column.SetTitleCaption(QString::fromUtf8(c.title));
-        column.SetWidth(c.width);
+        column.SetWidth(scale.Width(c.width));
     }
     CGCheck->OnTitleClick = [this](TColumn *column) { CGCheckTitleClick(column); };
     outer->addWidget(CGCheck, 1);

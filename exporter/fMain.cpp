@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MaskEdit.h"
@@ -42,7 +43,8 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
 {
     setObjectName(QStringLiteral("fMain"));
     SetBorderStyle(TBorderStyle::Single);
-    SetClientSize(800, 641);
+    const TDesignScale scale;
+    SetClientSize(scale.Width(800), scale.Height(641));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +82,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     auto *fields = new QGridLayout;
     filter->addLayout(fields, 1);
     pRight = MakeControl<TPanel>(this, pFilter, "pRight");
-    pRight->setFixedWidth(180);
+    pRight->setFixedWidth(scale.Width(180));
     filter->addWidget(pRight);
 
     lCegnev = MakeControl<TLabel>(this, pFilter, "lCegnev");

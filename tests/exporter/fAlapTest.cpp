@@ -9,11 +9,13 @@
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -21,11 +23,11 @@
 #include "platform/ui/SpeedButton.h"
 #include "InstalledProgram.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTest>
@@ -398,8 +400,9 @@ TEST(fAlap, WithoutCateringThereIsNoFokButtonAndFroIsTheDefault)
     EXPECT_FALSE(a->FOKBtn->Visible());
     EXPECT_TRUE(a->FROBtn->Visible());
     EXPECT_TRUE(a->SPABtn->Visible());
-    EXPECT_EQ(a->FROBtn->Left(), 5);
-    EXPECT_EQ(a->SPABtn->Left(), 70);
+    const TDesignScale scale;
+    EXPECT_EQ(a->FROBtn->Left(), scale.Width(5));
+    EXPECT_EQ(a->SPABtn->Left(), scale.Width(5) + scale.Width(65));
     EXPECT_FALSE(a->FokBTOT->Active());
     EXPECT_TRUE(a->HtlT->Active());
     EXPECT_EQ(a->FDefaultAlrend, "FRO");
@@ -472,7 +475,7 @@ TEST(fAlap, ExportFlagClicksAndTheDrawnList)
     const QRect tick = a->PahGrid->CellRect(4, 1);
     EXPECT_TRUE(a->HitKonverColumn(tick.center().x(), tick.center().y()));
     EXPECT_FALSE(a->HitKonverColumn(a->PahGrid->CellRect(2, 1).center().x(), tick.center().y()));
-    EXPECT_FALSE(a->HitKonverColumn(tick.center().x(), 23 + 36 * 3));
+    EXPECT_FALSE(a->HitKonverColumn(tick.center().x(), a->PahGrid->CellRect(4, 3).bottom() + 2));
 
     // The list is ordered by module: Aranyhal, Csillag, Barlang. A plain click
     // toggles only its place, and makes it current.
@@ -494,6 +497,16 @@ TEST(fAlap, ExportFlagClicksAndTheDrawnList)
     EXPECT_EQ(a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString(), "Aranyhal");
     p.ClickCell(3, 2);
     EXPECT_EQ(flags(), "INI");
+    // A click on the flag column's title, low in the row where the flag zone
+    // once began, orders the list and writes nothing.
+    const QRect title = a->PahGrid->CellRect(4, 0);
+    QTest::mouseClick(a->PahGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      a->PahGrid->horizontalHeader()->viewport()->mapFrom(
+                          a->PahGrid, QPoint(title.center().x(), title.bottom() - 2)));
+    EXPECT_FALSE(a->HitKonverColumn(title.center().x(), title.bottom() - 2));
+    EXPECT_EQ(a->FOrderColumn, 3);
+    EXPECT_EQ(flags(), "INI");
+    a->SetOrderColumn(0);
     // No key deletes a place from the list.
     QTest::keyClick(a->PahGrid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(p.Places().size(), 3);
@@ -514,9 +527,114 @@ TEST(fAlap, ExportFlagClicksAndTheDrawnList)
     const QRect name = a->PahGrid->CellRect(2, 3);
     EXPECT_GT(darkPixels(QRect(name.left(), name.top(), name.width(), name.height() / 2)), 0);
     EXPECT_GT(darkPixels(QRect(name.left(), name.center().y(), name.width(), name.height() / 2)), 0);
-    const QString folder = qEnvironmentVariable("TP_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        p.Form->grab().save(QDir(folder).filePath(QStringLiteral("settings.png")));
+    tptest::SaveScreenshot(p.Form, QStringLiteral("settings.png"));
+}
+
+TEST(fAlap, ClicksOnAnEmptyListWriteNothing)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    ASSERT_TRUE(a->PahT->IsEmpty());
+    const auto generator = [&] { return p.Value(QStringLiteral("select gen_id(G_HOTPAH_AUTINC, 0) from rdb$database")); };
+    const QString before = generator();
+    TDBGrid *grid = a->PahGrid;
+    const QRect title = grid->CellRect(4, 0);
+    QWidget *titles = grid->horizontalHeader()->viewport();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        // The flag column's title, low in the row, and the empty list below it.
+        QTest::mouseClick(titles, Qt::LeftButton, modifiers,
+                          titles->mapFrom(grid, QPoint(title.center().x(), title.bottom() - 2)));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->viewport()->mapFrom(grid, QPoint(title.center().x(), title.bottom() + 10)));
+    }
+    a->SetKonver(QStringLiteral("N"));
+    a->SetKonverAll(QStringLiteral("N"));
+    EXPECT_EQ(p.Boxes.Count(), 0) << p.Boxes.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p.Places(), QStringList());
+    EXPECT_EQ(generator(), before);
+    EXPECT_EQ(a->PahT->State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(a->PahT->IsEmpty());
+}
+
+TEST(fAlap, TheEditPanelKeepsOneLayoutWhateverTheModule)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    const auto layout = [&] {
+        QStringList places;
+        for (QWidget *w : std::initializer_list<QWidget *>{a->SourcePanel, a->FroPanel, a->FokPanel, a->SpaPanel,
+                                                           a->PahNevEdit, a->PahIraEdit, a->PahVarEdit, a->PahUtcEdit,
+                                                           a->PahKtrEdit, a->PahHszEdit, a->PahEpuEdit, a->PahLepEdit,
+                                                           a->PahEmeEdit, a->PahAjtEdit, a->FilterPanel}) {
+            const QRect r(w->parentWidget()->mapTo(p.Form, w->pos()), w->size());
+            places << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(
+                r.height());
+        }
+        return places;
+    };
+    // A new installation shows no place at all first.
+    const QStringList empty = layout();
+    tptest::SaveScreenshot(p.Form, QStringLiteral("settings-empty.png"));
+    p.AddPlace(QStringLiteral("'FRO', 10, null, null, 'I', 'Aranyhal', '8230', 'Balatonfüred', 'Fő', 'utca', '1'"));
+    p.AddPlace(QStringLiteral("'FOK', null, 2, 'VA', 'I', 'Büfé', '8230', 'Balatonfüred', 'Fő', 'utca', '2'"));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', 'N', 'Csobbanó', '8230', 'Balatonfüred', 'Fő', 'utca', '3'"));
+    p.Reload();
+    QCoreApplication::processEvents();
+    for (const char *module : {"FOK", "FRO", "SPA"}) {
+        ASSERT_TRUE(a->PahT->Locate(QStringLiteral("ALREND"), QString::fromLatin1(module)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(layout(), empty) << module;
+        EXPECT_EQ(a->FroPanel->Visible(), QLatin1String(module) == QLatin1String("FRO"));
+        EXPECT_EQ(a->FokPanel->Visible(), QLatin1String(module) == QLatin1String("FOK"));
+        EXPECT_EQ(a->SpaPanel->Visible(), QLatin1String(module) == QLatin1String("SPA"));
+    }
+    // The source panel holds its heading and the module choice, not the module panels' room.
+    EXPECT_LT(a->SourcePanel->height(), a->FroPanel->height());
+    // The module panels lie below the source panel with its left edge and width,
+    // down to 5 pixels above the edit panel's bottom; the search takes the "FRO" panel's left edge and width.
+    const auto at = [&](QWidget *w) { return QRect(w->parentWidget()->mapTo(p.Form, w->pos()), w->size()); };
+    for (QWidget *panel : std::initializer_list<QWidget *>{a->FroPanel, a->FokPanel, a->SpaPanel}) {
+        EXPECT_EQ(at(panel).left(), at(a->SourcePanel).left());
+        EXPECT_EQ(at(panel).width(), at(a->SourcePanel).width());
+        EXPECT_EQ(at(panel).top(), at(a->SourcePanel).bottom() + 1);
+        EXPECT_EQ(a->EditPanel->contentsRect().bottom() - panel->geometry().bottom(), 5);
+    }
+    EXPECT_EQ(at(a->FilterPanel).left(), at(a->FroPanel).left());
+    EXPECT_EQ(at(a->FilterPanel).width(), at(a->FroPanel).width());
+}
+
+TEST(fAlap, TheListsColourFillsTheGridBelowItsRows)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    p.AddPlace(QStringLiteral("'FRO', 10, null, null, 'I', 'Aranyhal', '8230', 'Balatonfüred', 'Fő', 'utca', '1'"));
+    p.Reload();
+    QCoreApplication::processEvents();
+    TDBGrid *grid = a->PahGrid;
+    const QImage shot = grid->grab().toImage();
+    const QRgb list = ColorToQColor(0xD9EFFF).rgb();
+    const QRect row = grid->CellRect(2, 1);
+    const QRect indicator = grid->CellRect(0, 1);
+    const int below = row.bottom() + 20;
+    ASSERT_LT(below, grid->viewport()->geometry().bottom());
+    EXPECT_EQ(shot.pixel(row.center().x(), below), list);
+    EXPECT_EQ(shot.pixel(indicator.center().x(), below), list);
+    const QRect last = grid->CellRect(4, 0);
+    ASSERT_LT(last.right() + 5, grid->viewport()->geometry().right());
+    EXPECT_EQ(shot.pixel(last.right() + 5, last.center().y()), list);
+    // The fixed cells keep the frame's colour.
+    EXPECT_EQ(shot.pixel(indicator.center().x(), grid->CellRect(0, 0).center().y()), ColorToQColor(0xDAECF2).rgb());
+}
+
+TEST(fAlap, TheListsTitlesFit)
+{
+    Program p;
+    TDBGrid *grid = p.Alap->PahGrid;
+    const QFontMetrics metrics(grid->font());
+    for (int column : {0, 2, 3}) {
+        const QString title = grid->Columns(column)->TitleCaption();
+        EXPECT_LE(metrics.horizontalAdvance(title) + 4, grid->Columns(column)->Width()) << title.toStdString();
+    }
 }
 
 TEST(fAlap, OrderingAndSearch)

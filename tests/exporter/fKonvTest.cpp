@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "InstalledProgram.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
@@ -747,6 +748,41 @@ TEST(fKonvPreSelection, AllTickedButThree)
     EXPECT_EQ(all, r.SingleFile());
     p.Sql(QStringLiteral("delete from FROSZA where SZANUM in (%1)").arg(unticked.join(QLatin1Char(','))));
     EXPECT_EQ(chosen, r.SingleFile());
+}
+
+TEST(fKonvPreSelection, TheGridShowsWholeDatesCodesAndTitles)
+{
+    Program p;
+    Review r(p);
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    tptest::SaveScreenshot(p.Form, QStringLiteral("export.png"));
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    TQLDBCheckGrid *grid = p.Konv->CGCheck;
+    ASSERT_GT(grid->RowCount(), 0);
+    tptest::SaveScreenshot(p.Form, QStringLiteral("preselection.png"));
+    // A text fits when it leaves the cell's margin of 2 pixels on either side.
+    const QFontMetrics metrics(grid->font());
+    const QStringList whole = {"KELTDAT", "SZLASZAM", "SZLATIP", "VALKOD"};
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+        const TColumn *column = grid->Columns(c);
+        const QString title = column->TitleCaption();
+        if (title == QLatin1String("_CHK")) {
+            // The tick box does not grow with the font.
+            EXPECT_EQ(column->Width(), 20);
+            continue;
+        }
+        EXPECT_LE(metrics.horizontalAdvance(title) + 4, column->Width()) << title.toStdString();
+        if (!whole.contains(column->FieldName()))
+            continue;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            const QString text = grid->Model().Text(row, *column);
+            EXPECT_LE(metrics.horizontalAdvance(text) + 4, column->Width()) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(grid->Model().Text(0, *grid->Columns(1)).size(), 11);
+    p.Konv->bKilep->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
 }
 
 TEST(fKonvPreSelection, NothingTickedStillWritesThePlacesFirstPage)
