@@ -31,7 +31,7 @@ declare STONUM integer;
 begin
   for select a.SZASRC, a.SZANUM, a.NAPDAT, a.KELTEV, a.BTOKOD, a.SORSZA, t.BTOAZO,
              a.STORNO, a.SZLTIP, a.STOSRC, a.STONUM,
-             p.ADOSZA, coalesce(nullif(trim(p.PARNEV), ''), p.VENNEV),
+             p.ADOSZA, case when trim(p.PARNEV) <> '' then p.PARNEV else p.VENNEV end,
              substring(coalesce(p.PARIRA, '') || ' ' || coalesce(p.PARVAR, '') || ', ' ||
                        coalesce(p.PARCIM, '') from 1 for 90),
              a.VALKOD

@@ -33,7 +33,7 @@ declare ELOOSZ numeric(15,4);
 begin
   for select s.SZASRC, s.SZANUM, s.NAPDAT, s.KELTEV, s.BTOKOD, s.SORSZA, s.BTOAZO,
              s.STORNO, s.STOSRC, s.STONUM,
-             s.ADOSZA, coalesce(nullif(trim(s.PARNEV), ''), s.VENNEV),
+             s.ADOSZA, case when trim(s.PARNEV) <> '' then s.PARNEV else s.VENNEV end,
              substring(coalesce(s.PARIRA, '') || ' ' || coalesce(s.PARVAR, '') || ', ' ||
                        coalesce(s.PARCIM, '') from 1 for 90),
              s.VALKOD, s.ARFOLY,

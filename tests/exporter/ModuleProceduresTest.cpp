@@ -193,6 +193,8 @@ const std::vector<ProcCase> Cases = {
          "1|1016|2024-03-12|A1/FA-2024/16|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|0.0040|HUF|0.0200",
          "1|1022|2024-03-13|A1/FA-2024/22|NOR|null|null|Nagy Éva| Budapest, Andrássy út 1.|5.3200|EUR|25.0000",
          "1|1023|2024-03-13|A1/FA-2024/23|NOR|null|23456789-2-42|Duna Utazási Iroda Kft.|H-1051-BUD Budapest V. kerület Belváros.., Váci utca 20. Duna-ház C lépcsőház 4. emelet 12|2.1300|HUF|10.0000",
+         "1|1024|2024-03-13|A1/FA-2024/24|NOR|null|null|  Szabó Béla  |7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
+         "1|1026|2024-03-13|A1/FA-2024/26|NOR|null|null|Kiss Anna|7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
      }},
     {"NAV_SZLAEXP_SZLA_FRO_712", {Variant(10), Variant("N"), Variant("N"), Variant("I"), Variant("I")},
      {
@@ -207,6 +209,8 @@ const std::vector<ProcCase> Cases = {
          "1|1016|2024-03-12|A1/FA-2024/16|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|0.0040|HUF|0.0200",
          "1|1022|2024-03-13|A1/FA-2024/22|NOR|null|null|Nagy Éva| Budapest, Andrássy út 1.|5.3200|EUR|25.0000",
          "1|1023|2024-03-13|A1/FA-2024/23|NOR|null|23456789-2-42|Duna Utazási Iroda Kft.|H-1051-BUD Budapest V. kerület Belváros.., Váci utca 20. Duna-ház C lépcsőház 4. emelet 12|2.1300|HUF|10.0000",
+         "1|1024|2024-03-13|A1/FA-2024/24|NOR|null|null|  Szabó Béla  |7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
+         "1|1026|2024-03-13|A1/FA-2024/26|NOR|null|null|Kiss Anna|7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
      }},
     {"NAV_SZLAEXP_SZLA_FRO_712", {Variant(10), Null, Variant("N"), Variant("I"), Variant("I")},
      {
@@ -222,6 +226,8 @@ const std::vector<ProcCase> Cases = {
          "1|1016|2024-03-12|A1/FA-2024/16|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|0.0040|HUF|0.0200",
          "1|1022|2024-03-13|A1/FA-2024/22|NOR|null|null|Nagy Éva| Budapest, Andrássy út 1.|5.3200|EUR|25.0000",
          "1|1023|2024-03-13|A1/FA-2024/23|NOR|null|23456789-2-42|Duna Utazási Iroda Kft.|H-1051-BUD Budapest V. kerület Belváros.., Váci utca 20. Duna-ház C lépcsőház 4. emelet 12|2.1300|HUF|10.0000",
+         "1|1024|2024-03-13|A1/FA-2024/24|NOR|null|null|  Szabó Béla  |7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
+         "1|1026|2024-03-13|A1/FA-2024/26|NOR|null|null|Kiss Anna|7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
      }},
     {"NAV_SZLAEXP_SZLA_FRO_712", {Variant(11), Variant("I"), Variant("I"), Variant("N"), Variant("N")},
      {
@@ -246,7 +252,9 @@ const std::vector<ProcCase> Cases = {
          "1|1016|2024-03-12|A1/FA-2024/16|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|0.0040|HUF|0.0200",
          "1|1022|2024-03-13|A1/FA-2024/22|NOR|null|null|Nagy Éva| Budapest, Andrássy út 1.|5.3200|HUF|25.0000",
          "1|1023|2024-03-13|A1/FA-2024/23|NOR|null|23456789-2-42|Duna Utazási Iroda Kft.|H-1051-BUD Budapest V. kerület Belváros.., Váci utca 20. Duna-ház C lépcsőház 4. emelet 12|2.1300|HUF|10.0000",
+         "1|1024|2024-03-13|A1/FA-2024/24|NOR|null|null|  Szabó Béla  |7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
          "1|1025|2024-03-13|X9/FA-2024/25|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|2.1300|HUF|10.0000",
+         "1|1026|2024-03-13|A1/FA-2024/26|NOR|null|null|Kiss Anna|7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
      }},
     {"NAV_SZLAEXP_SZLA_FRO_902", {Variant(10), Variant("N"), Variant("N"), Variant("I"), Variant("I")},
      {
@@ -264,7 +272,9 @@ const std::vector<ProcCase> Cases = {
          "1|1016|2024-03-12|A1/FA-2024/16|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|0.0040|HUF|0.0200",
          "1|1022|2024-03-13|A1/FA-2024/22|NOR|null|null|Nagy Éva| Budapest, Andrássy út 1.|5.3200|HUF|25.0000",
          "1|1023|2024-03-13|A1/FA-2024/23|NOR|null|23456789-2-42|Duna Utazási Iroda Kft.|H-1051-BUD Budapest V. kerület Belváros.., Váci utca 20. Duna-ház C lépcsőház 4. emelet 12|2.1300|HUF|10.0000",
+         "1|1024|2024-03-13|A1/FA-2024/24|NOR|null|null|  Szabó Béla  |7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
          "1|1025|2024-03-13|X9/FA-2024/25|NOR|null|12345678-2-19|Kovács és Társa Bt.|8200 Veszprém, Óváros tér 5.|2.1300|HUF|10.0000",
+         "1|1026|2024-03-13|A1/FA-2024/26|NOR|null|null|Kiss Anna|7621 Pécs, Király utca 3.|2.1300|HUF|10.0000",
      }},
     {"NAV_SZLAEXP_SZLA_FRO_902", {Variant(11), Variant("I"), Variant("I"), Variant("N"), Variant("N")},
      {

@@ -436,8 +436,8 @@ TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
     }
     EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FOK_902"), 1);
     EXPECT_FALSE(p.Form->SB->Visible());
-    EXPECT_EQ(p.Form->SB->MaxValue(), 25);
-    EXPECT_EQ(p.Form->SB->Progress(), 25);
+    EXPECT_EQ(p.Form->SB->MaxValue(), 27);
+    EXPECT_EQ(p.Form->SB->Progress(), 27);
 }
 
 TEST(fKonvRun, PagingAcrossPlacesAndDays)
