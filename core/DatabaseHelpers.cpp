@@ -1,5 +1,6 @@
 #include "core/DatabaseHelpers.h"
 
+#include "core/GlobalTranslation.h"
 #include "core/Session.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -57,8 +58,13 @@ void AppendFirstRow(TIBSQL &statement, TStringList &list)
         list.Add(statement.Fields(i).Name() + list.NameValueSeparator() + Trim(statement.Fields(i).AsString()));
 }
 
-// The missing-ini message in the built-in language.
-const QString NoIniText = QStringLiteral("Nem található a morvane.ini fájl!");
+// The missing-ini message: the global translator's text of its key, else the
+// built-in text (the key has no default line until a login dialog registers one).
+QString NoIniMessage()
+{
+    const QString text = GlobalTransl() ? TranslateByKey(QStringLiteral("x22_HRobj_NoIni")) : QString();
+    return text.isEmpty() ? QStringLiteral("Nem található a morvane.ini fájl!") : text;
+}
 
 } // namespace
 
@@ -280,7 +286,7 @@ QString GetDatabasePath()
 {
     const QString fileName = ProgramIniFile();
     if (!QFile::exists(fileName)) {
-        MessageBox(NoIniText, Application().Title(), MB_OK | MB_ICONERROR);
+        MessageBox(NoIniMessage(), Application().Title(), MB_OK | MB_ICONERROR);
         return QStringLiteral("-1");
     }
     return IniDatabasePath(fileName);

@@ -1,6 +1,7 @@
 #include "FrameworkDatabase.h"
 
 #include "core/DatabaseHelpers.h"
+#include "core/GlobalTranslation.h"
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -322,16 +323,47 @@ TEST_F(DatabaseAlias, PathComesFromTheKeyOfTheAlias)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(DatabaseAlias, MissingIniIsReportedWithTheBuiltInText)
+TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
 {
+    struct Case {
+        const char *what;
+        bool translator;
+        bool translateOn;
+        const char *defaultLine;
+        const char *loadedLine;
+        const char *text;
+    } cases[] = {
+        {"no text registered", true, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
+        {"no global translator", false, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
+        {"a registered default", true, false, "x22_HRobj_NoIni=Hiányzik a morvane.ini!", nullptr,
+         "Hiányzik a morvane.ini!"},
+        {"translated", true, true, nullptr, "RC_X22_HROBJ_NOINI=morvane.ini not found", "morvane.ini not found"},
+        {"translation on, no translation", true, true, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
+    };
     tptest::TempDir dir;
     SetProgramPath(dir.File(QStringLiteral("prog.exe")));
-    tptest::MessageBoxRecorder boxes;
-    EXPECT_EQ(GetDatabasePath(), "-1");
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Shown().at(0).Text, "Nem található a morvane.ini fájl!");
-    EXPECT_EQ(boxes.Shown().at(0).Icon, TMessageIcon::Error);
-    EXPECT_EQ(boxes.Shown().at(0).Buttons, TMessageButtons::OK);
+    for (const Case &c : cases) {
+        DoneGlobalTranslator();
+        if (c.translator) {
+            InitGlobalTranslator();
+            if (c.defaultLine)
+                GlobalTransl()->ListConst().Add(QString::fromUtf8(c.defaultLine));
+            TStringList loaded;
+            if (c.loadedLine)
+                loaded.Add(QString::fromUtf8(c.loadedLine));
+            GlobalTransl()->SetList(loaded);
+        }
+        Session().TranslateOn = c.translateOn;
+        tptest::MessageBoxRecorder boxes;
+        EXPECT_EQ(GetDatabasePath(), "-1") << c.what;
+        ASSERT_EQ(boxes.Count(), 1) << c.what;
+        EXPECT_EQ(boxes.Shown().at(0).Text, QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(boxes.Shown().at(0).Icon, TMessageIcon::Error);
+        EXPECT_EQ(boxes.Shown().at(0).Buttons, TMessageButtons::OK);
+    }
+    DoneGlobalTranslator();
+    InitGlobalTranslator();
+    ResetSession();
 }
 
 } // namespace
