@@ -156,6 +156,12 @@ void ScaleImageToDpi(TImage &image, int dpi)
     image.SetHeight(MulDiv(image.Height(), dpi, 96));
 }
 
+void SetFontAntialiased(QFont &font)
+{
+    const int antialias = QFont::NoAntialias | QFont::PreferAntialias;
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>((font.styleStrategy() & ~antialias) | QFont::PreferAntialias));
+}
+
 int FindIntInSortedList(const TStringList &list, int value, int lo, int hi)
 {
     // An empty range would otherwise be bisected for ever.

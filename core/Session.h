@@ -5,7 +5,9 @@
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Color.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,14 @@ struct TSession {
     int SideMenuWidth = 0;
     int SideMenuHeight = 0;
 };
+
+// Colours of the framework's windows: a focused edit, a disabled one and a
+// highlighted one.
+inline constexpr TColor FocusColor = 0xB0F0C0;
+inline constexpr TColor DisabledBkgColor = 0xE0E0E0;
+inline constexpr TColor HighlightBkgColor = 0xE1FFFF;
+// The width the start screen was designed for; its layout values scale from it.
+inline constexpr int StartFormDesignWidth = 1194;
 
 TSession &Session();
 // The framework's data module; null until the start-up routine (or the host) sets it.
@@ -118,6 +128,9 @@ QImage LoadGifResource(const QString &resName);
 // Sizes the image for a screen of `dpi` dots per inch (96 leaves it alone):
 // stretched, no automatic size, width and height scaled, rounded.
 void ScaleImageToDpi(TImage &image, int dpi);
+
+// The same font drawn antialiased; its family, size and style stay.
+void SetFontAntialiased(QFont &font);
 
 // Index of the line whose integer equals value, searching lines lo up to hi
 // (exclusive) of a list of integers in ascending order; -1 when there is

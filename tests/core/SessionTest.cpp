@@ -211,6 +211,30 @@ TEST(Session, ScaleImageToDpiStretchesToTheResolution)
     }
 }
 
+TEST(Session, AntialiasedFontKeepsItsDescription)
+{
+    for (const QFont::StyleStrategy before : {QFont::PreferDefault, QFont::NoAntialias,
+                                              static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::PreferQuality)}) {
+        QFont font(QStringLiteral("DejaVu Sans"), 11, QFont::Bold, true);
+        font.setStyleStrategy(before);
+        SetFontAntialiased(font);
+        EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias) << before;
+        EXPECT_FALSE(font.styleStrategy() & QFont::NoAntialias) << before;
+        EXPECT_EQ(bool(font.styleStrategy() & QFont::PreferQuality), bool(before & QFont::PreferQuality)) << before;
+        EXPECT_EQ(font.family(), "DejaVu Sans");
+        EXPECT_EQ(font.pointSize(), 11);
+        EXPECT_TRUE(font.bold());
+        EXPECT_TRUE(font.italic());
+    }
+}
+
+TEST(Session, WindowColoursAreBlueGreenRedValues)
+{
+    EXPECT_EQ(ColorToQColor(FocusColor), QColor(0xC0, 0xF0, 0xB0));
+    EXPECT_EQ(ColorToQColor(DisabledBkgColor), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(ColorToQColor(HighlightBkgColor), QColor(0xFF, 0xFF, 0xE1));
+}
+
 TEST(Session, PicturesComeFromTheProgramResources)
 {
     const QImage png = LoadPngResource(QStringLiteral("test_picture_png"));
