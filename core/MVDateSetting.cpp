@@ -107,6 +107,30 @@ TMVDateSetting::TMVDateSetting() : FStartFS(FormatSettings())
     text.ShortTimeFormat = QStringLiteral("HH:NN:SS");
     text.LongTimeFormat = QStringLiteral("HH:NN:SS");
     FStringFS = std::make_unique<TFS>(text, true, false);
+    BuildMonthNames();
+    FSeparatorChars = {QLatin1Char(' '), QLatin1Char(','), QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('/'),
+                       QLatin1Char('\\')};
+    if (DateSeparator().unicode() < 0x100)
+        FSeparatorChars.insert(DateSeparator());
+}
+
+void TMVDateSetting::BuildMonthNames()
+{
+    for (TStringList *list : {&FShortMonthNames, &FLongMonthNames}) {
+        list->SetSorted(true);
+        list->SetCaseSensitive(false);
+        list->SetDuplicates(TDuplicates::dupIgnore);
+    }
+    const TFormatSettings english = TFormatSettings::ForLocale(TFormatSettings::LocaleEnglishUS);
+    for (const TFormatSettings *fs : {&english, &FWorkFS->FS(), &FStringFS->FS()}) {
+        for (int month = 1; month <= 12; ++month) {
+            QString shortName = fs->ShortMonthNames[static_cast<std::size_t>(month - 1)];
+            if (shortName.endsWith(QLatin1Char('.')))
+                shortName.chop(1);
+            FShortMonthNames.AddObject(shortName, month);
+            FLongMonthNames.AddObject(fs->LongMonthNames[static_cast<std::size_t>(month - 1)], month);
+        }
+    }
 }
 
 void TMVDateSetting::AnalyseWorkSet()

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -87,6 +89,16 @@ public:
     QString TimeExceptionMessage() const { return FTimeExceptionMessage; }
     void SetTimeExceptionMessage(const QString &text) { FTimeExceptionMessage = text; }
 
+    // Month names a typed date may carry, of the English locale, the work set
+    // and the string set: sorted, letter case ignored, a name listed once,
+    // each with its month number (1-12) as its object. Short names are listed
+    // without a trailing ".".
+    const TStringList &ShortMonthNames() const { return FShortMonthNames; }
+    const TStringList &LongMonthNames() const { return FLongMonthNames; }
+    // The characters accepted between the parts of a typed date: blank, ",",
+    // "-", ".", "/", "\" and the work separator when it is a one-byte character.
+    const QSet<QChar> &SeparatorChars() const { return FSeparatorChars; }
+
     // The next short-format request gets a two- or four-digit year:
     // DateSetting().YY().ShortDateFormat(false).
     TMVDateSetting &YY();
@@ -95,6 +107,7 @@ public:
 private:
     void AnalyseWorkSet();
     void Push(bool force, bool withLong);
+    void BuildMonthNames();
 
     TFormatSettings FStartFS;
     std::unique_ptr<TFS> FWorkFS;
@@ -102,6 +115,9 @@ private:
     TShortDateExtFormats FExtFormat = TShortDateExtFormats::sdefWork;
     bool FIsFixedShortDateFormat = false;
     int FDateSeparatorCount = 0;
+    TStringList FShortMonthNames;
+    TStringList FLongMonthNames;
+    QSet<QChar> FSeparatorChars;
     QString FDateExceptionMessage = QStringLiteral("Érvénytelen dátum formátum");
     QString FTimeExceptionMessage = QStringLiteral("Érvénytelen idő formátum");
 };

@@ -205,3 +205,52 @@ TEST_F(MVDateSettingTest, GlobalSettingIsBuiltOnceFromTheRunTimeSettings)
     EXPECT_EQ(&DateSetting(), &global);
     EXPECT_EQ(S(FormatSettings().ShortDateFormat), "yyyy/MM/dd/");
 }
+
+TEST_F(MVDateSettingTest, MonthNamesOfThreeLocalesListedOnce)
+{
+    TFormatSettings &fs = FormatSettings();
+    fs.ShortMonthNames[0] = QStringLiteral("Jän.");
+    fs.LongMonthNames[0] = QStringLiteral("Jänner");
+    TMVDateSetting setting;
+    TStringList shortNames = setting.ShortMonthNames();
+    TStringList longNames = setting.LongMonthNames();
+    // English 12; the work set adds its changed January; the Hungarian string
+    // set adds the names that differ from the English ones in more than case.
+    EXPECT_EQ(shortNames.Count(), 21);
+    EXPECT_EQ(longNames.Count(), 23);
+    struct Case { TStringList *list; const char *name; int month; } cases[] = {
+        {&shortNames, "Jan", 1}, {&shortNames, "JAN", 1}, {&shortNames, "jän", 1}, {&shortNames, "márc", 3},
+        {&shortNames, "szept", 9}, {&shortNames, "Dec", 12}, {&longNames, "jänner", 1}, {&longNames, "JANUARY", 1},
+        {&longNames, "január", 1}, {&longNames, "augusztus", 8}, {&longNames, "November", 11},
+    };
+    for (const Case &c : cases) {
+        const int index = c.list->IndexOf(QString::fromUtf8(c.name));
+        ASSERT_GE(index, 0) << c.name;
+        EXPECT_EQ(c.list->Objects(index), c.month) << c.name;
+    }
+    for (const char *missing : {"márc.", "jan.", "Jän."})
+        EXPECT_LT(shortNames.IndexOf(QString::fromUtf8(missing)), 0) << missing;
+    for (const TStringList *list : {&shortNames, &longNames})
+        for (int i = 1; i < list->Count(); ++i)
+            EXPECT_LT(QString::compare(list->Strings(i - 1), list->Strings(i), Qt::CaseInsensitive), 0)
+                << S(list->Strings(i));
+}
+
+TEST_F(MVDateSettingTest, SeparatorCharsAddTheOneByteWorkSeparator)
+{
+    const QSet<QChar> base = {u' ', u',', u'-', u'.', u'/', u'\\'};
+    struct Case { QChar separator; bool added; } cases[] = {
+        {u'.', false}, {u'|', true}, {u'\u00B7', true}, {u'\u5E74', false},
+    };
+    for (const Case &c : cases) {
+        RestoreStartupFormatSettings();
+        FormatSettings().DateSeparator = c.separator;
+        UserLocaleDateSeparator() = QString(c.separator);
+        TMVDateSetting setting;
+        ASSERT_EQ(setting.DateSeparator(), c.separator);
+        QSet<QChar> expected = base;
+        if (c.added)
+            expected.insert(c.separator);
+        EXPECT_EQ(setting.SeparatorChars(), expected) << int(c.separator.unicode());
+    }
+}
