@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -33,6 +34,11 @@ TPersistentFieldManager::~TPersistentFieldManager()
                                : nullptr;
         if (dataset)
             dataset->BeforeOpen = std::move(saved.BeforeOpen);
+    }
+    try {
+        WriteLog();
+    } catch (const std::exception &error) {
+        Application().ShowException(error);
     }
 }
 

@@ -15,8 +15,8 @@ class TIBQuery;
 
 // Looks after the query datasets of a window or data module whose before-open
 // handlers it has replaced, and keeps a log. Freeing it puts the datasets'
-// own handlers back; the log goes to its file only through WriteLog, which the
-// owner calls (a destructor could not report a failure to write it).
+// own handlers back and writes the log; a log that cannot be written then is
+// shown in the program's error display, since a destructor must not throw.
 class TPersistentFieldManager {
 public:
     explicit TPersistentFieldManager(QObject *owner);
@@ -35,7 +35,7 @@ public:
     // Writes the log, when its text is not blank, to the program's folder as
     // "TPersistentFieldManager.<owner's class> - yyyy-mm-dd hh_nn_ss_zzz.log"
     // and empties it. Returns the file written, "" when none was. Raises
-    // Exception when the file cannot be written.
+    // Exception when the file cannot be written (for callers who want the error).
     QString WriteLog();
 
 private:

@@ -3,6 +3,8 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -65,10 +67,12 @@ TEST_F(PersistentFieldManager, BlankOrAbsentLogWritesNoFile)
 TEST_F(PersistentFieldManager, AFailedWriteIsRaised)
 {
     SetProgramPath(FDir.File(QStringLiteral("missing/prog.exe")));
+    tptest::MessageBoxRecorder boxes;
     TComponent owner;
     TPersistentFieldManager manager(&owner);
     manager.Log(QStringLiteral("line"));
     EXPECT_THROW(manager.WriteLog(), Exception);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(PersistentFieldManager, FreeingPutsTheDatasetsOwnHandlersBack)
@@ -92,14 +96,61 @@ TEST_F(PersistentFieldManager, FreeingPutsTheDatasetsOwnHandlersBack)
         manager.ReplaceBeforeOpen(*renamed, handler(QStringLiteral("renamed managed")));
         manager.ReplaceBeforeOpen(*gone, handler(QStringLiteral("gone managed")));
         kept->BeforeOpen(kept);
-        // Freeing only releases: the log is written by WriteLog alone.
-        manager.Log(QStringLiteral("unwritten"));
         renamed->SetName(QStringLiteral("Other"));
         delete gone;
     }
     kept->BeforeOpen(kept);
     renamed->BeforeOpen(renamed);
     EXPECT_EQ(calls, QStringList({"kept managed", "kept own", "renamed managed"}));
+}
+
+TEST_F(PersistentFieldManager, FreeingWritesTheLog)
+{
+    tptest::MessageBoxRecorder boxes;
+    TComponent owner;
+    {
+        TPersistentFieldManager manager(&owner);
+        manager.Log(QStringLiteral("SZLAQ: SZLANUM moved"));
+    }
+    EXPECT_EQ(LogFiles(), QStringList{"TPersistentFieldManager.TComponent - 2020-11-06 14_05_09_123.log"});
+    QFile file(FDir.File(LogFiles().value(0)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "SZLAQ: SZLANUM moved\r\n");
+    file.close();
+    ASSERT_TRUE(file.remove());
+
+    // A log written before, or a blank one, leaves nothing to write when freed.
+    {
+        TPersistentFieldManager manager(&owner);
+        manager.Log(QStringLiteral("written early"));
+        ASSERT_FALSE(manager.WriteLog().isEmpty());
+        ASSERT_TRUE(QFile::remove(FDir.File(LogFiles().value(0))));
+    }
+    {
+        TPersistentFieldManager manager(&owner);
+        manager.Log(QStringLiteral("  "));
+    }
+    EXPECT_TRUE(LogFiles().isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PersistentFieldManager, ALogThatCannotBeWrittenWhenFreedIsShownNotThrown)
+{
+    SetProgramPath(FDir.File(QStringLiteral("missing/prog.exe")));
+    Application().SetTitle(QStringLiteral("Teszt"));
+    tptest::MessageBoxRecorder boxes;
+    TComponent owner;
+    {
+        TPersistentFieldManager manager(&owner);
+        manager.Log(QStringLiteral("line"));
+    }
+    Application().RestoreStartupState();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Teszt");
+    EXPECT_EQ(boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_TRUE(boxes.Shown()[0].Text.contains(
+        FDir.File(QStringLiteral("missing/TPersistentFieldManager.TComponent - 2020-11-06 14_05_09_123.log"))))
+        << boxes.Shown()[0].Text.toStdString();
     EXPECT_TRUE(LogFiles().isEmpty());
 }
 
