@@ -5,6 +5,8 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QScopeGuard>
+
 namespace tp {
 
 namespace {
@@ -168,6 +170,18 @@ TIBMemTableParam &TIBMemTable::ParamByName(const QString &name)
     return *FSQLParams.back();
 }
 
+void TIBMemTable::ParamMode(TIBMemTableParamModes modes, const std::function<void()> &paramProc)
+{
+    const auto restore = qScopeGuard([this, before = FSQLParamMode] { FSQLParamMode = before; });
+    FSQLParamMode = modes;
+    paramProc();
+}
+
+void TIBMemTable::ParamModeAdd(TIBMemTableParamModes modes, const std::function<void()> &paramProc)
+{
+    ParamMode(FSQLParamMode | modes, paramProc);
+}
+
 TIBMemTableParam &TIBMemTable::ParamByIndex(int index)
 {
     if (index < 0 || index >= ParamCount())
@@ -229,9 +243,17 @@ void TIBMemTable::CheckActive() const
 
 void TIBMemTable::DoAfterOpen()
 {
-    if (!FSelfUpdating)
+    if (!FSelfUpdating && !FDisableInternalRefresh)
         Refresh();
     TMemDataSet::DoAfterOpen();
+}
+
+void TIBMemTable::OpenOnly()
+{
+    FDisableInternalRefresh = true;
+    // Only this open skips the load, also when it fails or the table was open.
+    const auto loadNextTime = qScopeGuard([this] { FDisableInternalRefresh = false; });
+    Open();
 }
 
 void TIBMemTable::DoAfterClose()
@@ -453,6 +475,12 @@ void TIBMemTable::InternalPost()
         throw;
     }
     TMemDataSet::InternalPost();
+}
+
+void TIBMemTable::InternalAddRecord(bool append)
+{
+    CheckEditState();
+    TMemDataSet::InternalAddRecord(append);
 }
 
 void TIBMemTable::DoBeforeDelete()

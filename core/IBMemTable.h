@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,12 @@ public:
     bool ParamCheckMissing() const { return FSQLParamCheckMissing; }
     void SetParamCheckMissing(bool value) { FSQLParamCheckMissing = value; }
     bool SelfUpdating() const { return FSelfUpdating; }
+    // Kept with the table's settings; the table itself does not use it.
+    bool HandleRoleError() const { return FHandleRoleError; }
+    void SetHandleRoleError(bool value) { FHandleRoleError = value; }
+
+    // Opens the table without loading rows: it stays empty until Refresh.
+    void OpenOnly();
 
     // Reloads every row (opening the table and `attached` when closed) and goes
     // back to the row of the same KeyFields values, else to the first row.
@@ -92,8 +99,15 @@ public:
     // Reads the current row again through RefreshSQL.
     void RowRefresh() { InternalRowRefresh(); }
 
-    // The parameter object of that name (letter case ignored), made on first use.
+    // The parameter object of that name (letter case ignored), made on first
+    // use with the parameter mode in force (empty after every parameter check).
     TIBMemTableParam &ParamByName(const QString &name);
+    // Sets the parameter mode for the objects ParamByName makes next; with a
+    // procedure, the mode holds while it runs and the mode before comes back.
+    void ParamMode(TIBMemTableParamModes modes) { FSQLParamMode = modes; }
+    void ParamMode(TIBMemTableParamModes modes, const std::function<void()> &paramProc);
+    // The same, adding `modes` to the mode in force.
+    void ParamModeAdd(TIBMemTableParamModes modes, const std::function<void()> &paramProc);
     TIBMemTableParam &ParamByIndex(int index);
     int ParamCount() const { return static_cast<int>(FSQLParams.size()); }
     void ClearParams();
@@ -110,6 +124,8 @@ protected:
     void DoAfterPost() override;
     void DoBeforeDelete() override;
     void InternalPost() override;
+    // Only checks the state and the insert statement: the record stays in memory.
+    void InternalAddRecord(bool append) override;
     void InternalDelete() override;
     virtual void InternalRowRefresh();
     // Fills the statement's parameters from `record` (the active record), the parameter objects or NULL.
@@ -136,10 +152,13 @@ private:
     bool FForcedRefresh = false;
     TAutoCommit FAutoCommit = TAutoCommit::acCommitSelfStarted;
     bool FParamCheck = true;
+    bool FHandleRoleError = false;
     bool FSelfUpdating = false;
     bool FCheckAffectedRows = true;
     bool FDeleteOnlyInMemory = false;
     bool FEditOnlyInMemory = false;
+    // The next open loads no rows (OpenOnly).
+    bool FDisableInternalRefresh = false;
     QString FKeyFields;
     TIBMemTableParamModes FSQLParamMode;
     bool FSQLParamCheckAllModes = false;

@@ -231,10 +231,33 @@ void TDataSet::BeginInsert(bool append)
 
 void TDataSet::Post()
 {
+    FinishPost([this] { InternalPost(); });
+}
+
+void TDataSet::InsertRecord(const QList<Variant> &values)
+{
+    AddRecord(values, false);
+}
+
+void TDataSet::AppendRecord(const QList<Variant> &values)
+{
+    AddRecord(values, true);
+}
+
+void TDataSet::AddRecord(const QList<Variant> &values, bool append)
+{
+    BeginInsert(append);
+    for (int i = 0; i < values.size(); ++i)
+        Fields(i)->SetAsVariant(values[i]);
+    FinishPost([this, append] { InternalAddRecord(append); });
+}
+
+void TDataSet::FinishPost(const std::function<void()> &store)
+{
     UpdateRecord();
     DataEvent(TDataEvent::deCheckBrowseMode);
     DoBeforePost();
-    CheckOperation([this] { InternalPost(); }, OnPostError);
+    CheckOperation(store, OnPostError);
     FEditBuffer.clear();
     FBof = false;
     FEof = false;
@@ -251,7 +274,19 @@ void TDataSet::InternalPost()
         FRecords.At(FCurrent) = FEditBuffer;
         return;
     }
-    const int position = std::min(FInsertPosition, FRecords.Count());
+    StoreNewRecord(FInsertPosition);
+}
+
+void TDataSet::InternalAddRecord(bool append)
+{
+    if (FCalcColumns > 0)
+        CalculateFields(FEditBuffer);
+    StoreNewRecord(append ? FRecords.Count() : FInsertPosition);
+}
+
+void TDataSet::StoreNewRecord(int position)
+{
+    position = std::min(position, FRecords.Count());
     FRecords.Insert(position, std::move(FEditBuffer));
     FCurrent = position;
 }

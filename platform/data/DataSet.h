@@ -92,6 +92,13 @@ public:
     void Insert();
     void Append();
     void Post();
+    // A new record holding `values` in its first fields (the others as a new
+    // record has them), stored at once between the post events: InsertRecord
+    // before the current record, AppendRecord at the end. It is stored through
+    // InternalAddRecord, not InternalPost, so a dataset that writes its posts
+    // elsewhere keeps this record in memory. More values than fields raise.
+    void InsertRecord(const QList<Variant> &values);
+    void AppendRecord(const QList<Variant> &values);
     void Cancel();
     void Delete();
     // Reads the data again (InternalRefresh) between BeforeRefresh and AfterRefresh;
@@ -197,6 +204,9 @@ protected:
     // Stores the edit buffer: replaces the current record (edit) or adds it at
     // the insert position (insert), and makes it current.
     virtual void InternalPost();
+    // Stores the edit buffer of InsertRecord or AppendRecord as a new record
+    // (at the end when `append`) and makes it current.
+    virtual void InternalAddRecord(bool append);
     // Removes the current record.
     virtual void InternalDelete();
     // Reads the records again; memory datasets, which hold the data themselves, keep them.
@@ -250,6 +260,10 @@ private:
     void SetState(TDataSetState state);
     void CheckCanModify() const;
     void BeginInsert(bool append);
+    void AddRecord(const QList<Variant> &values, bool append);
+    // Post's events and state change around `store`.
+    void FinishPost(const std::function<void()> &store);
+    void StoreNewRecord(int position);
     void ApplyFilter();
     void Refilter();
     void CalculateAll();

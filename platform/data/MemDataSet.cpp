@@ -141,6 +141,17 @@ void TMemDataSet::SetAutoIncMinValue(int value)
 void TMemDataSet::InternalPost()
 {
     TDataSet::InternalPost();
+    Reposition();
+}
+
+void TMemDataSet::InternalAddRecord(bool append)
+{
+    TDataSet::InternalAddRecord(append);
+    Reposition();
+}
+
+void TMemDataSet::Reposition()
+{
     if (FAutoReposition && !FOrderFields.isEmpty())
         ApplyOrder(FOrderFields);
 }

@@ -51,6 +51,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     void InternalPost() override;
+    void InternalAddRecord(bool append) override;
     void DoOnNewRecord() override;
     void DoBeforePost() override;
     void InternalInitRecords() override;
@@ -63,6 +64,8 @@ protected:
 
 private:
     void ApplyOrder(const QString &fieldNames);
+    // With AutoReposition, a stored record moves to its place in the order.
+    void Reposition();
 
     // Rows taken by LoadFromDataSet for the open that follows.
     std::vector<TRecordStore::TRecord> FPending;

@@ -413,6 +413,83 @@ TEST_F(IBMemTableTest, InMemoryOnlySwitches)
     EXPECT_EQ(Places.Value(QStringLiteral("select count(*) from PLACES")).AsInteger(), 4);
 }
 
+TEST_F(IBMemTableTest, AddedRecordsStayInMemory)
+{
+    Table.Open();
+    // Without an insert statement the table takes no new record, not even in memory.
+    EXPECT_EQ(ErrorOf([&] { Table.AppendRecord({Variant(9), Variant(QStringLiteral("Kilenc"))}); }),
+              QStringLiteral("Cannot insert into dataset. (No insert query)"));
+    EXPECT_EQ(Table.State(), TDataSetState::dsInsert);
+    Table.Cancel();
+    EXPECT_EQ(Table.RecordCount(), 4);
+
+    Table.SetInsertSQL(QStringLiteral("insert into PLACES (AUTINC, NEV) values (:AUTINC, :NEV)"));
+    Table.AppendRecord({Variant(9), Variant(QStringLiteral("Kilenc"))});
+    Table.First();
+    Table.InsertRecord({Variant(8), Variant(QStringLiteral("Nyolc"))});
+    EXPECT_EQ(Keys(), (QList<qint64>{8, 1, 2, 3, 4, 9}));
+    EXPECT_EQ(Places.Value(QStringLiteral("select count(*) from PLACES")).AsInteger(), 4);
+    EXPECT_FALSE(Tr.InTransaction());
+    // A post still writes back.
+    Table.Append();
+    F("AUTINC")->SetAsInteger(10);
+    F("NEV")->SetAsString(QStringLiteral("Tíz"));
+    Table.Post();
+    EXPECT_EQ(Name(10), QStringLiteral("Tíz"));
+}
+
+TEST_F(IBMemTableTest, OpenOnlyLeavesTheTableEmptyOnce)
+{
+    int afterOpen = 0;
+    Table.AfterOpen = [&](TDataSet *) { ++afterOpen; };
+    Table.OpenOnly();
+    EXPECT_TRUE(Table.Active());
+    EXPECT_EQ(Table.RecordCount(), 0);
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_FALSE(Tr.InTransaction());
+    Table.Refresh();
+    EXPECT_EQ(Table.RecordCount(), 4);
+    // Asked of an open table it changes nothing, and the next open loads again.
+    Table.OpenOnly();
+    EXPECT_EQ(Table.RecordCount(), 4);
+    Table.Close();
+    Table.Open();
+    EXPECT_EQ(Table.RecordCount(), 4);
+    EXPECT_EQ(afterOpen, 2);
+}
+
+TEST_F(IBMemTableTest, ParamModeGivesNewParameterObjectsTheirRoles)
+{
+    using M = TIBMemTableParamMode;
+    const auto modeOf = [&](const char *name) { return Table.ParamByName(QString::fromLatin1(name)).SQLMode(); };
+    EXPECT_EQ(modeOf("A"), TIBMemTableParamModes());
+    Table.ParamMode(M::pmInsert);
+    EXPECT_EQ(modeOf("B"), TIBMemTableParamModes(M::pmInsert));
+    Table.ParamMode(M::pmSelect | M::pmRefresh, [&] { EXPECT_EQ(modeOf("C"), M::pmSelect | M::pmRefresh); });
+    Table.ParamModeAdd(M::pmUpdate, [&] { EXPECT_EQ(modeOf("D"), M::pmInsert | M::pmUpdate); });
+    // The mode before the procedure is back, also when the procedure fails.
+    EXPECT_THROW(Table.ParamMode(M::pmDelete, [] { throw Exception(QStringLiteral("hiba")); }), Exception);
+    EXPECT_EQ(modeOf("E"), TIBMemTableParamModes(M::pmInsert));
+    // An existing object keeps the mode it was made with.
+    EXPECT_EQ(modeOf("C"), M::pmSelect | M::pmRefresh);
+}
+
+TEST_F(IBMemTableTest, ParamModeDecidesWhichStatementChecksAnObject)
+{
+    using M = TIBMemTableParamMode;
+    struct Case { const char *name; TIBMemTableParamModes mode; const char *message; } cases[] = {
+        {"a select object", M::pmSelect, "Érvénytelen paraméter: NOSUCH"},
+        {"an insert object", M::pmInsert, ""},
+        {"select among others", M::pmInsert | M::pmSelect, "Érvénytelen paraméter: NOSUCH"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Table.Close();
+        Table.ParamMode(c.mode, [&] { Table.ParamByName(QStringLiteral("NOSUCH")).SetAsInteger(1); });
+        EXPECT_EQ(ErrorOf([&] { Table.Open(); }), QString::fromUtf8(c.message));
+    }
+}
+
 TEST_F(IBMemTableTest, ErrorEventsAnswerFailedWrites)
 {
     Table.Open();

@@ -298,6 +298,68 @@ TEST_F(DataSetEditTest, ReorderingAnOpenTableIsADataChangeNotAReopen)
     EXPECT_TRUE(Mem.Active());
 }
 
+// A memory table whose posts are written elsewhere: the add-record path must
+// not reach InternalPost.
+class CountingPosts : public TMemDataSet {
+public:
+    int Posts = 0;
+    QList<bool> Adds;
+
+protected:
+    void InternalPost() override
+    {
+        ++Posts;
+        TMemDataSet::InternalPost();
+    }
+    void InternalAddRecord(bool append) override
+    {
+        Adds << append;
+        TMemDataSet::InternalAddRecord(append);
+    }
+};
+
+TEST_F(DataSetEditTest, InsertAndAppendRecordStoreTheValuesAtOnce)
+{
+    Fill(Rows);
+    Mem.SetRecNo(2);
+    RecordAll();
+    Mem.InsertRecord({Variant(10), Variant(QStringLiteral("Béla"))});
+    EXPECT_EQ(Events, (QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
+                                   "BeforePost", "AfterPost"}));
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Mem.RecNo(), 2);
+    EXPECT_EQ(Mem.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Béla"));
+    EXPECT_TRUE(Mem.FieldByName(QStringLiteral("CITY"))->IsNull());
+    Mem.AppendRecord({Variant(11), Variant(QStringLiteral("Cecil")), Variant(QStringLiteral("Vác"))});
+    EXPECT_EQ(Mem.RecNo(), 6);
+    EXPECT_EQ(Ids(), (QList<int>{1, 10, 2, 3, 4, 11}));
+    EXPECT_EQ(Mem.FieldByName(QStringLiteral("CITY"))->AsString(), QStringLiteral("Vác"));
+
+    // More values than fields: refused, the new record left to cancel.
+    EXPECT_THROW(Mem.AppendRecord({Variant(12), Variant(), Variant(), Variant()}), EListError);
+    EXPECT_EQ(Mem.State(), TDataSetState::dsInsert);
+    Mem.Cancel();
+    EXPECT_EQ(Mem.RecordCount(), 6);
+}
+
+TEST_F(DataSetEditTest, AddedRecordsGoThroughTheirOwnHookAndTakeTheirPlace)
+{
+    CountingPosts table;
+    table.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    table.SetAutoReposition(true);
+    table.SetIndexFieldNames(QStringLiteral("ID"));
+    table.Open();
+    table.AppendRecord({Variant(5)});
+    table.InsertRecord({Variant(9)});
+    table.AppendRecord({Variant(1)});
+    EXPECT_EQ(table.Posts, 0);
+    EXPECT_EQ(table.Adds, (QList<bool>{true, false, true}));
+    QList<int> ids;
+    for (table.First(); !table.Eof(); table.Next())
+        ids << table.FieldByName(QStringLiteral("ID"))->AsInteger();
+    EXPECT_EQ(ids, (QList<int>{1, 5, 9}));
+}
+
 TEST_F(DataSetEditTest, AutoRepositionMovesAPostedRecordToItsPlace)
 {
     for (bool reposition : {true, false}) {
