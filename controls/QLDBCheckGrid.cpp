@@ -51,8 +51,8 @@ TQLDBCheckGrid::TQLDBCheckGrid(QWidget *parent) : TDBGrid(parent)
 {
     FSelectList.SetSorted(true);
     // One comparison for keeping the list sorted and for finding a key in it:
-    // keys that differ in letter case are different rows.
-    FSelectList.SetCaseSensitive(true);
+    // keys that differ only in letter case are one key, found in either case.
+    FSelectList.SetCaseSensitive(false);
     FSelectList.SetDuplicates(TDuplicates::dupIgnore);
     SetDefaultDrawing(false);
     TDBGrid::OnDrawColumnCell = [this](TDBGrid *, TCanvas &canvas, const QRect &rect, int row, TColumn *column,
@@ -109,6 +109,12 @@ void TQLDBCheckGrid::SetKeyField(const QString &value)
         return;
     FKeyField = value;
     ResolveKeyFields();
+}
+
+void TQLDBCheckGrid::SetShowDisplayText(bool value)
+{
+    FShowDisplayText = value;
+    viewport()->update();
 }
 
 void TQLDBCheckGrid::SetMVGagyi(bool value)
@@ -361,7 +367,7 @@ void TQLDBCheckGrid::NewDraw(TCanvas &canvas, const QRect &rect, int row, TColum
             OnDrawCell(column, drawed);
         if (drawed || !column->Field())
             return;
-        const QString text = Model().Text(row, *column);
+        const QString text = FShowDisplayText ? Model().DisplayText(row, *column) : Model().Text(row, *column);
         const int right = rect.left() + rect.width();
         int x = rect.left() + 2;
         if (column->Alignment() == TAlignment::taRightJustify) {

@@ -59,7 +59,8 @@ public:
     bool MVGagyi() const { return FMVGagyi; }
     void SetMVGagyi(bool value);
     bool ShowDisplayText() const { return FShowDisplayText; }
-    void SetShowDisplayText(bool value) { FShowDisplayText = value; }
+    // Data cells show the field's display text, else its plain text.
+    void SetShowDisplayText(bool value);
     bool OnlyFirstColClick() const { return FOnlyFirstColClick; }
     void SetOnlyFirstColClick(bool value) { FOnlyFirstColClick = value; }
     bool UseEmbeddedTitleClick() const { return FUseEmbeddedTitleClick; }

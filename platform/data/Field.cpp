@@ -76,6 +76,14 @@ QString TField::TextOf(const Variant &value) const
     return value.AsString();
 }
 
+QString TField::DisplayTextOf(const Variant &value) const
+{
+    QString text = FormattedTextOf(value);
+    if (OnGetText)
+        OnGetText(this, value, text, true);
+    return text;
+}
+
 int TField::AsInteger() const
 {
     const Variant v = AsVariant();
@@ -125,6 +133,13 @@ double TStringField::AsFloat() const
 }
 
 TNumericField::TNumericField(QObject *owner, TFieldType type) : TField(owner, type) {}
+
+QString TNumericField::FormattedTextOf(const Variant &value) const
+{
+    if (FDisplayFormat.isEmpty() || value.IsClear())
+        return TextOf(value);
+    return FormatFloat(FDisplayFormat, value.AsDouble());
+}
 
 TIntegerField::TIntegerField(QObject *owner) : TNumericField(owner, TFieldType::ftInteger) {}
 
@@ -179,6 +194,13 @@ QString TDateTimeField::TextOf(const Variant &value) const
 QString TDateTimeField::TextFormat() const
 {
     return QString();
+}
+
+QString TDateTimeField::FormattedTextOf(const Variant &value) const
+{
+    if (FDisplayFormat.isEmpty() || value.IsClear())
+        return TextOf(value);
+    return FormatDateTime(FDisplayFormat, value.AsDateTime());
 }
 
 TDateField::TDateField(QObject *owner) : TDateTimeField(owner, TFieldType::ftDate) {}

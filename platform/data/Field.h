@@ -4,10 +4,17 @@
 #include "platform/rtl/Variant.h"
 
 #include <QString>
+#include <functional>
 
 namespace tp {
 
 class TDataSet;
+class TField;
+
+// Fills the text a field shows for `value`; `text` comes with the field's own
+// text (display-formatted when `displayText`).
+using TFieldGetTextEvent = std::function<void(const TField *sender, const Variant &value, QString &text,
+                                               bool displayText)>;
 
 enum class TFieldType {
     ftUnknown, ftString, ftFixedChar, ftSmallint, ftInteger, ftLargeint, ftAutoInc, ftFloat, ftBCD,
@@ -84,6 +91,12 @@ public:
     QString AsString() const { return TextOf(AsVariant()); }
     // The text of `value` as this field shows its own value.
     virtual QString TextOf(const Variant &value) const;
+    // The text a grid or label shows: the display format's text where the
+    // field has one, passed through OnGetText when that is set. The plain
+    // text (AsString) takes neither.
+    QString DisplayText() const { return DisplayTextOf(AsVariant()); }
+    QString DisplayTextOf(const Variant &value) const;
+    TFieldGetTextEvent OnGetText;
     virtual int AsInteger() const;
     virtual std::int64_t AsLargeInt() const;
     virtual double AsFloat() const;
@@ -94,6 +107,8 @@ public:
 protected:
     TField(QObject *owner, TFieldType type);
     void SetDataType(TFieldType type) { FDataType = type; }
+    // The display format's text of `value`; the plain text without a format.
+    virtual QString FormattedTextOf(const Variant &value) const { return TextOf(value); }
 
 private:
     friend class TDataSet;
@@ -123,11 +138,20 @@ public:
     double AsFloat() const override;
 };
 
-// Base of the number fields.
+// Base of the number fields. DisplayFormat ("#,##0.00", see FormatFloat)
+// shapes the display text; empty shows the plain text.
 class TNumericField : public TField {
     Q_OBJECT
+public:
+    QString DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
+
 protected:
     TNumericField(QObject *owner, TFieldType type);
+    QString FormattedTextOf(const Variant &value) const override;
+
+private:
+    QString FDisplayFormat;
 };
 
 class TIntegerField : public TNumericField {
@@ -176,16 +200,24 @@ public:
 
 // Date-time; its text is the short date and the long time (the time left out
 // at midnight), by the process-wide format settings.
+// DisplayFormat (FormatDateTime's format) shapes the display text; empty
+// shows the plain text.
 class TDateTimeField : public TField {
     Q_OBJECT
 public:
     explicit TDateTimeField(QObject *owner = nullptr);
     QString TextOf(const Variant &value) const override;
+    QString DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
 
 protected:
     TDateTimeField(QObject *owner, TFieldType type);
     // The format of the text; empty means short date and long time.
     virtual QString TextFormat() const;
+    QString FormattedTextOf(const Variant &value) const override;
+
+private:
+    QString FDisplayFormat;
 };
 
 // Date without time; its text is the short date.

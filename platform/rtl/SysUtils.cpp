@@ -125,6 +125,135 @@ QString CurrToStr(Currency value)
 
 namespace {
 
+// One section of a number format, split around its digit placeholders.
+struct TNumberSection {
+    QString Prefix;
+    QString Suffix;
+    int IntegerZeros = 0;
+    int DecimalZeros = 0;
+    int Decimals = 0;
+    bool Thousands = false;
+    bool Empty = true;
+};
+
+// The sections of a format at its ";" outside quotes.
+QStringList NumberSections(const QString &format)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            sections << QString();
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+TNumberSection ParseNumberSection(const QString &text)
+{
+    TNumberSection section;
+    QString literal;
+    bool inNumber = false;
+    bool afterPoint = false;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                literal += c;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            continue;
+        }
+        const bool placeholder = c == u'0' || c == u'#';
+        if (placeholder || (inNumber && literal.isEmpty() && (c == u'.' || c == u','))
+            || (!inNumber && c == u'.')) {
+            if (!inNumber)
+                section.Prefix = literal;
+            literal.clear();
+            inNumber = true;
+            section.Empty = false;
+            if (c == u'.') {
+                afterPoint = true;
+            } else if (c == u',') {
+                section.Thousands = section.Thousands || !afterPoint;
+            } else if (afterPoint) {
+                ++section.Decimals;
+                if (c == u'0')
+                    section.DecimalZeros = section.Decimals;
+            } else if (c == u'0') {
+                ++section.IntegerZeros;
+            }
+            continue;
+        }
+        literal += c;
+    }
+    if (inNumber)
+        section.Suffix = literal;
+    else
+        section.Prefix = literal;
+    return section;
+}
+
+// The absolute value by a section, without its prefix and suffix.
+QString NumberBySection(const TNumberSection &section, double magnitude)
+{
+    QString digits = QString::number(magnitude, 'f', section.Decimals);
+    QString fraction;
+    if (const qsizetype point = digits.indexOf(u'.'); point >= 0) {
+        fraction = digits.mid(point + 1);
+        digits.truncate(point);
+    }
+    while (fraction.size() > section.DecimalZeros && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (digits == QLatin1String("0") && section.IntegerZeros == 0)
+        digits.clear();
+    while (digits.size() < section.IntegerZeros)
+        digits.prepend(u'0');
+    if (section.Thousands)
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, FormatSettings().ThousandSeparator);
+    return fraction.isEmpty() ? digits : digits + FormatSettings().DecimalSeparator + fraction;
+}
+
+} // namespace
+
+QString FormatFloat(const QString &format, double value)
+{
+    if (format.isEmpty() || !std::isfinite(value))
+        return FloatToStr(value);
+    const QStringList texts = NumberSections(format);
+    TNumberSection section = ParseNumberSection(texts.at(0));
+    bool minus = value < 0;
+    if (minus && texts.size() > 1 && !texts.at(1).isEmpty()) {
+        section = ParseNumberSection(texts.at(1));
+        minus = false;
+    }
+    // Zero is what the section's decimals round to zero.
+    if (texts.size() > 2 && !texts.at(2).isEmpty()
+        && QString::number(std::abs(value), 'f', section.Decimals).toDouble() == 0.0) {
+        section = ParseNumberSection(texts.at(2));
+        minus = false;
+    }
+    if (section.Empty)
+        return section.Prefix;
+    const QString number = NumberBySection(section, std::abs(value));
+    const bool showsDigits = std::any_of(number.begin(), number.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    return (minus && showsDigits ? QStringLiteral("-") : QString()) + section.Prefix + number + section.Suffix;
+}
+
+namespace {
+
 bool IsIntegerArg(const Variant &arg)
 {
     const Variant::Type t = arg.VarType();

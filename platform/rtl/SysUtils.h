@@ -31,6 +31,14 @@ double StrToFloat(const QString &text);
 QString FloatToStr(double value);
 // The money value with the process-wide DecimalSeparator and no trailing zeros.
 QString CurrToStr(Currency value);
+// The number by a display format such as "#,##0.00": "0" a digit always
+// shown, "#" a digit shown when significant, the first "." the decimal point
+// and any "," among the integer digits thousands grouping (the process-wide
+// separators); text in quotes and other characters before the first digit
+// placeholder or after the last stand as they are. Up to three sections
+// separated by ";": positive, negative (then without its minus sign) and zero
+// (what rounds to zero). An empty format gives FloatToStr.
+QString FormatFloat(const QString &format, double value);
 
 // The run-time library's format: "%" [index ":"] ["-"] [width] ["." precision]
 // type, "%%" for a percent sign. Types: s (text; precision cuts it), d and u

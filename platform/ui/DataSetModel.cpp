@@ -190,13 +190,15 @@ Variant TDataSetModel::Value(int row, const TField *field) const
 
 QString TDataSetModel::Text(int row, const TColumn &column) const
 {
-    const TField *field = column.Field();
-    if (!field)
-        return QString();
-    if (FLink.Editing() && row == CurrentRow())
-        return field->AsString();
     // The field's own text: dates and numbers follow the format settings.
-    return field->TextOf(Value(row, field));
+    const TField *field = column.Field();
+    return field ? field->TextOf(Value(row, field)) : QString();
+}
+
+QString TDataSetModel::DisplayText(int row, const TColumn &column) const
+{
+    const TField *field = column.Field();
+    return field ? field->DisplayTextOf(Value(row, field)) : QString();
 }
 
 int TDataSetModel::rowCount(const QModelIndex &parent) const
@@ -218,7 +220,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Text(index.row(), *column);
+        return DisplayText(index.row(), *column);
     case Qt::TextAlignmentRole:
         switch (column->Alignment()) {
         case TAlignment::taLeftJustify: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

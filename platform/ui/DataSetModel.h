@@ -83,7 +83,10 @@ public:
     int CurrentRow() const;
     // The value of `field` in the record of a row.
     Variant Value(int row, const TField *field) const;
+    // A row's cell as the field's plain text, and as its display text (what the
+    // grid shows).
     QString Text(int row, const TColumn &column) const;
+    QString DisplayText(int row, const TColumn &column) const;
 
     // The current record moved (or the rows changed); the view follows it.
     std::function<void()> OnCurrentChanged;

@@ -200,22 +200,56 @@ TEST_F(CheckGridTest, WithoutKeyFieldsNothingCanBeTicked)
     EXPECT_FALSE(Grid.RowTicked(0));
 }
 
-TEST_F(CheckGridTest, KeysDifferingInCaseAreTwoRowsThatCanBeUnticked)
+TEST_F(CheckGridTest, KeysDifferingOnlyInCaseAreOneKey)
 {
     Grid.SetKeyField(QStringLiteral("CODE"));
     Fill({{1, QStringLiteral("abc")}, {2, QStringLiteral("ABC")}, {3, QStringLiteral("Abd")}});
-    for (int recNo = 1; recNo <= 3; ++recNo) {
-        Mem.SetRecNo(recNo);
-        Grid.ToggleCurrentRow();
-    }
-    EXPECT_EQ(Grid.SelectionList().Count(), 3);
+    // Ticking one ticks both rows of the key; unticking either unticks both.
+    Mem.SetRecNo(1);
+    Grid.ToggleCurrentRow();
+    EXPECT_EQ(Keys(), QStringList{"abc"});
+    EXPECT_TRUE(Grid.RowTicked(0));
+    EXPECT_TRUE(Grid.RowTicked(1));
+    EXPECT_FALSE(Grid.RowTicked(2));
+    Mem.SetRecNo(2);
+    Grid.ToggleCurrentRow();
+    EXPECT_TRUE(Keys().isEmpty());
+    EXPECT_FALSE(Grid.RowTicked(0));
+
+    // A list with both cases keeps the first; a reader finds the key in either case.
+    Grid.SetSelectList(QStringLiteral("ABC\nabd\nabc"));
+    EXPECT_EQ(Keys(), (QStringList{"ABC", "abd"}));
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(Grid.RowTicked(row)) << row;
-    for (int recNo = 1; recNo <= 3; ++recNo) {
-        Mem.SetRecNo(recNo);
-        Grid.ToggleCurrentRow();
-    }
-    EXPECT_EQ(Grid.SelectionList().Count(), 0);
+    EXPECT_EQ(Grid.SelectionList().IndexOf(QStringLiteral("Abd")), 1);
+    EXPECT_EQ(Grid.SelectionList().IndexOf(QStringLiteral("aBc")), 0);
+}
+
+TEST_F(CheckGridTest, CellsShowTheDisplayTextWhenAsked)
+{
+    FillIds(2);
+    TField *name = Mem.FieldByName(QStringLiteral("NAME"));
+    name->OnGetText = [](const TField *, const Variant &, QString &text, bool) { text = QStringLiteral("Kiss Anna"); };
+    const auto cell = [this] {
+        const QRect rect = Grid.visualRect(Grid.Model().index(1, 2)).translated(Grid.viewport()->geometry().topLeft());
+        return Grid.grab().toImage().copy(rect);
+    };
+    Grid.SetShowDisplayText(true);
+    const QImage display = cell();
+    Grid.SetShowDisplayText(false);
+    const QImage plain = cell();
+    EXPECT_NE(display, plain);
+
+    // The plain text of a row that holds the display text draws the same cell.
+    name->OnGetText = nullptr;
+    Mem.SetRecNo(2);
+    Mem.Edit();
+    name->SetAsString(QStringLiteral("Kiss Anna"));
+    Mem.Post();
+    Mem.First();
+    EXPECT_EQ(cell(), display);
+    Grid.SetShowDisplayText(true);
+    EXPECT_EQ(cell(), display);
 }
 
 TEST_F(CheckGridTest, AFailingWalkRestoresThePositionAndTheControls)

@@ -73,6 +73,37 @@ TEST(SysUtilsTest, FloatToStrWritesFifteenDigitsWithTheDecimalSeparator)
     RestoreStartupFormatSettings();
 }
 
+TEST(SysUtilsTest, FormatFloatByDisplayFormat)
+{
+    // Hungarian separators: "," decimal point, no-break space thousands.
+    struct Case { const char *format; double value; const char *text; } cases[] = {
+        {"#,##0.00", 1234567.891, "1\u00A0234\u00A0567,89"},
+        {"#,##0.00", -1234.5, "-1\u00A0234,50"},
+        {"#,##0.00", 0.004, "0,00"},
+        {"#,##0.00", -0.004, "0,00"},
+        {"0.##", 2.5, "2,5"},
+        {"0.##", 2, "2"},
+        {"0.##", 2.999, "3"},
+        {"#.##", 0.5, ",5"},
+        {"000", 7.4, "007"},
+        {"#,##0 \"Ft\"", -1500, "-1\u00A0500 Ft"},
+        {"#,##0 Ft", 1500, "1\u00A0500 Ft"},
+        {"0.00;(0.00)", -3.456, "(3,46)"},
+        {"0.00;(0.00)", 3.456, "3,46"},
+        {"0.00;-0.00;\"nulla\"", 0.001, "nulla"},
+        {"0.00;-0.00;\"nulla\"", -0.5, "-0,50"},
+        {"0.00;;\"nulla\"", -0.5, "-0,50"},
+        {"\"a;b\" 0", 4, "a;b 4"},
+        {"", 1.5, "1,5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text)) << c.format << " " << c.value;
+    FormatSettings().DecimalSeparator = u'.';
+    FormatSettings().ThousandSeparator = u',';
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234.5), "1,234.50");
+    RestoreStartupFormatSettings();
+}
+
 TEST(SysUtilsTest, CurrToStrUsesTheDecimalSeparator)
 {
     EXPECT_EQ(CurrToStr(Currency::FromScaled(1250, -2)), "12,5");

@@ -405,3 +405,53 @@ TEST(DataSetModel, CellsShowTheFieldsTextByTheFormatSettings)
     EXPECT_EQ(text(1, 0), "");
     RestoreStartupFormatSettings();
 }
+
+TEST(DataSetModel, GridCellsShowTheDisplayTextBesideThePlainText)
+{
+    TMemDataSet data;
+    data.FieldDefs().Add(QStringLiteral("KELTDAT"), TFieldType::ftDate);
+    data.FieldDefs().Add(QStringLiteral("BRUOSZ"), TFieldType::ftBCD, 4);
+    data.FieldDefs().Add(QStringLiteral("ARFOLY"), TFieldType::ftFloat);
+    data.Open();
+    auto *date = qobject_cast<TDateTimeField *>(data.FieldByName(QStringLiteral("KELTDAT")));
+    auto *amount = qobject_cast<TNumericField *>(data.FieldByName(QStringLiteral("BRUOSZ")));
+    TField *rate = data.FieldByName(QStringLiteral("ARFOLY"));
+    ASSERT_TRUE(date && amount);
+    data.AppendRecord({Variant(EncodeDate(2024, 3, 20)), Variant(Currency::FromRaw(12345000)), Variant(392.5)});
+    data.AppendRecord({});
+    date->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    amount->SetDisplayFormat(QStringLiteral("#,##0.00 Ft"));
+    QList<bool> displayFlags;
+    rate->OnGetText = [&](const TField *sender, const Variant &value, QString &text, bool displayText) {
+        EXPECT_EQ(sender, rate);
+        displayFlags << displayText;
+        text = value.IsClear() ? QStringLiteral("nincs") : QStringLiteral("%1 Ft/EUR").arg(text);
+    };
+    TDataSource source;
+    source.SetDataSet(&data);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    auto shown = [&grid](int row, int column) { return grid.model()->data(grid.model()->index(row, column)).toString(); };
+    auto plain = [&grid](int row, int column) { return grid.Model().Text(row, *grid.Model().VisibleColumn(column)); };
+    FormatSettings().ShortDateFormat = QStringLiteral("yyyy.mm.dd.");
+    data.Last();
+    EXPECT_EQ(shown(0, 0), "2024-03-20");
+    EXPECT_EQ(shown(0, 1), "1\u00A0234,50 Ft");
+    EXPECT_EQ(shown(0, 2), "392,5 Ft/EUR");
+    EXPECT_EQ(plain(0, 0), "2024.03.20.");
+    EXPECT_EQ(plain(0, 1), "1234,5");
+    EXPECT_EQ(plain(0, 2), "392,5");
+    // A NULL value has no formatted text; the text handler still decides.
+    EXPECT_EQ(shown(1, 0), "");
+    EXPECT_EQ(shown(1, 1), "");
+    EXPECT_EQ(shown(1, 2), "nincs");
+    // The field's own display text is that of the current record.
+    data.First();
+    EXPECT_EQ(amount->DisplayText(), "1\u00A0234,50 Ft");
+    EXPECT_EQ(amount->AsString(), "1234,5");
+    EXPECT_EQ(rate->DisplayText(), "392,5 Ft/EUR");
+    EXPECT_EQ(rate->AsString(), "392,5");
+    EXPECT_FALSE(displayFlags.isEmpty());
+    EXPECT_FALSE(displayFlags.contains(false));
+    RestoreStartupFormatSettings();
+}
