@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/Application.h"
 
@@ -225,19 +226,17 @@ void TQLDBCheckGrid::ToggleCurrentRow()
         TStringList others = FSelectList;
         const TBookmark position = dataSet->GetBookmark();
         dataSet->DisableControls();
-        try {
+        {
+            TScopeGuard restore([dataSet, position] {
+                dataSet->GotoBookmark(position);
+                dataSet->EnableControls();
+            });
             for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
                 const QString key = GetRowKey();
                 if (key != current)
                     others.Add(key);
             }
-        } catch (...) {
-            dataSet->GotoBookmark(position);
-            dataSet->EnableControls();
-            throw;
         }
-        dataSet->GotoBookmark(position);
-        dataSet->EnableControls();
         FSelectList = others;
         FAllSelected = false;
     } else if (single) {

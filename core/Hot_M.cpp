@@ -2,6 +2,7 @@
 
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace tp {
@@ -106,25 +107,24 @@ void THot_M::LoadHotten()
     const bool started = !LoadTr->Active();
     if (started)
         LoadTr->StartTransaction();
-    try {
-        HottenSQL->Open();
-        for (HottenSQL->First(); !HottenSQL->Eof(); HottenSQL->Next()) {
-            HottenT->Append();
-            for (const char *name : {"WSTKOD", "TIPUSA", "SYSKOD", "ERTEKE", "ERTTIP"})
-                HottenT->FieldByName(QLatin1String(name))
-                    ->SetValue(HottenSQL->FieldByName(QLatin1String(name))->Value());
-            HottenT->Post();
-        }
-        HottenSQL->Close();
-        if (started)
-            LoadTr->Commit();
-    } catch (...) {
+    TScopeGuard undo([&] {
         HottenSQL->Close();
         if (started)
             LoadTr->Rollback();
         HottenT->Close();
-        throw;
+    });
+    HottenSQL->Open();
+    for (HottenSQL->First(); !HottenSQL->Eof(); HottenSQL->Next()) {
+        HottenT->Append();
+        for (const char *name : {"WSTKOD", "TIPUSA", "SYSKOD", "ERTEKE", "ERTTIP"})
+            HottenT->FieldByName(QLatin1String(name))
+                ->SetValue(HottenSQL->FieldByName(QLatin1String(name))->Value());
+        HottenT->Post();
     }
+    HottenSQL->Close();
+    if (started)
+        LoadTr->Commit();
+    undo.Dismiss();
     HottenT->First();
 }
 
@@ -152,21 +152,20 @@ void THot_M::SetWorkstationValue(const QString &tipusa, const QString &syskod, c
     const bool started = !WriteTr->Active();
     if (started)
         WriteTr->StartTransaction();
-    try {
-        const int updated = ExecuteSqlFmtInTransaction(
-            QStringLiteral("update HOTTEN set ERTEKE = %s where WSTKOD = %d and TIPUSA = %s and SYSKOD = %s"),
-            {QuotedStr(value), workstation, QuotedStr(tipusa), QuotedStr(syskod)}, WriteTr);
-        if (updated == 0)
-            ExecuteSqlFmtInTransaction(
-                QStringLiteral("insert into HOTTEN (WSTKOD, TIPUSA, SYSKOD, ERTEKE) values (%d, %s, %s, %s)"),
-                {workstation, QuotedStr(tipusa), QuotedStr(syskod), QuotedStr(value)}, WriteTr);
-        if (started)
-            WriteTr->Commit();
-    } catch (...) {
+    TScopeGuard rollback([&] {
         if (started)
             WriteTr->Rollback();
-        throw;
-    }
+    });
+    const int updated = ExecuteSqlFmtInTransaction(
+        QStringLiteral("update HOTTEN set ERTEKE = %s where WSTKOD = %d and TIPUSA = %s and SYSKOD = %s"),
+        {QuotedStr(value), workstation, QuotedStr(tipusa), QuotedStr(syskod)}, WriteTr);
+    if (updated == 0)
+        ExecuteSqlFmtInTransaction(
+            QStringLiteral("insert into HOTTEN (WSTKOD, TIPUSA, SYSKOD, ERTEKE) values (%d, %s, %s, %s)"),
+            {workstation, QuotedStr(tipusa), QuotedStr(syskod), QuotedStr(value)}, WriteTr);
+    if (started)
+        WriteTr->Commit();
+    rollback.Dismiss();
 
     if (found) {
         HottenT->Edit();

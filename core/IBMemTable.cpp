@@ -4,6 +4,7 @@
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QScopeGuard>
 
@@ -290,7 +291,13 @@ void TIBMemTable::Refresh(const QList<TIBMemTable *> &attached)
     DisableControls();
     FSelfUpdating = true;
     const bool filtered = Filtered();
-    try {
+    {
+        // Also after a failed reload; after a good one the filter is back already.
+        TScopeGuard restore([&] {
+            FSelfUpdating = false;
+            SetFiltered(filtered);
+            EnableControls();
+        });
         QList<Variant> key;
         if (!FKeyFields.isEmpty() && Active() && !IsEmpty()) {
             try {
@@ -319,14 +326,7 @@ void TIBMemTable::Refresh(const QList<TIBMemTable *> &attached)
             First();
         else if (!Locate(FKeyFields, key))
             First();
-    } catch (...) {
-        FSelfUpdating = false;
-        SetFiltered(filtered);
-        EnableControls();
-        throw;
     }
-    FSelfUpdating = false;
-    EnableControls();
     DataEvent(TDataEvent::deUpdateRecord);
     Notify(AfterRefresh);
 }
@@ -336,50 +336,49 @@ void TIBMemTable::LoadRows()
     TIBTransaction *transaction = Transaction();
     const bool selfStarted = BeginTransaction(transaction);
     TIBSQL &select = Statement(TRole::Select);
-    try {
-        select.SetTransaction(transaction);
-        if (!FSQLParams.empty()) {
-            select.Prepare();
-            for (int i = 0; i < select.ParamCount(); ++i) {
-                const TIBMemTableParam *param = FindParam(select.Params(i).Name());
-                select.Params(i).SetValue(param ? param->AsVariant() : Variant::Null());
-            }
-        }
-        CheckParams(select, TIBMemTableParamMode::pmSelect);
-        select.ExecQuery();
-        // Result column of each field; auto-increment and calculated fields are the table's own.
-        std::vector<std::pair<TField *, int>> columns;
-        for (int i = 0; i < FieldCount(); ++i) {
-            TField *field = Fields(i);
-            if (field->DataType() == TFieldType::ftAutoInc || field->Calculated())
-                continue;
-            const int column = select.FieldIndex(field->FieldName());
-            if (column >= 0)
-                columns.emplace_back(field, column);
-        }
-        SetIgnoreReadOnly(true);
-        while (!select.Eof()) {
-            Append();
-            for (const auto &[field, column] : columns)
-                field->SetAsVariant(select.Fields(column).AsVariant());
-            Post();
-            // An executed procedure gives its one row without a cursor.
-            if (!select.Open())
-                break;
-            select.Next();
-        }
-        SetIgnoreReadOnly(false);
-        select.FreeHandle();
-        EndTransaction(transaction, true, selfStarted);
-    } catch (...) {
-        // A half-filled record is dropped: posted later it would be written back as a new row.
+    // A half-filled record is dropped: posted later it would be written back as a new row.
+    TScopeGuard undo([&] {
         if (State() == TDataSetState::dsInsert)
             Cancel();
         SetIgnoreReadOnly(false);
         select.FreeHandle();
         EndTransaction(transaction, false, selfStarted);
-        throw;
+    });
+    select.SetTransaction(transaction);
+    if (!FSQLParams.empty()) {
+        select.Prepare();
+        for (int i = 0; i < select.ParamCount(); ++i) {
+            const TIBMemTableParam *param = FindParam(select.Params(i).Name());
+            select.Params(i).SetValue(param ? param->AsVariant() : Variant::Null());
+        }
     }
+    CheckParams(select, TIBMemTableParamMode::pmSelect);
+    select.ExecQuery();
+    // Result column of each field; auto-increment and calculated fields are the table's own.
+    std::vector<std::pair<TField *, int>> columns;
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField *field = Fields(i);
+        if (field->DataType() == TFieldType::ftAutoInc || field->Calculated())
+            continue;
+        const int column = select.FieldIndex(field->FieldName());
+        if (column >= 0)
+            columns.emplace_back(field, column);
+    }
+    SetIgnoreReadOnly(true);
+    while (!select.Eof()) {
+        Append();
+        for (const auto &[field, column] : columns)
+            field->SetAsVariant(select.Fields(column).AsVariant());
+        Post();
+        // An executed procedure gives its one row without a cursor.
+        if (!select.Open())
+            break;
+        select.Next();
+    }
+    SetIgnoreReadOnly(false);
+    select.FreeHandle();
+    EndTransaction(transaction, true, selfStarted);
+    undo.Dismiss();
 }
 
 void TIBMemTable::SetParams(TIBSQL &statement, const TRecordStore::TRecord *record)
@@ -448,32 +447,31 @@ void TIBMemTable::InternalPost()
     TIBTransaction *transaction = EditTransaction();
     const bool selfStarted = BeginTransaction(transaction);
     bool ended = false;
-    try {
-        statement.SetTransaction(transaction);
-        SetParams(statement, ActiveBuffer());
-        CheckParams(statement, editing ? TIBMemTableParamMode::pmUpdate : TIBMemTableParamMode::pmInsert);
-        statement.ExecQuery();
-        if (editing && FCheckAffectedRows) {
-            const int rows = statement.RowsAffected();
-            if (rows > 1)
-                throw Exception(QStringLiteral("A post metódus %1 rekordot próbált módosítani!").arg(rows));
-            if (rows == 0)
-                throw Exception(QStringLiteral("A módosítandó rekordot valaki törölte!"));
-        }
-        if (statement.SQLType() == TIBSQLTypes::SQLSelect || statement.SQLType() == TIBSQLTypes::SQLExecProcedure)
-            CopyRow(statement);
-        statement.Close();
-        EndTransaction(transaction, true, selfStarted);
-        ended = true;
-        if (FForcedRefresh)
-            InternalRowRefresh();
-    } catch (...) {
+    TScopeGuard undo([&] {
         if (statement.Open())
             statement.Close();
         if (!ended)
             EndTransaction(transaction, false, selfStarted);
-        throw;
+    });
+    statement.SetTransaction(transaction);
+    SetParams(statement, ActiveBuffer());
+    CheckParams(statement, editing ? TIBMemTableParamMode::pmUpdate : TIBMemTableParamMode::pmInsert);
+    statement.ExecQuery();
+    if (editing && FCheckAffectedRows) {
+        const int rows = statement.RowsAffected();
+        if (rows > 1)
+            throw Exception(QStringLiteral("A post metódus %1 rekordot próbált módosítani!").arg(rows));
+        if (rows == 0)
+            throw Exception(QStringLiteral("A módosítandó rekordot valaki törölte!"));
     }
+    if (statement.SQLType() == TIBSQLTypes::SQLSelect || statement.SQLType() == TIBSQLTypes::SQLExecProcedure)
+        CopyRow(statement);
+    statement.Close();
+    EndTransaction(transaction, true, selfStarted);
+    ended = true;
+    if (FForcedRefresh)
+        InternalRowRefresh();
+    undo.Dismiss();
     TMemDataSet::InternalPost();
 }
 
@@ -498,19 +496,16 @@ void TIBMemTable::InternalDelete()
         TIBSQL &statement = Statement(TRole::Delete);
         TIBTransaction *transaction = EditTransaction();
         const bool selfStarted = BeginTransaction(transaction);
-        try {
-            statement.SetTransaction(transaction);
-            SetParams(statement, ActiveBuffer());
-            CheckParams(statement, TIBMemTableParamMode::pmDelete);
-            statement.ExecQuery();
-            const int rows = statement.RowsAffected();
-            if (FCheckAffectedRows && rows > 1)
-                throw Exception(QStringLiteral("A törlő utasítás egyszerre %1 rekordot próbált törölni!").arg(rows));
-            EndTransaction(transaction, true, selfStarted);
-        } catch (...) {
-            EndTransaction(transaction, false, selfStarted);
-            throw;
-        }
+        TScopeGuard rollback([&] { EndTransaction(transaction, false, selfStarted); });
+        statement.SetTransaction(transaction);
+        SetParams(statement, ActiveBuffer());
+        CheckParams(statement, TIBMemTableParamMode::pmDelete);
+        statement.ExecQuery();
+        const int rows = statement.RowsAffected();
+        if (FCheckAffectedRows && rows > 1)
+            throw Exception(QStringLiteral("A törlő utasítás egyszerre %1 rekordot próbált törölni!").arg(rows));
+        EndTransaction(transaction, true, selfStarted);
+        rollback.Dismiss();
     }
     TMemDataSet::InternalDelete();
 }
@@ -524,32 +519,7 @@ void TIBMemTable::InternalRowRefresh()
     bool selfStarted = false;
     bool startedEdit = false;
     TIBSQL &statement = Statement(TRole::Refresh);
-    try {
-        selfStarted = BeginTransaction(transaction);
-        statement.SetTransaction(transaction);
-        SetParams(statement, ActiveBuffer());
-        CheckParams(statement, TIBMemTableParamMode::pmRefresh);
-        statement.ExecQuery();
-        // No row: the record keeps its values.
-        if (!statement.Eof()) {
-            if (State() == TDataSetState::dsBrowse) {
-                Edit();
-                startedEdit = true;
-                CopyRow(statement);
-                Post();
-                startedEdit = false;
-            } else {
-                CopyRow(statement);
-            }
-        }
-        if (FCheckAffectedRows && statement.Open() && statement.Next()) {
-            statement.Close();
-            throw Exception(QStringLiteral("A frissítő SQL nincsen eléggé konkrétizálva!"));
-        }
-        statement.Close();
-        if (selfStarted)
-            EndTransaction(transaction, true, true);
-    } catch (...) {
+    TScopeGuard undo([&] {
         FSelfUpdating = false;
         if (startedEdit)
             Cancel();
@@ -557,8 +527,32 @@ void TIBMemTable::InternalRowRefresh()
             statement.Close();
         if (selfStarted)
             EndTransaction(transaction, false, true);
-        throw;
+    });
+    selfStarted = BeginTransaction(transaction);
+    statement.SetTransaction(transaction);
+    SetParams(statement, ActiveBuffer());
+    CheckParams(statement, TIBMemTableParamMode::pmRefresh);
+    statement.ExecQuery();
+    // No row: the record keeps its values.
+    if (!statement.Eof()) {
+        if (State() == TDataSetState::dsBrowse) {
+            Edit();
+            startedEdit = true;
+            CopyRow(statement);
+            Post();
+            startedEdit = false;
+        } else {
+            CopyRow(statement);
+        }
     }
+    if (FCheckAffectedRows && statement.Open() && statement.Next()) {
+        statement.Close();
+        throw Exception(QStringLiteral("A frissítő SQL nincsen eléggé konkrétizálva!"));
+    }
+    statement.Close();
+    if (selfStarted)
+        EndTransaction(transaction, true, true);
+    undo.Dismiss();
     FSelfUpdating = false;
 }
 
@@ -574,18 +568,15 @@ void TIBMemTable::CreateOwnFieldDefs()
     if (!FDatabase->Connected())
         FDatabase->Open();
     const bool selfStarted = BeginTransaction(FTransaction);
-    try {
-        select.SetParamCheck(true);
-        select.SetTransaction(FTransaction);
-        select.Prepare();
-        FieldDefs().Clear();
-        TIBQuery::ColumnFieldDefs(select, FieldDefs());
-        select.SetParamCheck(FParamCheck);
-        EndTransaction(FTransaction, true, selfStarted);
-    } catch (...) {
-        EndTransaction(FTransaction, false, selfStarted);
-        throw;
-    }
+    TScopeGuard rollback([&] { EndTransaction(FTransaction, false, selfStarted); });
+    select.SetParamCheck(true);
+    select.SetTransaction(FTransaction);
+    select.Prepare();
+    FieldDefs().Clear();
+    TIBQuery::ColumnFieldDefs(select, FieldDefs());
+    select.SetParamCheck(FParamCheck);
+    EndTransaction(FTransaction, true, selfStarted);
+    rollback.Dismiss();
 }
 
 } // namespace tp

@@ -4,6 +4,7 @@
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Form.h"
 
@@ -149,33 +150,30 @@ QString GetFormTranslations(const QString &FormName, bool Reload)
         TIBTransaction &transaction = *hot->TrlTrans;
         TIBSQL &statement = *hot->TrlSQL;
         transaction.StartTransaction();
-        try {
-            statement.ParamByName(QStringLiteral("FRMNAM")).SetValue(window);
-            statement.ParamByName(QStringLiteral("NYEKOD")).SetValue(language);
-            statement.ExecQuery();
-            while (!statement.Eof()) {
-                try {
-                    cache.Append();
-                    cache.FieldByName(QStringLiteral("FRMNAM"))->SetAsString(window);
-                    cache.FieldByName(QStringLiteral("NYEKOD"))->SetAsInteger(language);
-                    cache.FieldByName(QStringLiteral("COMNAM"))
-                        ->SetAsString(Trim(statement.FieldByName(QStringLiteral("COMNAM")).AsString()));
-                    cache.FieldByName(QStringLiteral("TRANSL"))
-                        ->SetAsString(Trim(statement.FieldByName(QStringLiteral("TRANSL")).AsString()));
-                    cache.Post();
-                } catch (const Exception &) {
-                    // A row that does not fit the cache is left out; the others still load.
-                    if (cache.State() != TDataSetState::dsBrowse)
-                        cache.Cancel();
-                }
-                statement.Next();
+        // The reading transaction is committed also when a read fails.
+        TScopeGuard end([&] {
+            statement.Close();
+            transaction.Commit();
+        });
+        statement.ParamByName(QStringLiteral("FRMNAM")).SetValue(window);
+        statement.ParamByName(QStringLiteral("NYEKOD")).SetValue(language);
+        statement.ExecQuery();
+        while (!statement.Eof()) {
+            try {
+                cache.Append();
+                cache.FieldByName(QStringLiteral("FRMNAM"))->SetAsString(window);
+                cache.FieldByName(QStringLiteral("NYEKOD"))->SetAsInteger(language);
+                cache.FieldByName(QStringLiteral("COMNAM"))
+                    ->SetAsString(Trim(statement.FieldByName(QStringLiteral("COMNAM")).AsString()));
+                cache.FieldByName(QStringLiteral("TRANSL"))
+                    ->SetAsString(Trim(statement.FieldByName(QStringLiteral("TRANSL")).AsString()));
+                cache.Post();
+            } catch (const Exception &) {
+                // A row that does not fit the cache is left out; the others still load.
+                if (cache.State() != TDataSetState::dsBrowse)
+                    cache.Cancel();
             }
-            statement.Close();
-            transaction.Commit();
-        } catch (...) {
-            statement.Close();
-            transaction.Commit();
-            throw;
+            statement.Next();
         }
     }
 

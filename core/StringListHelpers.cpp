@@ -1,5 +1,6 @@
 #include "core/StringListHelpers.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <vector>
@@ -110,17 +111,12 @@ void SetDelimitedTextWith(TStringList &list, QChar delimiter, QChar quoteChar, c
     list.SetDelimiter(delimiter);
     list.SetQuoteChar(quoteChar);
     list.SetStrictDelimiter(true);
-    try {
-        list.SetDelimitedText(text);
-    } catch (...) {
+    TScopeGuard restore([&] {
         list.SetDelimiter(oldDelimiter);
         list.SetQuoteChar(oldQuote);
         list.SetStrictDelimiter(oldStrict);
-        throw;
-    }
-    list.SetDelimiter(oldDelimiter);
-    list.SetQuoteChar(oldQuote);
-    list.SetStrictDelimiter(oldStrict);
+    });
+    list.SetDelimitedText(text);
 }
 
 void SetStringsText(TStringList &list, const QString &text)

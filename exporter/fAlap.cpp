@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -628,12 +629,9 @@ void TfAlap::UjBTNClick()
     if (PahT->State() != TDataSetState::dsBrowse)
         return;
     SetEditLayout(true);
-    try {
-        PahT->Insert();
-    } catch (...) {
-        SetEditLayout(false);
-        throw;
-    }
+    TScopeGuard undo([this] { SetEditLayout(false); });
+    PahT->Insert();
+    undo.Dismiss();
     PahNevEdit->setFocus();
 }
 
@@ -642,12 +640,9 @@ void TfAlap::ModositBTNClick()
     if (PahT->State() != TDataSetState::dsBrowse)
         return;
     SetEditLayout(true);
-    try {
-        PahT->Edit();
-    } catch (...) {
-        SetEditLayout(false);
-        throw;
-    }
+    TScopeGuard undo([this] { SetEditLayout(false); });
+    PahT->Edit();
+    undo.Dismiss();
     PahNevEdit->setFocus();
 }
 
@@ -865,13 +860,10 @@ void TfAlap::SetKonver(const QString &value)
     if (PahT->IsEmpty())
         return;
     PahT->Edit();
-    try {
-        PahT->FieldByName(QStringLiteral("KONVER"))->SetAsString(value);
-        PahT->Post();
-    } catch (...) {
-        PahT->Cancel();
-        throw;
-    }
+    TScopeGuard cancel([this] { PahT->Cancel(); });
+    PahT->FieldByName(QStringLiteral("KONVER"))->SetAsString(value);
+    PahT->Post();
+    cancel.Dismiss();
 }
 
 void TfAlap::SetKonverAll(const QString &value)
@@ -882,19 +874,14 @@ void TfAlap::SetKonverAll(const QString &value)
     // Posting may move a row within the list's order: the rows are visited by their bookmarks.
     QList<TBookmark> rows;
     PahT->DisableControls();
-    try {
-        for (PahT->First(); !PahT->Eof(); PahT->Next())
-            rows.append(PahT->GetBookmark());
-        for (TBookmark row : rows) {
-            PahT->GotoBookmark(row);
-            SetKonver(value);
-        }
-        PahT->GotoBookmark(current);
-    } catch (...) {
-        PahT->EnableControls();
-        throw;
+    TScopeGuard enable([this] { PahT->EnableControls(); });
+    for (PahT->First(); !PahT->Eof(); PahT->Next())
+        rows.append(PahT->GetBookmark());
+    for (TBookmark row : rows) {
+        PahT->GotoBookmark(row);
+        SetKonver(value);
     }
-    PahT->EnableControls();
+    PahT->GotoBookmark(current);
 }
 
 void TfAlap::PahGridDrawColumnCell(TDBGrid *sender, TCanvas &canvas, const QRect &rect, int row, TColumn *column)

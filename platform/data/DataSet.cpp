@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,18 +37,17 @@ void TDataSet::SetActive(bool value)
         return;
     if (value) {
         Notify(BeforeOpen);
-        try {
-            InternalOpen();
-            BindFields();
-            CalculateAll();
-            ApplyFilter();
-            InternalInitRecords();
-        } catch (...) {
+        TScopeGuard undo([this] {
             UnbindFields();
             FRecords.Clear();
             InternalClose();
-            throw;
-        }
+        });
+        InternalOpen();
+        BindFields();
+        CalculateAll();
+        ApplyFilter();
+        InternalInitRecords();
+        undo.Dismiss();
         FCurrent = FRecords.IsEmpty() ? -1 : 0;
         FBof = true;
         FEof = FRecords.IsEmpty();
@@ -216,13 +216,12 @@ void TDataSet::BeginInsert(bool append)
     FInsertPosition = append || FCurrent < 0 ? FRecords.Count() : FCurrent;
     FEditBuffer = EmptyRecord();
     SetState(TDataSetState::dsInsert);
-    try {
-        DoOnNewRecord();
-    } catch (...) {
+    TScopeGuard undo([this] {
         FEditBuffer.clear();
         SetState(TDataSetState::dsBrowse);
-        throw;
-    }
+    });
+    DoOnNewRecord();
+    undo.Dismiss();
     FModified = false;
     DataEvent(TDataEvent::deDataSetChange);
     Notify(AfterInsert);
@@ -365,12 +364,9 @@ void TDataSet::SetFilter(const QString &text)
         CheckBrowseMode();
     const QString previous = FFilter;
     FFilter = text;
-    try {
-        Refilter();
-    } catch (...) {
-        FFilter = previous;
-        throw;
-    }
+    TScopeGuard undo([this, &previous] { FFilter = previous; });
+    Refilter();
+    undo.Dismiss();
 }
 
 void TDataSet::Refilter()
@@ -400,15 +396,11 @@ void TDataSet::ApplyFilter()
         FState = TDataSetState::dsFilter;
         FTempBuffer = const_cast<TRecordStore::TRecord *>(&record);
         bool accept = true;
-        try {
-            OnFilterRecord(this, accept);
-        } catch (...) {
+        TScopeGuard restore([this, saved] {
             FState = saved;
             FTempBuffer = nullptr;
-            throw;
-        }
-        FState = saved;
-        FTempBuffer = nullptr;
+        });
+        OnFilterRecord(this, accept);
         return accept;
     });
 }
@@ -423,17 +415,13 @@ void TDataSet::CalculateFields(TRecordStore::TRecord &record)
     const TDataSetState saved = FState;
     FState = TDataSetState::dsCalcFields;
     FTempBuffer = &record;
-    try {
-        for (std::size_t i = static_cast<std::size_t>(FFieldDefs.Count()); i < record.size(); ++i)
-            record[i] = Variant::Null();
-        Notify(OnCalcFields);
-    } catch (...) {
+    TScopeGuard restore([this, saved] {
         FState = saved;
         FTempBuffer = nullptr;
-        throw;
-    }
-    FState = saved;
-    FTempBuffer = nullptr;
+    });
+    for (std::size_t i = static_cast<std::size_t>(FFieldDefs.Count()); i < record.size(); ++i)
+        record[i] = Variant::Null();
+    Notify(OnCalcFields);
 }
 
 void TDataSet::CalculateAll()

@@ -1,5 +1,6 @@
 #include "platform/data/MemDataSet.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include <QCollator>
 #include <QLocale>
 
@@ -47,7 +48,9 @@ void TMemDataSet::LoadFromDataSet(TDataSet *source)
     FPending.clear();
     const TBookmark bookmark = source->GetBookmark();
     source->DisableControls();
-    try {
+    {
+        TScopeGuard enable([source] { source->EnableControls(); });
+        TScopeGuard drop([this] { FPending.clear(); });
         for (source->First(); !source->Eof(); source->Next()) {
             TRecordStore::TRecord record;
             for (int i = 0; i < source->FieldCount(); ++i)
@@ -56,12 +59,8 @@ void TMemDataSet::LoadFromDataSet(TDataSet *source)
         }
         if (source->BookmarkValid(bookmark))
             source->GotoBookmark(bookmark);
-    } catch (...) {
-        source->EnableControls();
-        FPending.clear();
-        throw;
+        drop.Dismiss();
     }
-    source->EnableControls();
     Open();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace tp {
 
@@ -64,20 +65,19 @@ void TIBScript::ExecuteScript()
     const bool started = !FTransaction->InTransaction();
     if (started)
         FTransaction->StartTransaction();
-    try {
-        for (const QString &sql : statements) {
-            // A snapshot begun before a definition does not see its object: a
-            // transaction of the script's own starts again after each one.
-            if (ExecuteStatement(sql) && started) {
-                FTransaction->Commit();
-                FTransaction->StartTransaction();
-            }
-        }
-    } catch (...) {
+    TScopeGuard rollback([&] {
         if (started && FTransaction && FTransaction->InTransaction())
             FTransaction->Rollback();
-        throw;
+    });
+    for (const QString &sql : statements) {
+        // A snapshot begun before a definition does not see its object: a
+        // transaction of the script's own starts again after each one.
+        if (ExecuteStatement(sql) && started) {
+            FTransaction->Commit();
+            FTransaction->StartTransaction();
+        }
     }
+    rollback.Dismiss();
     if (started)
         FTransaction->Commit();
 }
