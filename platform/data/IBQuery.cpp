@@ -172,22 +172,22 @@ std::vector<int> TIBQuery::ColumnFieldDefs(const TIBSQL &statement, TFieldDefs &
         TFieldType type = TFieldType::ftUnknown;
         int size = 0;
         switch (column.SQLType()) {
-        case SQL_VARYING: case SQL_TEXT:
-            type = column.SQLType() == SQL_TEXT ? TFieldType::ftFixedChar : TFieldType::ftString;
+        case IBSQLType::Varying: case IBSQLType::Text:
+            type = column.SQLType() == IBSQLType::Text ? TFieldType::ftFixedChar : TFieldType::ftString;
             size = column.Size() / BytesPerChar(column.SQLSubtype() & 0xFF);
             break;
-        case SQL_SHORT: type = scale == 0 ? TFieldType::ftSmallint : TFieldType::ftBCD; break;
-        case SQL_LONG: type = scaled(TFieldType::ftInteger); break;
-        case SQL_INT64: type = scaled(TFieldType::ftLargeint); break;
-        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: type = TFieldType::ftFloat; break;
-        case SQL_TIMESTAMP: type = TFieldType::ftDateTime; break;
-        case SQL_TYPE_TIME: type = TFieldType::ftTime; break;
-        case SQL_TYPE_DATE: type = TFieldType::ftDate; break;
-        case SQL_BLOB:
-            type = column.SQLSubtype() == isc_blob_text ? TFieldType::ftMemo : TFieldType::ftBlob;
+        case IBSQLType::Short: type = scale == 0 ? TFieldType::ftSmallint : TFieldType::ftBCD; break;
+        case IBSQLType::Long: type = scaled(TFieldType::ftInteger); break;
+        case IBSQLType::Int64: type = scaled(TFieldType::ftLargeint); break;
+        case IBSQLType::Float: case IBSQLType::Double: case IBSQLType::DFloat: type = TFieldType::ftFloat; break;
+        case IBSQLType::Timestamp: type = TFieldType::ftDateTime; break;
+        case IBSQLType::Time: type = TFieldType::ftTime; break;
+        case IBSQLType::Date: type = TFieldType::ftDate; break;
+        case IBSQLType::Blob:
+            type = column.IsTextBlob() ? TFieldType::ftMemo : TFieldType::ftBlob;
             size = 8;
             break;
-        case SQL_BOOLEAN: type = TFieldType::ftBoolean; break;
+        case IBSQLType::Boolean: type = TFieldType::ftBoolean; break;
         default: continue;
         }
         if (type == TFieldType::ftBCD)

@@ -1,5 +1,6 @@
 #include "platform/db/IBDatabase.h"
 
+#include "platform/db/IBApi.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBParamBlock.h"
 #include "platform/db/IBTransaction.h"
@@ -16,10 +17,10 @@ TIBDatabase::~TIBDatabase()
     } catch (const Exception &e) {
         // Nothing can be raised from here; the engine drops what is left on detach.
         qWarning("TIBDatabase: closing on destruction failed: %s", e.what());
-        if (FHandle != 0) {
-            ISC_STATUS_ARRAY status;
-            isc_detach_database(status, &FHandle);
-            FHandle = 0;
+        if (FHandle.Assigned()) {
+            TIBStatus status;
+            isc_detach_database(status, Raw(FHandle));
+            FHandle.Clear();
         }
     }
 }
@@ -42,10 +43,10 @@ void TIBDatabase::SetConnected(bool value)
         return;
     }
     emit BeforeDisconnect();
-    ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &FHandle);
-    IBCheck(status);
-    FHandle = 0;
+    TIBStatus status;
+    isc_detach_database(status, Raw(FHandle));
+    status.Check("detach database");
+    FHandle.Clear();
 }
 
 void TIBDatabase::DoConnect()
@@ -54,11 +55,11 @@ void TIBDatabase::DoConnect()
     const QByteArray name = FDatabaseName.toUtf8();
     const QString charset = CharacterSet();
     FUtf8 = charset == QLatin1String("UTF8") || charset == QLatin1String("UNICODE_FSS");
-    ISC_STATUS_ARRAY status;
-    isc_db_handle handle = 0;
-    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+    TIBStatus status;
+    TIBHandle handle;
+    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), Raw(handle),
                         static_cast<short>(dpb.size()), dpb.constData());
-    IBCheck(status);
+    status.Check("attach database");
     FHandle = handle;
 }
 
@@ -90,14 +91,14 @@ void TIBDatabase::CreateDatabase()
         sql += QStringLiteral(" password ") + quoted(password);
     sql += QStringLiteral(" page_size 8192 default character set UTF8");
     const QByteArray bytes = sql.toUtf8();
-    ISC_STATUS_ARRAY status;
+    TIBStatus status;
     isc_db_handle handle = 0;
     isc_tr_handle transaction = 0;
     isc_dsql_execute_immediate(status, &handle, &transaction, static_cast<unsigned short>(bytes.size()),
                                bytes.constData(), static_cast<unsigned short>(FSQLDialect), nullptr);
-    IBCheck(status);
+    status.Check("create database");
     isc_detach_database(status, &handle);
-    IBCheck(status);
+    status.Check("detach database");
 }
 
 QString TIBDatabase::CharacterSet() const

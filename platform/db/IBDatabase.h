@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/db/IBError.h"
+#include "platform/db/IBHandle.h"
 #include "platform/db/IBSQLMonitor.h"
 #include "platform/rtl/Component.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QStringList>
-#include <ibase.h>
 
 namespace tp {
 
@@ -36,7 +37,7 @@ public:
     TTraceFlags TraceFlags() const { return FTraceFlags; }
     void SetTraceFlags(TTraceFlags flags) { FTraceFlags = flags; }
 
-    bool Connected() const { return FHandle != 0; }
+    bool Connected() const { return FHandle.Assigned(); }
     void SetConnected(bool value);
     void Open() { SetConnected(true); }
     // Ends the open transactions of this connection by their default action,
@@ -50,7 +51,7 @@ public:
     // of Params, UTF8 as default character set and pages of 8 KB; leaves it closed.
     void CreateDatabase();
 
-    isc_db_handle *Handle() { return &FHandle; }
+    TIBHandle &Handle() { return FHandle; }
     // lc_ctype of Params in upper case, "NONE" when absent.
     QString CharacterSet() const;
     QByteArray EncodeString(const QString &text) const;
@@ -70,7 +71,7 @@ private:
     QStringList FParams;
     int FSQLDialect = 3;
     TTraceFlags FTraceFlags;
-    isc_db_handle FHandle = 0;
+    TIBHandle FHandle;
     QPointer<TIBTransaction> FDefaultTransaction;
     bool FUtf8 = false;
 };

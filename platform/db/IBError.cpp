@@ -1,8 +1,14 @@
 #include "platform/db/IBError.h"
 
-#include <QStringList>
+#include <utility>
 
 namespace tp {
+
+EIBError::EIBError(QString message, long sqlCode, long ibErrorCode, QString operation, QString sql)
+    : EDatabaseError(std::move(message)), FSQLCode(sqlCode), FIBErrorCode(ibErrorCode),
+      FOperation(std::move(operation)), FSQL(std::move(sql))
+{
+}
 
 QString IBClientErrorText(TIBClientError error)
 {
@@ -38,26 +44,6 @@ void IBClientError(TIBClientError error, const QString &arg)
     QString text = IBClientErrorText(error);
     text.replace(QStringLiteral("%s"), arg);
     throw EIBClientError(text);
-}
-
-void IBDatabaseError(const ISC_STATUS *status)
-{
-    long errorCode = 0;
-    if (status[0] == isc_arg_gds)
-        errorCode = static_cast<long>(status[1]);
-    const long sqlCode = isc_sqlcode(status);
-    QStringList lines;
-    const ISC_STATUS *cursor = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
-        lines << QString::fromUtf8(buffer);
-    throw EIBError(lines.join(QLatin1Char('\n')), sqlCode, errorCode);
-}
-
-void IBCheck(const ISC_STATUS *status)
-{
-    if (status[0] == isc_arg_gds && status[1] != 0)
-        IBDatabaseError(status);
 }
 
 } // namespace tp

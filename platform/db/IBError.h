@@ -3,9 +3,33 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QString>
-#include <ibase.h>
 
 namespace tp {
+
+// An error reported by the database engine: its message text, SQL code and error
+// code, with what the layer was doing (e.g. "prepare", "fetch") and, for a
+// statement, its SQL text.
+class EIBError : public EDatabaseError {
+public:
+    EIBError(QString message, long sqlCode, long ibErrorCode, QString operation = QString(), QString sql = QString());
+    long SQLCode() const { return FSQLCode; }
+    long IBErrorCode() const { return FIBErrorCode; }
+    const QString &Operation() const { return FOperation; }
+    // Empty for an error outside a statement.
+    const QString &SQL() const { return FSQL; }
+
+private:
+    long FSQLCode;
+    long FIBErrorCode;
+    QString FOperation;
+    QString FSQL;
+};
+
+// An error the database access layer raises itself, before or without the engine.
+class EIBClientError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // The access layer's own failures, raised as EIBClientError with fixed texts.
 enum class TIBClientError {
@@ -36,11 +60,5 @@ enum class TIBClientError {
 QString IBClientErrorText(TIBClientError error);
 // Raises EIBClientError; `arg` fills the "%s" of the texts that have one.
 [[noreturn]] void IBClientError(TIBClientError error, const QString &arg = QString());
-
-// Raises EIBError from a failed call's status vector: the engine's message lines
-// joined with line breaks, its SQL code and its first error code.
-[[noreturn]] void IBDatabaseError(const ISC_STATUS *status);
-// Raises when `status` reports a failure (its second element is not zero).
-void IBCheck(const ISC_STATUS *status);
 
 } // namespace tp

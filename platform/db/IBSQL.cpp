@@ -1,9 +1,12 @@
 #include "platform/db/IBSQL.h"
 
+#include "platform/db/IBApi.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBInfoReader.h"
 #include "platform/db/IBSQLMonitor.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <map>
 
@@ -153,20 +156,17 @@ void TIBSQL::Prepare()
         IBClientError(TIBClientError::EmptySQLStatement);
     const TIBParsedSQL parsed = FParamCheck ? ParseNamedParams(FSQL) : TIBParsedSQL{FSQL, {}};
     const QByteArray text = FDatabase->EncodeString(parsed.sql);
-    ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, FDatabase->Handle(), &FHandle);
-    IBCheck(status);
-    try {
-        isc_dsql_prepare(status, FTransaction->Handle(), &FHandle, static_cast<unsigned short>(text.size()),
-                         text.constData(), static_cast<unsigned short>(FDatabase->SQLDialect()), nullptr);
-        IBCheck(status);
-        ReadStatementType();
-        Describe(true, {});
-        Describe(false, parsed.names);
-    } catch (...) {
-        FreeHandle();
-        throw;
-    }
+    TIBStatus status;
+    isc_dsql_allocate_statement(status, Raw(FDatabase->Handle()), Raw(FHandle));
+    status.Check("allocate statement", FSQL);
+    TScopeGuard freeHandle([this] { FreeHandle(); });
+    isc_dsql_prepare(status, Raw(FTransaction->Handle()), Raw(FHandle), static_cast<unsigned short>(text.size()),
+                     text.constData(), static_cast<unsigned short>(FDatabase->SQLDialect()), nullptr);
+    status.Check("prepare", FSQL);
+    ReadStatementType();
+    Describe(true, {});
+    Describe(false, parsed.names);
+    freeHandle.Dismiss();
     if (FDatabase->TraceFlags().Contains(TTraceFlag::tfQPrepare))
         TIBSQLMonitor::Report(TTraceFlag::tfQPrepare, TraceName(), QStringLiteral("Prepare"), FSQL);
 }
@@ -190,28 +190,27 @@ void TIBSQL::ReadStatementType()
     };
     const char items[] = {isc_info_sql_stmt_type};
     char buffer[16] = {};
-    ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &FHandle, sizeof items, items, sizeof buffer, buffer);
-    IBCheck(status);
+    TIBStatus status;
+    isc_dsql_sql_info(status, Raw(FHandle), sizeof items, items, sizeof buffer, buffer);
+    status.Check("read statement type", FSQL);
     FSQLType = TIBSQLTypes::SQLUnknown;
-    if (buffer[0] != isc_info_sql_stmt_type)
+    TIBInfoReader reader(buffer, sizeof buffer);
+    if (!reader.Next() || reader.Item() != isc_info_sql_stmt_type)
         return;
-    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
-    const auto code = static_cast<int>(isc_vax_integer(buffer + 3, length));
-    if (auto t = types.find(code); t != types.end())
+    if (auto t = types.find(static_cast<int>(reader.Integer())); t != types.end())
         FSQLType = t->second;
 }
 
 void TIBSQL::Describe(bool output, const QStringList &names)
 {
     std::unique_ptr<char[]> buffer = NewDA(1);
-    ISC_STATUS_ARRAY status;
+    TIBStatus status;
     auto describe = [&] {
         if (output)
-            isc_dsql_describe(status, &FHandle, SQLDA_VERSION1, DA(buffer));
+            isc_dsql_describe(status, Raw(FHandle), SQLDA_VERSION1, DA(buffer));
         else
-            isc_dsql_describe_bind(status, &FHandle, SQLDA_VERSION1, DA(buffer));
-        IBCheck(status);
+            isc_dsql_describe_bind(status, Raw(FHandle), SQLDA_VERSION1, DA(buffer));
+        status.Check(output ? "describe columns" : "describe parameters", FSQL);
     };
     describe();
     if (DA(buffer)->sqld > DA(buffer)->sqln) {
@@ -219,18 +218,22 @@ void TIBSQL::Describe(bool output, const QStringList &names)
         describe();
     }
     XSQLDA *da = DA(buffer);
+    auto newVar = [this](int index, const XSQLVAR &described, const QString &name) {
+        return std::unique_ptr<TIBXSQLVAR>(
+            new TIBXSQLVAR(this, index, std::make_unique<TIBXSQLVAR::TEngineVar>(described), name));
+    };
     std::map<QString, TIBXSQLVAR *> byName;
     for (int i = 0; i < da->sqld; ++i) {
         const XSQLVAR &described = da->sqlvar[i];
         if (output) {
             const QString alias = QString::fromUtf8(described.aliasname, described.aliasname_length);
-            auto &var = FFields.emplace_back(std::make_unique<TIBXSQLVAR>(this, i, described, alias));
+            auto &var = FFields.emplace_back(newVar(i, described, alias));
             var->BindForOutput();
-            da->sqlvar[i] = var->Var();
+            da->sqlvar[i] = var->FEngine->Var;
             continue;
         }
         const QString name = names.value(i);
-        auto &var = FParamVars.emplace_back(std::make_unique<TIBXSQLVAR>(this, i, described, name));
+        auto &var = FParamVars.emplace_back(newVar(i, described, name));
         var->Clear();
         auto first = byName.find(name);
         if (name.isEmpty() || first == byName.end()) {
@@ -253,29 +256,30 @@ void TIBSQL::ExecQuery()
     if (!FParamVars.empty()) {
         in = DA(FInDA);
         for (std::size_t i = 0; i < FParamVars.size(); ++i)
-            in->sqlvar[i] = FParamVars[i]->Var();
+            in->sqlvar[i] = FParamVars[i]->FEngine->Var;
     }
     if (FDatabase->TraceFlags().Contains(TTraceFlag::tfQExecute))
         TIBSQLMonitor::Report(TTraceFlag::tfQExecute, TraceName(), QStringLiteral("Execute"), FSQL);
     const auto dialect = static_cast<unsigned short>(FDatabase->SQLDialect());
-    ISC_STATUS_ARRAY status;
+    TIBStatus status;
     switch (FSQLType) {
     case TIBSQLTypes::SQLSelect: case TIBSQLTypes::SQLSelectForUpdate:
-        isc_dsql_execute(status, FTransaction->Handle(), &FHandle, dialect, in);
-        IBCheck(status);
+        isc_dsql_execute(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in);
+        status.Check("open cursor", FSQL);
         FCursorOpen = true;
         FEof = false;
         if (FGoToFirstRecordOnExecute)
             Next();
         break;
     case TIBSQLTypes::SQLExecProcedure:
-        isc_dsql_execute2(status, FTransaction->Handle(), &FHandle, dialect, in, FFields.empty() ? nullptr : DA(FOutDA));
-        IBCheck(status);
+        isc_dsql_execute2(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in,
+                          FFields.empty() ? nullptr : DA(FOutDA));
+        status.Check("execute procedure", FSQL);
         FEof = FFields.empty();
         break;
     default:
-        isc_dsql_execute(status, FTransaction->Handle(), &FHandle, dialect, in);
-        IBCheck(status);
+        isc_dsql_execute(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in);
+        status.Check("execute", FSQL);
         FEof = true;
         break;
     }
@@ -287,14 +291,14 @@ bool TIBSQL::Next()
         IBClientError(TIBClientError::CursorNotOpen);
     if (FEof)
         return false;
-    ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &FHandle, static_cast<unsigned short>(FDatabase->SQLDialect()),
+    TIBStatus status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, Raw(FHandle), static_cast<unsigned short>(FDatabase->SQLDialect()),
                                          DA(FOutDA));
     if (rc == 100) {
         FEof = true;
         return false;
     }
-    IBCheck(status);
+    status.Check("fetch", FSQL);
     return true;
 }
 
@@ -304,9 +308,9 @@ void TIBSQL::Close()
         return;
     FCursorOpen = false;
     FEof = true;
-    ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &FHandle, DSQL_close);
-    IBCheck(status);
+    TIBStatus status;
+    isc_dsql_free_statement(status, Raw(FHandle), DSQL_close);
+    status.Check("close cursor", FSQL);
 }
 
 void TIBSQL::FreeHandle()
@@ -319,12 +323,12 @@ void TIBSQL::FreeHandle()
     FOutDA.reset();
     FInDA.reset();
     FSQLType = TIBSQLTypes::SQLUnknown;
-    if (FHandle == 0)
+    if (!FHandle.Assigned())
         return;
-    ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &FHandle, DSQL_drop);
-    FHandle = 0;
-    IBCheck(status);
+    TIBStatus status;
+    isc_dsql_free_statement(status, Raw(FHandle), DSQL_drop);
+    FHandle.Clear();
+    status.Check("free statement", FSQL);
 }
 
 void TIBSQL::OnTransactionEnding()
@@ -334,8 +338,8 @@ void TIBSQL::OnTransactionEnding()
     FCursorOpen = false;
     FEof = true;
     // Ending the transaction closes the cursor anyway; a failure here changes nothing.
-    ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &FHandle, DSQL_close);
+    TIBStatus status;
+    isc_dsql_free_statement(status, Raw(FHandle), DSQL_close);
 }
 
 void TIBSQL::OnDisconnecting()
@@ -344,7 +348,7 @@ void TIBSQL::OnDisconnecting()
         FreeHandle();
     } catch (const EIBError &) {
         // Detaching frees every statement of the connection anyway.
-        FHandle = 0;
+        FHandle.Clear();
     }
 }
 
@@ -354,20 +358,16 @@ int TIBSQL::RowsAffected() const
         return -1;
     const char items[] = {isc_info_sql_records};
     char buffer[64] = {};
-    ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, const_cast<isc_stmt_handle *>(&FHandle), sizeof items, items, sizeof buffer, buffer);
-    IBCheck(status);
-    if (buffer[0] != isc_info_sql_records)
+    TIBStatus status;
+    // The engine's call takes the handle's address although it only reads it.
+    isc_dsql_sql_info(status, Raw(const_cast<TIBHandle &>(FHandle)), sizeof items, items, sizeof buffer, buffer);
+    status.Check("read affected rows", FSQL);
+    TIBInfoReader reader(buffer, sizeof buffer);
+    if (!reader.Next() || reader.Item() != isc_info_sql_records)
         return -1;
     std::map<int, int> counts;
-    const char *p = buffer + 3;
-    while (p < buffer + sizeof buffer && *p != isc_info_end) {
-        const int item = *p++;
-        const auto length = static_cast<short>(isc_vax_integer(p, 2));
-        p += 2;
-        counts[item] = static_cast<int>(isc_vax_integer(p, length));
-        p += length;
-    }
+    for (TIBInfoReader cluster = reader.Items(); cluster.Next();)
+        counts[cluster.Item()] = static_cast<int>(cluster.Integer());
     switch (FSQLType) {
     case TIBSQLTypes::SQLInsert: return counts[isc_info_req_insert_count];
     case TIBSQLTypes::SQLUpdate: return counts[isc_info_req_update_count];

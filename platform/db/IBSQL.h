@@ -2,13 +2,13 @@
 
 #include "platform/db/IBXSQLVAR.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBHandle.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <ibase.h>
 #include <memory>
 #include <vector>
 
@@ -54,7 +54,7 @@ public:
     void SetGoToFirstRecordOnExecute(bool value) { FGoToFirstRecordOnExecute = value; }
 
     void Prepare();
-    bool Prepared() const { return FHandle != 0; }
+    bool Prepared() const { return FHandle.Assigned(); }
     TIBSQLTypes SQLType() const { return FSQLType; }
     // Runs the statement (preparing it first when needed). A select opens its
     // cursor; an executed procedure (or a statement with a returning clause)
@@ -97,7 +97,7 @@ private:
     QString FSQL;
     bool FParamCheck = true;
     bool FGoToFirstRecordOnExecute = true;
-    isc_stmt_handle FHandle = 0;
+    TIBHandle FHandle;
     TIBSQLTypes FSQLType = TIBSQLTypes::SQLUnknown;
     bool FCursorOpen = false;
     bool FEof = true;

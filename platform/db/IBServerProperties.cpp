@@ -1,5 +1,7 @@
 #include "platform/db/IBServerProperties.h"
 
+#include "platform/db/IBApi.h"
+#include "platform/db/IBInfoReader.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBParamBlock.h"
 
@@ -9,10 +11,10 @@ TIBServerProperties::TIBServerProperties(QObject *owner) : TComponent(owner) {}
 
 TIBServerProperties::~TIBServerProperties()
 {
-    if (FHandle != 0) {
+    if (FHandle.Assigned()) {
         // Nothing can be raised from here; the handle is gone either way.
-        ISC_STATUS_ARRAY status;
-        isc_service_detach(status, &FHandle);
+        TIBStatus status;
+        isc_service_detach(status, Raw(FHandle));
     }
 }
 
@@ -23,11 +25,11 @@ void TIBServerProperties::Attach()
     const QByteArray spb = IBParamBlock::ServiceParams(FParams);
     const QByteArray service = FServerName.isEmpty() ? QByteArray("service_mgr")
                                                      : (FServerName + QStringLiteral(":service_mgr")).toUtf8();
-    ISC_STATUS_ARRAY status;
-    isc_svc_handle handle = 0;
-    isc_service_attach(status, static_cast<unsigned short>(service.size()), service.constData(), &handle,
+    TIBStatus status;
+    TIBHandle handle;
+    isc_service_attach(status, static_cast<unsigned short>(service.size()), service.constData(), Raw(handle),
                        static_cast<unsigned short>(spb.size()), spb.constData());
-    IBCheck(status);
+    status.Check("attach service manager");
     FHandle = handle;
 }
 
@@ -35,10 +37,10 @@ void TIBServerProperties::Detach()
 {
     if (!Active())
         return;
-    ISC_STATUS_ARRAY status;
-    isc_service_detach(status, &FHandle);
-    FHandle = 0;
-    IBCheck(status);
+    TIBStatus status;
+    isc_service_detach(status, Raw(FHandle));
+    FHandle.Clear();
+    status.Check("detach service manager");
 }
 
 void TIBServerProperties::FetchVersionInfo()
@@ -47,27 +49,18 @@ void TIBServerProperties::FetchVersionInfo()
         IBClientError(TIBClientError::ServiceNotActive);
     const char items[] = {isc_info_svc_server_version, isc_info_svc_implementation, isc_info_svc_version};
     char buffer[1024] = {};
-    ISC_STATUS_ARRAY status;
-    isc_service_query(status, &FHandle, nullptr, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
-    IBCheck(status);
+    TIBStatus status;
+    isc_service_query(status, Raw(FHandle), nullptr, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+    status.Check("query service manager");
     TVersionInfo info;
-    const char *p = buffer;
-    const char *end = buffer + sizeof buffer;
-    while (p < end && *p != isc_info_end) {
-        const char item = *p++;
-        if (item == isc_info_svc_version) {
-            info.ServiceVersion = static_cast<int>(isc_vax_integer(p, 4));
-            p += 4;
-            continue;
-        }
-        const auto length = static_cast<unsigned short>(isc_vax_integer(p, 2));
-        p += 2;
-        const QString text = QString::fromUtf8(p, length).trimmed();
-        p += length;
-        if (item == isc_info_svc_server_version)
-            info.ServerVersion = text;
-        else if (item == isc_info_svc_implementation)
-            info.ServerImplementation = text;
+    TIBInfoReader reader(buffer, sizeof buffer, {isc_info_svc_version});
+    while (reader.Next()) {
+        if (reader.Item() == isc_info_svc_version)
+            info.ServiceVersion = static_cast<int>(reader.Integer());
+        else if (reader.Item() == isc_info_svc_server_version)
+            info.ServerVersion = reader.Text().trimmed();
+        else if (reader.Item() == isc_info_svc_implementation)
+            info.ServerImplementation = reader.Text().trimmed();
         else
             break;
     }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/db/IBError.h"
+#include "platform/db/IBHandle.h"
 #include "platform/rtl/Component.h"
 
 #include <QString>
 #include <QStringList>
-#include <ibase.h>
 
 namespace tp {
 
@@ -29,7 +30,7 @@ public:
     QStringList &Params() { return FParams; }
     void SetParams(const QStringList &lines) { FParams = lines; }
 
-    bool Active() const { return FHandle != 0; }
+    bool Active() const { return FHandle.Assigned(); }
     void Attach();
     void Detach();
     // Asks the attached service manager for its versions.
@@ -39,7 +40,7 @@ public:
 private:
     QString FServerName;
     QStringList FParams;
-    isc_svc_handle FHandle = 0;
+    TIBHandle FHandle;
     TVersionInfo FVersionInfo;
 };
 

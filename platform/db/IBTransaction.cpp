@@ -1,6 +1,7 @@
 #include "platform/db/IBTransaction.h"
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBApi.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBParamBlock.h"
 
@@ -40,11 +41,11 @@ void TIBTransaction::StartTransaction()
     if (InTransaction())
         IBClientError(TIBClientError::TransactionActive);
     const QByteArray tpb = IBParamBlock::TransactionParams(FParams);
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle handle = 0;
-    isc_start_transaction(status, &handle, 1, FDefaultDatabase->Handle(), static_cast<unsigned short>(tpb.size()),
-                          tpb.constData());
-    IBCheck(status);
+    TIBStatus status;
+    TIBHandle handle;
+    isc_start_transaction(status, Raw(handle), 1, Raw(FDefaultDatabase->Handle()),
+                          static_cast<unsigned short>(tpb.size()), tpb.constData());
+    status.Check("start transaction");
     FHandle = handle;
 }
 
@@ -77,24 +78,27 @@ void TIBTransaction::CheckInTransaction() const
 void TIBTransaction::EndTransaction(TTransactionAction action)
 {
     CheckInTransaction();
-    ISC_STATUS_ARRAY status;
+    TIBStatus status;
     switch (action) {
     case TTransactionAction::TACommitRetaining:
-        isc_commit_retaining(status, &FHandle);
+        isc_commit_retaining(status, Raw(FHandle));
+        status.Check("commit retaining");
         break;
     case TTransactionAction::TARollbackRetaining:
-        isc_rollback_retaining(status, &FHandle);
+        isc_rollback_retaining(status, Raw(FHandle));
+        status.Check("rollback retaining");
         break;
     case TTransactionAction::TACommit:
         emit BeforeEnd();
-        isc_commit_transaction(status, &FHandle);
+        isc_commit_transaction(status, Raw(FHandle));
+        status.Check("commit");
         break;
     case TTransactionAction::TARollback:
         emit BeforeEnd();
-        isc_rollback_transaction(status, &FHandle);
+        isc_rollback_transaction(status, Raw(FHandle));
+        status.Check("rollback");
         break;
     }
-    IBCheck(status);
 }
 
 void TIBTransaction::EndByDefaultAction()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBHandle.h"
 #include "platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QStringList>
-#include <ibase.h>
 
 namespace tp {
 
@@ -31,7 +31,7 @@ public:
     TTransactionAction DefaultAction() const { return FDefaultAction; }
     void SetDefaultAction(TTransactionAction action) { FDefaultAction = action; }
 
-    bool InTransaction() const { return FHandle != 0; }
+    bool InTransaction() const { return FHandle.Assigned(); }
     bool Active() const { return InTransaction(); }
 
     void StartTransaction();
@@ -42,7 +42,7 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
-    isc_tr_handle *Handle() { return &FHandle; }
+    TIBHandle &Handle() { return FHandle; }
 
 signals:
     // Sent before a commit or rollback ends the transaction: statements close their cursors.
@@ -56,7 +56,7 @@ private:
     QPointer<TIBDatabase> FDefaultDatabase;
     QStringList FParams;
     TTransactionAction FDefaultAction = TTransactionAction::TACommit;
-    isc_tr_handle FHandle = 0;
+    TIBHandle FHandle;
 };
 
 } // namespace tp

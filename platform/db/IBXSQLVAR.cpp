@@ -1,5 +1,6 @@
 #include "platform/db/IBXSQLVAR.h"
 
+#include "platform/db/IBApi.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -63,36 +64,121 @@ Variant Scaled(std::int64_t value, int scale, Variant plain)
     return static_cast<double>(value) * std::pow(10.0, scale);
 }
 
+QByteArray ReadBlob(TIBSQL *statement, ISC_QUAD id)
+{
+    TIBStatus status;
+    isc_blob_handle blob = 0;
+    isc_open_blob2(status, Raw(statement->Database()->Handle()), Raw(statement->Transaction()->Handle()), &blob, &id,
+                   0, nullptr);
+    status.Check("open blob", statement->SQL());
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (rc != 0 && status.Code() != isc_segment)
+            break;
+        bytes.append(segment, length);
+    }
+    if (status.Code() != isc_segstr_eof) {
+        TIBStatus ignored;
+        isc_close_blob(ignored, &blob);
+        status.Raise("read blob", statement->SQL());
+    }
+    isc_close_blob(status, &blob);
+    status.Check("close blob", statement->SQL());
+    return bytes;
+}
+
+ISC_QUAD WriteBlob(TIBSQL *statement, const QByteArray &bytes)
+{
+    TIBTransaction *transaction = statement->Transaction();
+    if (!transaction)
+        IBClientError(TIBClientError::TransactionNotAssigned);
+    if (!transaction->InTransaction())
+        IBClientError(TIBClientError::TransactionNotActive);
+    TIBStatus status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, Raw(statement->Database()->Handle()), Raw(transaction->Handle()), &blob, &id, 0, nullptr);
+    status.Check("create blob", statement->SQL());
+    constexpr qsizetype chunk = 32768;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
+        const qsizetype length = std::min(chunk, bytes.size() - pos);
+        isc_put_segment(status, &blob, static_cast<unsigned short>(length), bytes.constData() + pos);
+        if (status.Failed()) {
+            TIBStatus ignored;
+            isc_cancel_blob(ignored, &blob);
+            status.Raise("write blob", statement->SQL());
+        }
+    }
+    isc_close_blob(status, &blob);
+    status.Check("close blob", statement->SQL());
+    return id;
+}
+
 } // namespace
 
-TIBXSQLVAR::TIBXSQLVAR(TIBSQL *statement, int index, const XSQLVAR &described, const QString &name)
-    : FStatement(statement), FIndex(index), FDescribed(described), FName(name), FVar(described)
+TIBXSQLVAR::TIBXSQLVAR(TIBSQL *statement, int index, std::unique_ptr<TEngineVar> engine, const QString &name)
+    : FStatement(statement), FIndex(index), FName(name), FEngine(std::move(engine))
 {
+}
+
+TIBXSQLVAR::~TIBXSQLVAR() = default;
+
+int TIBXSQLVAR::SQLType() const
+{
+    return FEngine->Described.sqltype & ~1;
+}
+
+int TIBXSQLVAR::SQLSubtype() const
+{
+    return FEngine->Described.sqlsubtype;
+}
+
+int TIBXSQLVAR::SQLScale() const
+{
+    return FEngine->Described.sqlscale;
+}
+
+int TIBXSQLVAR::Size() const
+{
+    return FEngine->Described.sqllen;
+}
+
+bool TIBXSQLVAR::IsNullable() const
+{
+    return (FEngine->Described.sqltype & 1) != 0;
+}
+
+bool TIBXSQLVAR::IsTextBlob() const
+{
+    return SQLType() == SQL_BLOB && SQLSubtype() == isc_blob_text;
 }
 
 QString TIBXSQLVAR::SQLName() const
 {
-    return QString::fromUtf8(FDescribed.sqlname, FDescribed.sqlname_length);
+    return QString::fromUtf8(FEngine->Described.sqlname, FEngine->Described.sqlname_length);
 }
 
 QString TIBXSQLVAR::RelationName() const
 {
-    return QString::fromUtf8(FDescribed.relname, FDescribed.relname_length);
+    return QString::fromUtf8(FEngine->Described.relname, FEngine->Described.relname_length);
 }
 
 void TIBXSQLVAR::BindForOutput()
 {
-    FVar = FDescribed;
-    const std::size_t size = static_cast<std::size_t>(FVar.sqllen) + ((FVar.sqltype & ~1) == SQL_VARYING ? 2 : 0);
-    FData.assign(std::max<std::size_t>(size, 1), 0);
-    FVar.sqldata = FData.data();
-    FIndicator = 0;
-    FVar.sqlind = &FIndicator;
+    FEngine->Var = FEngine->Described;
+    const std::size_t size = static_cast<std::size_t>(FEngine->Var.sqllen) + ((FEngine->Var.sqltype & ~1) == SQL_VARYING ? 2 : 0);
+    FEngine->Data.assign(std::max<std::size_t>(size, 1), 0);
+    FEngine->Var.sqldata = FEngine->Data.data();
+    FEngine->Indicator = 0;
+    FEngine->Var.sqlind = &FEngine->Indicator;
 }
 
 bool TIBXSQLVAR::IsNull() const
 {
-    return (FVar.sqltype & 1) != 0 && FIndicator == -1;
+    return (FEngine->Var.sqltype & 1) != 0 && FEngine->Indicator == -1;
 }
 
 QString TIBXSQLVAR::DecodeText(const QByteArray &bytes, int charset) const
@@ -119,21 +205,21 @@ Variant TIBXSQLVAR::AsVariant() const
 {
     if (IsNull())
         return Variant::Null();
-    const char *data = FVar.sqldata;
-    const int scale = FVar.sqlscale;
-    switch (FVar.sqltype & ~1) {
+    const char *data = FEngine->Var.sqldata;
+    const int scale = FEngine->Var.sqlscale;
+    switch (FEngine->Var.sqltype & ~1) {
     case SQL_TEXT: {
-        const int charset = FVar.sqlsubtype & 0xFF;
-        QString text = DecodeText(QByteArray(data, FVar.sqllen), charset);
+        const int charset = FEngine->Var.sqlsubtype & 0xFF;
+        QString text = DecodeText(QByteArray(data, FEngine->Var.sqllen), charset);
         // A multi-byte character set pads the buffer to its byte length: keep the declared length.
-        const qsizetype chars = FVar.sqllen / BytesPerChar(charset);
+        const qsizetype chars = FEngine->Var.sqllen / BytesPerChar(charset);
         while (text.size() > chars && text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         return text;
     }
     case SQL_VARYING: {
         const auto length = Read<unsigned short>(data);
-        return DecodeText(QByteArray(data + 2, length), FVar.sqlsubtype & 0xFF);
+        return DecodeText(QByteArray(data + 2, length), FEngine->Var.sqlsubtype & 0xFF);
     }
     case SQL_SHORT: {
         const auto v = Read<std::int16_t>(data);
@@ -157,9 +243,9 @@ Variant TIBXSQLVAR::AsVariant() const
     case SQL_TYPE_TIME: return TDateTime::FromTime(TimeOf(Read<ISC_TIME>(data)));
     case SQL_BOOLEAN: return *data != 0;
     case SQL_BLOB: {
-        const QByteArray bytes = ReadBlob();
-        if (FVar.sqlsubtype == isc_blob_text)
-            return DecodeText(bytes, FVar.sqlscale & 0xFF);
+        const QByteArray bytes = ReadBlob(FStatement, Read<ISC_QUAD>(data));
+        if (FEngine->Var.sqlsubtype == isc_blob_text)
+            return DecodeText(bytes, FEngine->Var.sqlscale & 0xFF);
         return QString::fromLatin1(bytes);
     }
     default:
@@ -176,19 +262,19 @@ void TIBXSQLVAR::SetValue(const Variant &value)
 
 void TIBXSQLVAR::SetOwnValue(const Variant &value)
 {
-    const short type = static_cast<short>(FDescribed.sqltype & ~1);
+    const short type = static_cast<short>(FEngine->Described.sqltype & ~1);
     if (value.IsClear()) {
         BindForOutput();
-        FVar.sqltype |= 1;
-        FIndicator = -1;
+        FEngine->Var.sqltype |= 1;
+        FEngine->Indicator = -1;
         return;
     }
     if (type == SQL_BLOB) {
         const QString text = value.AsString();
-        const QByteArray bytes = FDescribed.sqlsubtype == isc_blob_text ? EncodeText(text, FDescribed.sqlscale & 0xFF)
+        const QByteArray bytes = FEngine->Described.sqlsubtype == isc_blob_text ? EncodeText(text, FEngine->Described.sqlscale & 0xFF)
                                                                          : text.toLatin1();
-        const ISC_QUAD id = WriteBlob(bytes);
-        SetBuffer(SQL_BLOB, 0, FDescribed.sqlsubtype, &id, sizeof id);
+        const ISC_QUAD id = WriteBlob(FStatement, bytes);
+        SetBuffer(SQL_BLOB, 0, FEngine->Described.sqlsubtype, &id, sizeof id);
         return;
     }
     switch (value.VarType()) {
@@ -223,7 +309,7 @@ void TIBXSQLVAR::SetOwnValue(const Variant &value)
     }
     case Variant::Type::String: {
         const bool text = type == SQL_TEXT || type == SQL_VARYING;
-        const short charset = text ? FDescribed.sqlsubtype : static_cast<short>(csNone);
+        const short charset = text ? FEngine->Described.sqlsubtype : static_cast<short>(csNone);
         const QByteArray bytes = text ? EncodeText(value.AsString(), charset & 0xFF)
                                       : FStatement->Database()->EncodeString(value.AsString());
         if (bytes.size() > MaxTextParam)
@@ -243,70 +329,16 @@ void TIBXSQLVAR::SetOwnValue(const Variant &value)
 
 void TIBXSQLVAR::SetBuffer(short sqlType, short scale, short subtype, const void *data, std::size_t size)
 {
-    FVar = FDescribed;
-    FVar.sqltype = static_cast<short>(sqlType | 1);
-    FVar.sqlscale = scale;
-    FVar.sqlsubtype = subtype;
-    FVar.sqllen = static_cast<short>(size);
-    FData.assign(std::max<std::size_t>(size, 1), 0);
-    std::memcpy(FData.data(), data, size);
-    FVar.sqldata = FData.data();
-    FIndicator = 0;
-    FVar.sqlind = &FIndicator;
-}
-
-QByteArray TIBXSQLVAR::ReadBlob() const
-{
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    ISC_QUAD id = Read<ISC_QUAD>(FVar.sqldata);
-    isc_open_blob2(status, FStatement->Database()->Handle(), FStatement->Transaction()->Handle(), &blob, &id, 0,
-                   nullptr);
-    IBCheck(status);
-    QByteArray bytes;
-    char segment[32768];
-    for (;;) {
-        unsigned short length = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob, &length, sizeof segment, segment);
-        if (rc != 0 && status[1] != isc_segment)
-            break;
-        bytes.append(segment, length);
-    }
-    if (status[1] != isc_segstr_eof) {
-        ISC_STATUS_ARRAY ignored;
-        isc_close_blob(ignored, &blob);
-        IBDatabaseError(status);
-    }
-    isc_close_blob(status, &blob);
-    IBCheck(status);
-    return bytes;
-}
-
-ISC_QUAD TIBXSQLVAR::WriteBlob(const QByteArray &bytes) const
-{
-    TIBTransaction *transaction = FStatement->Transaction();
-    if (!transaction)
-        IBClientError(TIBClientError::TransactionNotAssigned);
-    if (!transaction->InTransaction())
-        IBClientError(TIBClientError::TransactionNotActive);
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    ISC_QUAD id{};
-    isc_create_blob2(status, FStatement->Database()->Handle(), transaction->Handle(), &blob, &id, 0, nullptr);
-    IBCheck(status);
-    constexpr qsizetype chunk = 32768;
-    for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
-        const qsizetype length = std::min(chunk, bytes.size() - pos);
-        isc_put_segment(status, &blob, static_cast<unsigned short>(length), bytes.constData() + pos);
-        if (status[1] != 0) {
-            ISC_STATUS_ARRAY ignored;
-            isc_cancel_blob(ignored, &blob);
-            IBDatabaseError(status);
-        }
-    }
-    isc_close_blob(status, &blob);
-    IBCheck(status);
-    return id;
+    FEngine->Var = FEngine->Described;
+    FEngine->Var.sqltype = static_cast<short>(sqlType | 1);
+    FEngine->Var.sqlscale = scale;
+    FEngine->Var.sqlsubtype = subtype;
+    FEngine->Var.sqllen = static_cast<short>(size);
+    FEngine->Data.assign(std::max<std::size_t>(size, 1), 0);
+    std::memcpy(FEngine->Data.data(), data, size);
+    FEngine->Var.sqldata = FEngine->Data.data();
+    FEngine->Indicator = 0;
+    FEngine->Var.sqlind = &FEngine->Indicator;
 }
 
 } // namespace tp

@@ -4,18 +4,23 @@
 
 #include <QList>
 #include <QString>
-#include <ibase.h>
-#include <vector>
+#include <memory>
 
 namespace tp {
 
 class TIBSQL;
 
+// The engine's type codes that TIBXSQLVAR::SQLType answers.
+namespace IBSQLType {
+constexpr int Varying = 448, Text = 452, Double = 480, Float = 482, Long = 496, Short = 500, Timestamp = 510,
+              Blob = 520, DFloat = 530, Array = 540, Time = 560, Date = 570, Int64 = 580, Boolean = 32764;
+} // namespace IBSQLType
+
 // One result column or one statement parameter. SQLType is the engine's type
-// code without the nullable bit (448 varchar, 452 char, 480 double, 482 float,
-// 496 integer, 500 smallint, 510 timestamp, 520 blob, 530 array, 560 time,
-// 570 date, 580 bigint, 32764 boolean); NUMERIC/DECIMAL are integers with a
-// negative SQLScale.
+// code without the nullable bit (IBSQLType: 448 varchar, 452 char, 480 double,
+// 482 float, 496 integer, 500 smallint, 510 timestamp, 520 blob, 540 array,
+// 560 time, 570 date, 580 bigint, 32764 boolean); NUMERIC/DECIMAL are integers
+// with a negative SQLScale.
 //
 // Values as Variant: integers as SmallInt/Integer/Int64; scaled numbers as
 // Currency when the scale is at most 4 digits, else Double; date, time and
@@ -25,7 +30,7 @@ class TIBSQL;
 // with one character per byte (U+0000..U+00FF), so no byte is lost.
 class TIBXSQLVAR {
 public:
-    TIBXSQLVAR(TIBSQL *statement, int index, const XSQLVAR &described, const QString &name);
+    ~TIBXSQLVAR();
     TIBXSQLVAR(const TIBXSQLVAR &) = delete;
     TIBXSQLVAR &operator=(const TIBXSQLVAR &) = delete;
 
@@ -34,11 +39,13 @@ public:
     QString Name() const { return FName; }
     QString SQLName() const;
     QString RelationName() const;
-    int SQLType() const { return FDescribed.sqltype & ~1; }
-    int SQLSubtype() const { return FDescribed.sqlsubtype; }
-    int SQLScale() const { return FDescribed.sqlscale; }
-    int Size() const { return FDescribed.sqllen; }
-    bool IsNullable() const { return (FDescribed.sqltype & 1) != 0; }
+    int SQLType() const;
+    int SQLSubtype() const;
+    int SQLScale() const;
+    int Size() const;
+    bool IsNullable() const;
+    // A BLOB of sub_type 1: its bytes are text.
+    bool IsTextBlob() const;
 
     bool IsNull() const;
     Variant AsVariant() const;
@@ -55,28 +62,25 @@ public:
     void SetValue(const Variant &value);
     void Clear() { SetValue(Variant::Null()); }
 
-    // The engine's view of the variable, pointing into this object's buffers.
-    XSQLVAR &Var() { return FVar; }
+private:
+    // The statement makes its variables and hands their buffers to the engine.
+    friend class TIBSQL;
+    struct TEngineVar;
+
+    TIBXSQLVAR(TIBSQL *statement, int index, std::unique_ptr<TEngineVar> engine, const QString &name);
     // Output columns: makes the buffers match the described type before a fetch.
     void BindForOutput();
     // Other places of the same parameter name, set together with this one.
     void AddDuplicate(TIBXSQLVAR *other) { FDuplicates.append(other); }
-
-private:
     void SetOwnValue(const Variant &value);
     void SetBuffer(short sqlType, short scale, short subtype, const void *data, std::size_t size);
     QString DecodeText(const QByteArray &bytes, int charset) const;
     QByteArray EncodeText(const QString &text, int charset) const;
-    QByteArray ReadBlob() const;
-    ISC_QUAD WriteBlob(const QByteArray &bytes) const;
 
     TIBSQL *FStatement;
     int FIndex;
-    XSQLVAR FDescribed;
     QString FName;
-    XSQLVAR FVar;
-    std::vector<char> FData;
-    short FIndicator = 0;
+    std::unique_ptr<TEngineVar> FEngine;
     QList<TIBXSQLVAR *> FDuplicates;
 };
 

@@ -9,9 +9,4 @@ Exception::Exception(QString message)
 {
 }
 
-EIBError::EIBError(QString message, long sqlCode, long ibErrorCode)
-    : EDatabaseError(std::move(message)), FSQLCode(sqlCode), FIBErrorCode(ibErrorCode)
-{
-}
-
 } // namespace tp

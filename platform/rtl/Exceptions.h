@@ -48,22 +48,4 @@ public:
     using Exception::Exception;
 };
 
-// An error reported by the database engine: its message text, SQL code and error code.
-class EIBError : public EDatabaseError {
-public:
-    EIBError(QString message, long sqlCode, long ibErrorCode);
-    long SQLCode() const { return FSQLCode; }
-    long IBErrorCode() const { return FIBErrorCode; }
-
-private:
-    long FSQLCode;
-    long FIBErrorCode;
-};
-
-// An error the database access layer raises itself, before or without the engine.
-class EIBClientError : public EDatabaseError {
-public:
-    using EDatabaseError::EDatabaseError;
-};
-
 } // namespace tp

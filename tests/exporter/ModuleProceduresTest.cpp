@@ -39,7 +39,7 @@ QString FieldText(const TIBXSQLVAR &field)
 {
     if (field.IsNull())
         return QStringLiteral("null");
-    if (field.SQLType() == SQL_TYPE_DATE) {
+    if (field.SQLType() == IBSQLType::Date) {
         int y = 0, m = 0, d = 0;
         DecodeDate(field.AsDateTime(), y, m, d);
         return QString::asprintf("%04d-%02d-%02d", y, m, d);

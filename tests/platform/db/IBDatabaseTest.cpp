@@ -3,6 +3,7 @@
 #include "platform/db/IBError.h"
 #include "support/Server.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -105,6 +106,35 @@ TEST(IBDatabaseTest, OpenAndNameErrors)
         EXPECT_EQ(e.IBErrorCode(), 335544344) << e.what(); // I/O error for the file
     }
     EXPECT_FALSE(db.Connected());
+}
+
+TEST(IBDatabaseTest, ConnectionErrorsNameTheStep)
+{
+    tptest::TempDir dir;
+    TIBDatabase missing;
+    missing.SetDatabaseName(dir.File(QStringLiteral("missing.fdb")));
+    missing.SetParams({QStringLiteral("user_name=SYSDBA")});
+    tptest::EmbeddedDatabase existing;
+    TIBDatabase twice;
+    twice.SetDatabaseName(existing.Path());
+    twice.SetParams(existing.Login());
+    const struct {
+        std::function<void()> action;
+        const char *operation;
+    } cases[] = {
+        {[&] { missing.Open(); }, "attach database"},
+        {[&] { twice.CreateDatabase(); }, "create database"},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.operation << ": no error";
+        } catch (const EIBError &e) {
+            EXPECT_EQ(e.Operation(), QString::fromLatin1(c.operation)) << e.what();
+            EXPECT_TRUE(e.SQL().isEmpty()) << c.operation;
+            EXPECT_NE(e.IBErrorCode(), 0) << c.operation;
+        }
+    }
 }
 
 TEST(IBDatabaseTest, DatabaseNameCannotChangeWhileConnected)

@@ -4,6 +4,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBSQLMonitor.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -142,14 +143,14 @@ TEST_F(IBSQLTest, ColumnDescriptions)
     q.SetSQL(QStringLiteral("select ID, NAME as N, AMOUNT from T"));
     q.Prepare();
     ASSERT_EQ(q.FieldCount(), 3);
-    EXPECT_EQ(q.Fields(0).SQLType(), SQL_LONG);
+    EXPECT_EQ(q.Fields(0).SQLType(), IBSQLType::Long);
     EXPECT_FALSE(q.Fields(0).IsNullable());
     EXPECT_EQ(q.Fields(1).Name(), QStringLiteral("N"));
     EXPECT_EQ(q.Fields(1).SQLName(), QStringLiteral("NAME"));
     EXPECT_EQ(q.Fields(1).RelationName(), QStringLiteral("T"));
-    EXPECT_EQ(q.Fields(1).SQLType(), SQL_VARYING);
+    EXPECT_EQ(q.Fields(1).SQLType(), IBSQLType::Varying);
     EXPECT_TRUE(q.Fields(1).IsNullable());
-    EXPECT_EQ(q.Fields(2).SQLType(), SQL_INT64);
+    EXPECT_EQ(q.Fields(2).SQLType(), IBSQLType::Int64);
     EXPECT_EQ(q.Fields(2).SQLScale(), -4);
 }
 
@@ -279,3 +280,40 @@ TEST_F(IBSQLTest, MonitorReceivesPreparedAndExecutedStatements)
 }
 
 } // namespace
+
+TEST_F(IBSQLTest, EngineErrorsNameTheOperationAndTheStatement)
+{
+    struct Case {
+        const char *sql;
+        const char *operation;
+        long sqlCode;
+        // Runs the statement up to the step that fails.
+        std::function<void(TIBSQL &)> run;
+    };
+    const Case cases[] = {
+        // The caller's text with its named parameters, not the "?" text the engine got.
+        {"select * from NO_SUCH_TABLE where ID = :ID", "prepare", -204, [](TIBSQL &s) { s.Prepare(); }},
+        {"insert into T (ID) values (1)", "execute", -803, [](TIBSQL &s) { s.ExecQuery(); }},
+        // The first row (ID 1) divides by -1; the second by zero, when it is fetched.
+        {"select 1 / (ID - 2) from T order by ID", "fetch", -802,
+         [](TIBSQL &s) {
+             s.ExecQuery();
+             s.Next();
+         }},
+    };
+    for (const Case &c : cases) {
+        q.SetSQL(QString::fromUtf8(c.sql));
+        try {
+            c.run(q);
+            ADD_FAILURE() << c.sql << ": no error";
+        } catch (const EIBError &e) {
+            EXPECT_EQ(e.Operation(), QString::fromLatin1(c.operation)) << c.sql;
+            EXPECT_EQ(e.SQL(), QString::fromUtf8(c.sql)) << c.sql;
+            EXPECT_EQ(e.SQLCode(), c.sqlCode) << c.sql << ": " << e.what();
+            // The message stays the engine's own: what the user is shown does not change.
+            EXPECT_FALSE(e.Message().contains(QString::fromLatin1(c.operation))) << e.what();
+            EXPECT_FALSE(e.Message().contains(QString::fromUtf8(c.sql))) << e.what();
+        }
+        q.Close();
+    }
+}

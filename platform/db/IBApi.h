@@ -1,0 +1,66 @@
+#pragma once
+
+// The Firebird client C API as the database layer's own sources use it. Private
+// to platform/db: no header and no other folder includes this one.
+
+#include "platform/db/IBHandle.h"
+#include "platform/db/IBXSQLVAR.h"
+
+#include <QString>
+#include <type_traits>
+#include <vector>
+#include <ibase.h>
+
+namespace tp {
+
+static_assert(std::is_same_v<FB_API_HANDLE, std::uint32_t>, "TIBHandle holds the client library's handle value");
+static_assert(IBSQLType::Text == SQL_TEXT && IBSQLType::Varying == SQL_VARYING && IBSQLType::Short == SQL_SHORT
+              && IBSQLType::Long == SQL_LONG && IBSQLType::Float == SQL_FLOAT && IBSQLType::Double == SQL_DOUBLE
+              && IBSQLType::DFloat == SQL_D_FLOAT && IBSQLType::Timestamp == SQL_TIMESTAMP
+              && IBSQLType::Blob == SQL_BLOB && IBSQLType::Array == SQL_ARRAY && IBSQLType::Time == SQL_TYPE_TIME
+              && IBSQLType::Date == SQL_TYPE_DATE && IBSQLType::Int64 == SQL_INT64
+              && IBSQLType::Boolean == SQL_BOOLEAN,
+              "the public type codes are the engine's");
+
+struct TIBHandleAccess {
+    static FB_API_HANDLE *Raw(TIBHandle &handle) { return &handle.FValue; }
+};
+
+// The address the client library reads and writes the handle through.
+inline FB_API_HANDLE *Raw(TIBHandle &handle)
+{
+    return TIBHandleAccess::Raw(handle);
+}
+
+// The status vector of one client-library call: pass it to the call, then Check.
+class TIBStatus {
+public:
+    operator ISC_STATUS *() { return FVector; }
+    bool Failed() const { return FVector[0] == isc_arg_gds && FVector[1] != 0; }
+    // The engine's error code of the failed call.
+    ISC_STATUS Code() const { return FVector[1]; }
+    // Raises EIBError when the call failed: the engine's message lines joined with
+    // line breaks, its SQL code and first error code, `operation` (what the layer
+    // was doing) and `sql` (the statement's text, when there is one).
+    void Check(const char *operation, const QString &sql = QString()) const
+    {
+        if (Failed())
+            Raise(operation, sql);
+    }
+    [[noreturn]] void Raise(const char *operation, const QString &sql = QString()) const;
+
+private:
+    ISC_STATUS_ARRAY FVector{};
+};
+
+// The engine's description of a column or parameter and the buffers it reads
+// and writes the value through.
+struct TIBXSQLVAR::TEngineVar {
+    explicit TEngineVar(const XSQLVAR &described) : Described(described), Var(described) {}
+    XSQLVAR Described;
+    XSQLVAR Var;
+    std::vector<char> Data;
+    short Indicator = 0;
+};
+
+} // namespace tp
