@@ -3,6 +3,7 @@
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Screen.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <functional>
 #include <memory>
 
@@ -31,13 +31,8 @@ template <class Work>
 void UpdatingList(TStringList &list, Work work)
 {
     list.BeginUpdate();
-    try {
-        work();
-    } catch (...) {
-        list.EndUpdate();
-        throw;
-    }
-    list.EndUpdate();
+    TScopeGuard endUpdate([&list] { list.EndUpdate(); });
+    work();
 }
 
 void AppendRows(TIBSQL &statement, TStringList &list)
@@ -80,10 +75,10 @@ void RunQueryWithWaitCursor(TIBSQL &statement)
     statement.ExecQuery();
 }
 
-TIBTransaction *CreateTransaction(bool readOnly, QObject *owner)
+TIBTransaction *CreateTransaction(bool readOnly, QObject *owner, TIBDatabase *database)
 {
     auto *transaction = new TIBTransaction(owner);
-    transaction->SetDefaultDatabase(NativeDatabase());
+    transaction->SetDefaultDatabase(database ? database : NativeDatabase().data());
     transaction->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
     if (readOnly)
         transaction->Params() << QStringLiteral("read");
@@ -92,8 +87,7 @@ TIBTransaction *CreateTransaction(bool readOnly, QObject *owner)
 
 void StartOwnTransaction(TIBSQL &statement, bool readOnly)
 {
-    TIBTransaction *transaction = CreateTransaction(readOnly, &statement);
-    transaction->SetDefaultDatabase(statement.Database());
+    TIBTransaction *transaction = CreateTransaction(readOnly, &statement, statement.Database());
     statement.SetTransaction(transaction);
     transaction->StartTransaction();
 }
@@ -124,30 +118,26 @@ void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool r
     statement.SetSQL(sql);
     if (!transaction) {
         StartOwnTransaction(statement, readOnly);
-        try {
-            RunQueryWithWaitCursor(statement);
-            read(statement);
-            CommitOwnTransaction(statement);
-            return;
-        } catch (...) {
-            RollbackOwnTransaction(statement);
-            throw;
-        }
+        TScopeGuard rollback([&] { RollbackOwnTransaction(statement); });
+        RunQueryWithWaitCursor(statement);
+        read(statement);
+        CommitOwnTransaction(statement);
+        rollback.Dismiss();
+        return;
     }
     statement.SetTransaction(transaction);
     const bool startedHere = !transaction->Active();
     if (startedHere)
         transaction->StartTransaction();
-    try {
-        RunQueryWithWaitCursor(statement);
-        read(statement);
-        if (startedHere)
-            transaction->Commit();
-    } catch (...) {
+    TScopeGuard rollback([&] {
         if (startedHere && transaction->Active())
             transaction->Rollback();
-        throw;
-    }
+    });
+    RunQueryWithWaitCursor(statement);
+    read(statement);
+    if (startedHere)
+        transaction->Commit();
+    rollback.Dismiss();
 }
 
 QString FormatSql(const QString &format, std::initializer_list<Variant> args)
@@ -244,7 +234,7 @@ void RegisterUserConnection(TIBTransaction *transaction)
         transaction = own.get();
     }
     // Committing after a failure would make the delete stick without the new row.
-    const auto undo = qScopeGuard([&own] {
+    TScopeGuard undo([&own] {
         if (own && own->Active())
             own->Rollback();
     });

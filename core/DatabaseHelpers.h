@@ -22,10 +22,11 @@ QPointer<TIBDatabase> &NativeDatabase();
 // comes back afterwards, also when the statement fails.
 void RunQueryWithWaitCursor(TIBSQL &statement);
 
-// A new, not started transaction on NativeDatabase with the parameters
-// "read_committed", "rec_version", "nowait" (and "read" when read-only).
-// The caller owns it (through `owner`, or itself when none is given).
-TIBTransaction *CreateTransaction(bool readOnly, QObject *owner = nullptr);
+// A new, not started transaction on `database` (NativeDatabase when none is
+// given) with the parameters "read_committed", "rec_version", "nowait" (and
+// "read" when read-only). The caller owns it (through `owner`, or itself when
+// none is given).
+TIBTransaction *CreateTransaction(bool readOnly, QObject *owner = nullptr, TIBDatabase *database = nullptr);
 // Gives the statement a transaction of its own (owned by the statement) on
 // the statement's database and starts it.
 void StartOwnTransaction(TIBSQL &statement, bool readOnly);

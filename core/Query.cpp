@@ -4,6 +4,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QPointer>
@@ -33,8 +34,7 @@ QString TQuery::GetValue(QObject *DBObj, std::initializer_list<TSQLData> ASQL, c
     TIBTransaction *transaction = nullptr;
     bool startedHere = false;
     if (auto *database = qobject_cast<TIBDatabase *>(DBObj)) {
-        ownTransaction.reset(CreateTransaction(true));
-        ownTransaction->SetDefaultDatabase(database);
+        ownTransaction.reset(CreateTransaction(true, nullptr, database));
         ownTransaction->StartTransaction();
         transaction = ownTransaction.get();
     } else if (auto *given = qobject_cast<TIBTransaction *>(DBObj)) {
@@ -48,28 +48,27 @@ QString TQuery::GetValue(QObject *DBObj, std::initializer_list<TSQLData> ASQL, c
     }
 
     const bool endHere = ownTransaction || startedHere;
-    try {
-        TIBSQL statement;
-        statement.SetDatabase(transaction->DefaultDatabase());
-        statement.SetTransaction(transaction);
-        QStringList lines;
-        for (const TSQLData &line : ASQL)
-            if (!line.FSQL.isEmpty())
-                lines << line.FSQL;
-        statement.SetSQL(lines.join(QLatin1Char('\n')));
-        if (ArgsProc)
-            ArgsProc([&statement](const QString &name) -> TIBXSQLVAR & { return statement.ParamByName(name); });
-        RunQueryWithWaitCursor(statement);
-        const QString result = (statement.Eof() || statement.Fields(0).IsNull()) ? DefValue
-                                                                                 : Trim(statement.Fields(0).AsString());
-        if (endHere && transaction->Active())
-            transaction->Commit();
-        return result;
-    } catch (...) {
+    TScopeGuard rollback([&] {
         if (endHere && transaction->Active())
             transaction->Rollback();
-        throw;
-    }
+    });
+    TIBSQL statement;
+    statement.SetDatabase(transaction->DefaultDatabase());
+    statement.SetTransaction(transaction);
+    QStringList lines;
+    for (const TSQLData &line : ASQL)
+        if (!line.FSQL.isEmpty())
+            lines << line.FSQL;
+    statement.SetSQL(lines.join(QLatin1Char('\n')));
+    if (ArgsProc)
+        ArgsProc([&statement](const QString &name) -> TIBXSQLVAR & { return statement.ParamByName(name); });
+    RunQueryWithWaitCursor(statement);
+    const QString result = (statement.Eof() || statement.Fields(0).IsNull()) ? DefValue
+                                                                             : Trim(statement.Fields(0).AsString());
+    if (endHere && transaction->Active())
+        transaction->Commit();
+    rollback.Dismiss();
+    return result;
 }
 
 void TQuery::InitDatabase(TIBDatabase *database)

@@ -13,11 +13,11 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/AliasDirectory.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Screen.h"
 
 #include <QFile>
 
@@ -251,47 +251,27 @@ void TDM::ScriptExecute(TIBScript *script, const QString &scriptText)
 
 TIBTransaction *TDM::GetNewTransaction(bool readOnly)
 {
-    auto *tr = new TIBTransaction(this);
-    tr->SetDefaultDatabase(NativeDB);
-    QStringList params{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
-    if (readOnly)
-        params << QStringLiteral("read");
-    tr->SetParams(params);
-    return tr;
+    return CreateTransaction(readOnly, this, NativeDB);
 }
 
 void TDM::StartTransaction(TIBSQL *statement, bool readOnly)
 {
-    TIBTransaction *tr = GetNewTransaction(readOnly);
-    tr->SetDefaultDatabase(statement->Database());
-    statement->SetTransaction(tr);
-    tr->StartTransaction();
+    StartOwnTransaction(*statement, readOnly);
 }
 
 void TDM::CommitTransaction(TIBSQL *statement)
 {
-    TIBTransaction *tr = statement->Transaction();
-    if (!tr)
-        return;
-    if (tr->Active())
-        tr->Commit();
-    delete tr;
+    CommitOwnTransaction(*statement);
 }
 
 void TDM::RollbackTransaction(TIBSQL *statement)
 {
-    TIBTransaction *tr = statement->Transaction();
-    if (!tr)
-        return;
-    if (tr->Active())
-        tr->Rollback();
-    delete tr;
+    RollbackOwnTransaction(*statement);
 }
 
 void TDM::ExecQwCurs(TIBSQL *statement)
 {
-    TScopedCursor wait;
-    statement->ExecQuery();
+    RunQueryWithWaitCursor(*statement);
 }
 
 QString TDM::IBQueryGetValue(const QString &sql, const QString &defaultValue)
@@ -300,16 +280,13 @@ QString TDM::IBQueryGetValue(const QString &sql, const QString &defaultValue)
     TIBSQL statement;
     statement.SetDatabase(NativeDB);
     statement.SetSQL(sql);
-    try {
-        StartTransaction(&statement, true);
-        ExecQwCurs(&statement);
-        if (!statement.Eof() && statement.FieldCount() > 0 && !statement.Fields(0).IsNull())
-            result = statement.Fields(0).AsString().trimmed();
-        CommitTransaction(&statement);
-    } catch (...) {
-        RollbackTransaction(&statement);
-        throw;
-    }
+    TScopeGuard rollback([&statement] { RollbackTransaction(&statement); });
+    StartTransaction(&statement, true);
+    ExecQwCurs(&statement);
+    if (!statement.Eof() && statement.FieldCount() > 0 && !statement.Fields(0).IsNull())
+        result = statement.Fields(0).AsString().trimmed();
+    CommitTransaction(&statement);
+    rollback.Dismiss();
     return result;
 }
 
@@ -318,16 +295,13 @@ int TDM::IBQueryExec(const QString &sql)
     TIBSQL statement;
     statement.SetDatabase(NativeDB);
     statement.SetSQL(sql);
-    try {
-        StartTransaction(&statement, false);
-        ExecQwCurs(&statement);
-        const int rows = statement.RowsAffected();
-        CommitTransaction(&statement);
-        return rows;
-    } catch (...) {
-        RollbackTransaction(&statement);
-        throw;
-    }
+    TScopeGuard rollback([&statement] { RollbackTransaction(&statement); });
+    StartTransaction(&statement, false);
+    ExecQwCurs(&statement);
+    const int rows = statement.RowsAffected();
+    CommitTransaction(&statement);
+    rollback.Dismiss();
+    return rows;
 }
 
 bool TDM::IsValidDate(const QString &text)
@@ -370,20 +344,15 @@ bool TDM::SearchStr(const QString &pattern, TField *field, bool caseInsensitive)
         const TBookmark start = data->GetBookmark();
         data->DisableControls();
         bool found = false;
-        try {
-            for (data->First(); !data->Eof(); data->Next()) {
-                if (field->AsString().toUpper().contains(wanted)) {
-                    found = true;
-                    break;
-                }
+        TScopeGuard enable([data] { data->EnableControls(); });
+        for (data->First(); !data->Eof(); data->Next()) {
+            if (field->AsString().toUpper().contains(wanted)) {
+                found = true;
+                break;
             }
-            if (!found)
-                data->GotoBookmark(start);
-        } catch (...) {
-            data->EnableControls();
-            throw;
         }
-        data->EnableControls();
+        if (!found)
+            data->GotoBookmark(start);
     } else {
         Variant key(text);
         if (type == TFieldType::ftSmallint || type == TFieldType::ftInteger || type == TFieldType::ftLargeint

@@ -4,6 +4,7 @@
 #include "platform/data/IBQuery.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -13,6 +14,7 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QFile>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -212,6 +214,45 @@ TEST(DMHelpers, ValueAndExecRollBackOnError)
     // A failed statement leaves nothing behind: its transaction was rolled back.
     EXPECT_THROW(fx.dm.IBQueryExec("insert into hotsys(alrend, syskod) values ('HOT', 'FA_NEV')"), EIBError);
     EXPECT_EQ(fx.dm.GetFaNev(), "Napfény Wellness Szálloda Kft.");
+}
+
+TEST(DMHelpers, OwnTransactionsOnTheDataModulesConnection)
+{
+    ConnectedDM fx(suitedb::Options{"902", false, true});
+    for (const bool readOnly : {true, false}) {
+        QPointer<TIBTransaction> made = fx.dm.GetNewTransaction(readOnly);
+        EXPECT_EQ(made->DefaultDatabase(), fx.dm.NativeDB);
+        EXPECT_EQ(made->parent(), &fx.dm);
+        EXPECT_FALSE(made->Active());
+        QStringList params{"read_committed", "rec_version", "nowait"};
+        if (readOnly)
+            params << "read";
+        EXPECT_EQ(made->Params(), params);
+        delete made;
+    }
+
+    // A statement's own transaction ends with it: undone by the rollback, kept by the commit.
+    const QString count = QStringLiteral("select count(*) from hotsys where alrend = 'TST'");
+    TIBSQL statement;
+    statement.SetDatabase(fx.dm.NativeDB);
+    statement.SetSQL(QStringLiteral("insert into hotsys(alrend, syskod) values ('TST', 'OWN')"));
+    for (const bool commit : {false, true}) {
+        fx.dm.StartTransaction(&statement, false);
+        QPointer<TIBTransaction> own = statement.Transaction();
+        ASSERT_TRUE(own && own->Active());
+        EXPECT_EQ(own->DefaultDatabase(), fx.dm.NativeDB);
+        statement.ExecQuery();
+        if (commit)
+            TDM::CommitTransaction(&statement);
+        else
+            TDM::RollbackTransaction(&statement);
+        EXPECT_TRUE(own.isNull());
+        EXPECT_EQ(fx.dm.IBQueryGetValue(count, ""), commit ? "1" : "0");
+    }
+    // Nothing to end without a transaction.
+    TIBSQL bare;
+    TDM::CommitTransaction(&bare);
+    TDM::RollbackTransaction(&bare);
 }
 
 TEST(DMInit, VersionModulesHotpahAndFokHelper)
