@@ -10,11 +10,11 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 
 #include <QCryptographicHash>
-#include <QScopeGuard>
 #include <memory>
 
 namespace tp {
@@ -177,7 +177,7 @@ bool TUserLogin::CheckPsw(const QString &userName, const QString &userPassword, 
     transaction->StartTransaction();
     // Committed when the login has been dealt with; a failed step undoes the
     // rest, so the event row never stays without the session row.
-    const auto undo = qScopeGuard([&transaction] {
+    TScopeGuard undo([&transaction] {
         if (transaction->Active())
             transaction->Rollback();
     });
@@ -262,7 +262,7 @@ bool TUserLogin::ChangePassword(const QString &userName, const QString &userPass
     {
         std::unique_ptr<TIBTransaction> transaction(CreateTransaction(false));
         transaction->StartTransaction();
-        const auto undo = qScopeGuard([&transaction] {
+        TScopeGuard undo([&transaction] {
             if (transaction->Active())
                 transaction->Rollback();
         });
