@@ -1,0 +1,4 @@
+int LibValue()
+{
+    return 1;
+}

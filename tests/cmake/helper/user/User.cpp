@@ -1,0 +1,4 @@
+int UserValue()
+{
+    return 2;
+}
