@@ -6,8 +6,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 
-#include <QScopeGuard>
-
 namespace tp {
 
 namespace {
@@ -173,7 +171,7 @@ TIBMemTableParam &TIBMemTable::ParamByName(const QString &name)
 
 void TIBMemTable::ParamMode(TIBMemTableParamModes modes, const std::function<void()> &paramProc)
 {
-    const auto restore = qScopeGuard([this, before = FSQLParamMode] { FSQLParamMode = before; });
+    TScopeGuard restore([this, before = FSQLParamMode] { FSQLParamMode = before; });
     FSQLParamMode = modes;
     paramProc();
 }
@@ -253,7 +251,7 @@ void TIBMemTable::OpenOnly()
 {
     FDisableInternalRefresh = true;
     // Only this open skips the load, also when it fails or the table was open.
-    const auto loadNextTime = qScopeGuard([this] { FDisableInternalRefresh = false; });
+    TScopeGuard loadNextTime([this] { FDisableInternalRefresh = false; });
     Open();
 }
 
