@@ -42,6 +42,12 @@ public:
     using Exception::Exception;
 };
 
+// An operation that the object's present state does not allow.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Dataset layer errors (field not found, wrong state, ...).
 class EDatabaseError : public Exception {
 public:

@@ -5,9 +5,27 @@
 #include <QWidget>
 #include <utility>
 
+class QEventLoop;
+
 namespace tp {
 
 enum class TBorderStyle { Sizeable, Single };
+
+// How a modal window was ended: the value the pressed button carries.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+inline constexpr TModalResult mrClose = 8;
+inline constexpr TModalResult mrHelp = 9;
+inline constexpr TModalResult mrAll = 12;
+inline constexpr TModalResult mrNoToAll = 13;
+inline constexpr TModalResult mrYesToAll = 14;
 
 // A top-level window of the program. Create through TForm::Create (or
 // Application().CreateForm) so that the create handler runs once the window
@@ -41,15 +59,34 @@ public:
 
     // Closes the window; called from the show handler, it closes as soon as
     // the window is on the screen. Closing the main window ends the program.
+    // A modal window is ended with mrCancel instead.
     void Close();
+
+    // Shows the window modally (every other window is blocked) and returns
+    // once a non-zero modal result is set and the window has closed: a
+    // result set while an event handler runs (a button click) ends the loop
+    // when that handler has returned. The result is cleared once the window
+    // is shown, so a result set by the show handler does not end it. Closing
+    // the window sets mrCancel; when the close is refused (the close event
+    // ignored) the window stays with the result cleared. Raises
+    // EInvalidOperation for a window that is visible, disabled or modal.
+    TModalResult ShowModal();
+    bool Modal() const { return FModalLoop != nullptr; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result);
 
 protected:
     // The window's create and show handlers.
     virtual void FormCreate() {}
     virtual void FormShow() {}
 
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Enter and Esc without modifiers that no control took are offered to the
+    // controls as CM_DIALOGKEY (default and cancel buttons).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Errors of the handlers go to the default error display, as any error of
@@ -59,6 +96,12 @@ private:
     TBorderStyle FBorderStyle = TBorderStyle::Sizeable;
     bool FCenterOnScreen = false;
     bool FInShow = false;
+    TModalResult FModalResult = mrNone;
+    QEventLoop *FModalLoop = nullptr;
+    bool FClosingModal = false;
 };
+
+// The form that a control sits on (its top-level window), or null.
+TForm *GetParentForm(const QWidget *control);
 
 } // namespace tp

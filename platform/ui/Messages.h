@@ -7,6 +7,13 @@ namespace tp {
 
 inline constexpr unsigned WM_USER = 0x0400;
 
+// Sent by a form to its controls, in creation order, for a dialog key that
+// no control took (wParam VK_RETURN or VK_ESCAPE, pressed without modifiers);
+// the control that acts on it sets a non-zero result.
+inline constexpr unsigned CM_DIALOGKEY = 0xB005;
+inline constexpr qintptr VK_RETURN = 0x0D;
+inline constexpr qintptr VK_ESCAPE = 0x1B;
+
 // A window message of the program: its number, two parameters and the
 // receiver's result. A receiver handles it in its event() override.
 class TMessageEvent : public QEvent {
