@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 
 #include <QDir>
-#include <cmath>
 
 namespace tp {
 
@@ -26,11 +25,6 @@ QString &CachedWorkstationName()
 QImage LoadPictureResource(const QString &resName, const char *format)
 {
     return QImage::fromData(ResourceData(resName), format);
-}
-
-int MulDiv(int number, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
 }
 
 } // namespace

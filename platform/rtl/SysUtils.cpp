@@ -26,6 +26,17 @@ QString IntToStr(qint64 value)
     return QString::number(value);
 }
 
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const qint64 product = qint64(number) * numerator;
+    const qint64 divisor = qAbs(qint64(denominator));
+    const qint64 magnitude = (qAbs(product) + divisor / 2) / divisor;
+    const qint64 result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
+    return result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min() ? -1 : int(result);
+}
+
 bool TryStrToInt(const QString &text, int &value)
 {
     qsizetype i = 0;

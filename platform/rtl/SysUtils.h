@@ -13,6 +13,9 @@ namespace tp {
 // Blanks and control characters off both ends (everything up to U+0020).
 QString Trim(const QString &text);
 QString IntToStr(qint64 value);
+// number × numerator / denominator without overflow, rounded half away from
+// zero; -1 when the denominator is 0.
+int MulDiv(int number, int numerator, int denominator);
 
 // Decimal, or hexadecimal after "$" or "0x"; leading blanks allowed, an
 // optional sign. StrToInt raises EConvertError "'<text>' is not a valid integer value".

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 
@@ -46,6 +47,17 @@ void TApplication::RestoreStartupState()
     FTitle.clear();
     FMainForm = nullptr;
     FTerminated = false;
+}
+
+int MainFormZoom()
+{
+    if (const TForm *main = Application().MainForm()) {
+        bool isInt = false;
+        const int zoom = main->property("Nagyitas").toInt(&isInt);
+        if (isInt)
+            return zoom;
+    }
+    return Screen().PixelsPerInch();
 }
 
 TApplication &Application()

@@ -51,6 +51,11 @@ private:
 
 TApplication &Application();
 
+// The zoom that pictures, buttons and dialogs follow, in dots per inch (96 =
+// 100 %): the main window's integer property "Nagyitas" when it has one,
+// else the screen's pixels per inch.
+int MainFormZoom();
+
 } // namespace tp
 
 #include "platform/ui/Form.h"

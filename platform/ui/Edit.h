@@ -15,6 +15,12 @@ public:
     QString Text() const { return text(); }
     void SetText(const QString &value) { setText(value); }
     void SelectAll() { selectAll(); }
+    // A non-null password character hides the text.
+    QChar PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(QChar passwordChar);
+
+private:
+    QChar FPasswordChar;
 };
 
 } // namespace tp

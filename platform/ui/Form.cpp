@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHideEvent>
@@ -38,31 +39,96 @@ TForm::TForm(QWidget *parent) : TControl<QWidget>(parent, Qt::Window)
     SetColor(clBtnFace);
 }
 
+TForm::~TForm()
+{
+    if (FKeyPreview)
+        qApp->removeEventFilter(this);
+}
+
 void TForm::SetClientSize(int width, int height)
 {
-    if (FBorderStyle == TBorderStyle::Single)
-        setFixedSize(width, height);
-    else
+    if (FBorderStyle == TBorderStyle::Sizeable)
         resize(width, height);
+    else
+        setFixedSize(width, height);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)
 {
     FBorderStyle = style;
-    if (style == TBorderStyle::Single) {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        setFixedSize(size());
-    } else {
-        setWindowFlags(Qt::Window);
+    ApplyWindowFlags();
+    if (style == TBorderStyle::Sizeable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
     }
+}
+
+void TForm::SetSystemMenu(bool systemMenu)
+{
+    FSystemMenu = systemMenu;
+    ApplyWindowFlags();
+}
+
+void TForm::SetStayOnTop(bool stayOnTop)
+{
+    FStayOnTop = stayOnTop;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (FBorderStyle != TBorderStyle::Sizeable || !FSystemMenu) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FSystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (FBorderStyle == TBorderStyle::Single)
+                flags |= Qt::WindowMinimizeButtonHint;
+        }
+    }
+    if (FStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
 }
 
 void TForm::Center()
 {
     move((Screen().Width() - width()) / 2, (Screen().Height() - height()) / 2);
+}
+
+void TForm::CenterOnMainForm()
+{
+    const TForm *main = Application().MainForm();
+    if (!main || main == this) {
+        Center();
+        return;
+    }
+    const QRect frame = main->frameGeometry();
+    move(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
+}
+
+void TForm::SetKeyPreview(bool keyPreview)
+{
+    if (keyPreview == FKeyPreview)
+        return;
+    FKeyPreview = keyPreview;
+    // The application sees a key before the control it is sent to.
+    if (keyPreview)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key goes to the focused control first and then up its parents: it
+    // is previewed once, on its way to the first receiver.
+    const QWidget *receiver = focusWidget() ? focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver)
+        return PreviewKeyPress(static_cast<QKeyEvent *>(event));
+    return TControl<QWidget>::eventFilter(watched, event);
 }
 
 void TForm::Close()
@@ -154,8 +220,10 @@ void TForm::showEvent(QShowEvent *event)
     TControl<QWidget>::showEvent(event);
     if (event->spontaneous())
         return;
-    if (FCenterOnScreen)
+    if (FPosition == TPosition::ScreenCenter)
         Center();
+    else if (FPosition == TPosition::MainFormCenter)
+        CenterOnMainForm();
     FInShow = true;
     try {
         FormShow();

@@ -9,7 +9,9 @@ class QEventLoop;
 
 namespace tp {
 
-enum class TBorderStyle { Sizeable, Single };
+enum class TBorderStyle { Sizeable, Single, Dialog };
+// Where a window is put each time it is shown.
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
 
 // How a modal window was ended: the value the pressed button carries.
 using TModalResult = int;
@@ -34,6 +36,7 @@ class TForm : public TControl<QWidget> {
     Q_OBJECT
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     template <class F, class... Args>
     static F *Create(Args &&...args)
@@ -48,14 +51,30 @@ public:
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
     void SetClientSize(int width, int height);
-    // Single: fixed size, system menu and minimise button only.
+    // Single: fixed size, system menu and minimise button only. Dialog:
+    // fixed size, system menu (the close button) only.
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);
-    // Centred on the screen whenever it is shown.
-    bool CenterOnScreen() const { return FCenterOnScreen; }
-    void SetCenterOnScreen(bool centre) { FCenterOnScreen = centre; }
+    // Without the system menu the title bar has no buttons at all.
+    bool SystemMenu() const { return FSystemMenu; }
+    void SetSystemMenu(bool systemMenu);
+    // Kept above the program's other windows.
+    bool StayOnTop() const { return FStayOnTop; }
+    void SetStayOnTop(bool stayOnTop);
+    // MainFormCenter centres on the main window when there is one (other
+    // than this window), else on the screen.
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
     // Moves the window to the middle of the screen now.
     void Center();
+    // Moves the window to the middle of the main window now (of the screen
+    // when there is no other main window).
+    void CenterOnMainForm();
+
+    // With key preview the form sees every key pressed in it before the
+    // control that has the focus (PreviewKeyPress).
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool keyPreview);
 
     // Closes the window; called from the show handler, it closes as soon as
     // the window is on the screen. Closing the main window ends the program.
@@ -80,7 +99,12 @@ protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
 
+    // With key preview: a key pressed anywhere in the form; true when the
+    // form took it, so that the focused control does not see it.
+    virtual bool PreviewKeyPress(QKeyEvent *) { return false; }
+
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -92,9 +116,13 @@ private:
     // Errors of the handlers go to the default error display, as any error of
     // a window event does.
     void RunCreateHandler();
+    void ApplyWindowFlags();
 
     TBorderStyle FBorderStyle = TBorderStyle::Sizeable;
-    bool FCenterOnScreen = false;
+    bool FSystemMenu = true;
+    bool FStayOnTop = false;
+    TPosition FPosition = TPosition::Designed;
+    bool FKeyPreview = false;
     bool FInShow = false;
     TModalResult FModalResult = mrNone;
     QEventLoop *FModalLoop = nullptr;

@@ -14,6 +14,13 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString &caption) { setText(caption); }
+    // The control that the label names (its accelerator moves there).
+    QWidget *FocusControl() const { return buddy(); }
+    void SetFocusControl(QWidget *control) { setBuddy(control); }
+    bool WordWrap() const { return wordWrap(); }
+    void SetWordWrap(bool wrap) { setWordWrap(wrap); }
+    // Resizes the label to its caption.
+    void AutoSize() { adjustSize(); }
 };
 
 // A label with its caption, made as MakeControl makes any control.

@@ -44,6 +44,11 @@ int TScreen::Height() const
     return QApplication::primaryScreen()->geometry().height();
 }
 
+int TScreen::PixelsPerInch() const
+{
+    return qRound(QApplication::primaryScreen()->logicalDotsPerInch());
+}
+
 TScreen &Screen()
 {
     static TScreen screen;

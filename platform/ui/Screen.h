@@ -17,6 +17,8 @@ public:
     void SetCursor(TCursor cursor);
     int Width() const;
     int Height() const;
+    // The screen's logical dots per inch (96 at 100 %).
+    int PixelsPerInch() const;
 
 private:
     TCursor FCursor = crDefault;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 using namespace tp;
@@ -56,6 +57,27 @@ TEST(SysUtilsTest, TrimAndIntToStr)
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim(QString::fromUtf8("\u00A0x")), QString::fromUtf8("\u00A0x"));
     EXPECT_EQ(IntToStr(-42), "-42");
+}
+
+TEST(SysUtilsTest, MulDivRoundsHalfAwayFromZero)
+{
+    struct Case {
+        int number, numerator, denominator, expected;
+    };
+    for (const Case &c : std::vector<Case>{{10, 96, 96, 10},
+                                           {10, 120, 96, 13},
+                                           {10, 144, 96, 15},
+                                           {5, 1, 2, 3},
+                                           {-5, 1, 2, -3},
+                                           {5, -1, 2, -3},
+                                           {2, 1, 3, 1},
+                                           {1, 1, 3, 0},
+                                           {7, 3, -2, -11},
+                                           {1 << 30, 8, 4, -1},
+                                           {1, 1, 0, -1}}) {
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
+    }
 }
 
 TEST(SysUtilsTest, FloatToStrWritesFifteenDigitsWithTheDecimalSeparator)

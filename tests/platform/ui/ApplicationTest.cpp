@@ -1,13 +1,18 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemIcons.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -131,7 +136,7 @@ TEST_F(ApplicationTest, FixedSizeCentredForm)
     TForm form;
     form.SetBorderStyle(TBorderStyle::Single);
     form.SetClientSize(800, 641);
-    form.SetCenterOnScreen(true);
+    form.SetPosition(TPosition::ScreenCenter);
     form.SetCaption("Main");
     form.show();
     EXPECT_EQ(form.ClientWidth(), 800);
@@ -176,4 +181,99 @@ TEST_F(ApplicationTest, ScreenCursorOverridesEveryWindow)
     EXPECT_EQ(Screen().Cursor(), crDefault);
     EXPECT_GT(Screen().Width(), 0);
     EXPECT_GT(Screen().Height(), 0);
+}
+
+TEST_F(ApplicationTest, ADialogIsCentredOnTheMainWindowOrElseOnTheScreen)
+{
+    TForm main;
+    main.setGeometry(100, 80, 600, 400);
+    main.show();
+    TForm dialog;
+    dialog.SetBorderStyle(TBorderStyle::Dialog);
+    dialog.SetClientSize(200, 100);
+    dialog.SetPosition(TPosition::MainFormCenter);
+
+    // Without a main window: the screen.
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), QPoint((Screen().Width() - 200) / 2, (Screen().Height() - 100) / 2));
+    dialog.hide();
+
+    Application().SetMainForm(&main);
+    dialog.show();
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(dialog.pos(), QPoint(frame.left() + (frame.width() - 200) / 2, frame.top() + (frame.height() - 100) / 2));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(ApplicationTest, BorderIconsAndStayOnTop)
+{
+    TForm form;
+    form.SetBorderStyle(TBorderStyle::Dialog);
+    form.SetSystemMenu(false);
+    form.SetStayOnTop(true);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    form.SetStayOnTop(false);
+    form.SetSystemMenu(true);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(ApplicationTest, KeyPreviewSeesEachKeyOnceBeforeTheFocusedControl)
+{
+    // Takes the letter x; every key it sees is counted.
+    class PreviewForm : public TForm {
+    public:
+        int Previewed = 0;
+
+    protected:
+        bool PreviewKeyPress(QKeyEvent *event) override
+        {
+            ++Previewed;
+            return event->key() == Qt::Key_X;
+        }
+    };
+    PreviewForm form;
+    auto *edit = new TEdit(&form);
+    form.show();
+    edit->setFocus();
+    form.SetKeyPreview(true);
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::keyClick(edit, Qt::Key_Y);
+    // F5 is not an edit's key: it goes on to the form, still previewed once.
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(edit->Text(), "y");
+    EXPECT_EQ(form.Previewed, 3);
+
+    form.SetKeyPreview(false);
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_EQ(edit->Text(), "yx");
+    EXPECT_EQ(form.Previewed, 3);
+}
+
+TEST_F(ApplicationTest, TheZoomIsTheMainWindowsNagyitasWhenItHasOne)
+{
+    EXPECT_EQ(MainFormZoom(), Screen().PixelsPerInch());
+    TForm main;
+    Application().SetMainForm(&main);
+    EXPECT_EQ(MainFormZoom(), Screen().PixelsPerInch());
+    main.setProperty("Nagyitas", "large");
+    EXPECT_EQ(MainFormZoom(), Screen().PixelsPerInch());
+    main.setProperty("Nagyitas", 120);
+    EXPECT_EQ(MainFormZoom(), 120);
+}
+
+TEST_F(ApplicationTest, ClipboardTextAndSystemIcons)
+{
+    Clipboard().SetAsText("one\r\ntwo");
+    EXPECT_EQ(Clipboard().AsText(), "one\r\ntwo");
+    for (int id : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) {
+        const QImage icon = LoadSystemIcon(id);
+        EXPECT_EQ(icon.size(), QSize(32, 32)) << id;
+    }
+    EXPECT_NE(LoadSystemIcon(IDI_HAND), LoadSystemIcon(IDI_QUESTION));
+    EXPECT_TRUE(LoadSystemIcon(32512).isNull());
 }
