@@ -10,6 +10,23 @@
 
 namespace tp {
 
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    qint64 product = static_cast<qint64>(number) * numerator;
+    qint64 divisor = denominator;
+    if (divisor < 0) {
+        product = -product;
+        divisor = -divisor;
+    }
+    const qint64 half = divisor / 2;
+    const qint64 result = (product >= 0 ? product + half : product - half) / divisor;
+    if (result > std::numeric_limits<int>::max() || result < -std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(result);
+}
+
 QString Trim(const QString &text)
 {
     qsizetype start = 0;
@@ -24,17 +41,6 @@ QString Trim(const QString &text)
 QString IntToStr(qint64 value)
 {
     return QString::number(value);
-}
-
-int MulDiv(int number, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return -1;
-    const qint64 product = qint64(number) * numerator;
-    const qint64 divisor = qAbs(qint64(denominator));
-    const qint64 magnitude = (qAbs(product) + divisor / 2) / divisor;
-    const qint64 result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
-    return result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min() ? -1 : int(result);
 }
 
 bool TryStrToInt(const QString &text, int &value)

@@ -13,8 +13,10 @@ namespace tp {
 // Blanks and control characters off both ends (everything up to U+0020).
 QString Trim(const QString &text);
 QString IntToStr(qint64 value);
-// number × numerator / denominator without overflow, rounded half away from
-// zero; -1 when the denominator is 0.
+
+// The system's multiply-divide: number x numerator / denominator computed
+// over 64 bits and rounded half away from zero; -1 when the denominator is 0
+// or the result does not fit in 32 bits. Sizes scaled by a zoom use it.
 int MulDiv(int number, int numerator, int denominator);
 
 // Decimal, or hexadecimal after "$" or "0x"; leading blanks allowed, an

@@ -14,6 +14,9 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &caption);
+    // A lowered panel looks pressed into its parent.
+    bool Lowered() const { return frameShadow() == QFrame::Sunken; }
+    void SetLowered(bool lowered) { setFrameShadow(lowered ? QFrame::Sunken : QFrame::Raised); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <vector>
 #include <limits>
 
 using namespace tp;
@@ -57,27 +56,6 @@ TEST(SysUtilsTest, TrimAndIntToStr)
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim(QString::fromUtf8("\u00A0x")), QString::fromUtf8("\u00A0x"));
     EXPECT_EQ(IntToStr(-42), "-42");
-}
-
-TEST(SysUtilsTest, MulDivRoundsHalfAwayFromZero)
-{
-    struct Case {
-        int number, numerator, denominator, expected;
-    };
-    for (const Case &c : std::vector<Case>{{10, 96, 96, 10},
-                                           {10, 120, 96, 13},
-                                           {10, 144, 96, 15},
-                                           {5, 1, 2, 3},
-                                           {-5, 1, 2, -3},
-                                           {5, -1, 2, -3},
-                                           {2, 1, 3, 1},
-                                           {1, 1, 3, 0},
-                                           {7, 3, -2, -11},
-                                           {1 << 30, 8, 4, -1},
-                                           {1, 1, 0, -1}}) {
-        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
-            << c.number << " * " << c.numerator << " / " << c.denominator;
-    }
 }
 
 TEST(SysUtilsTest, FloatToStrWritesFifteenDigitsWithTheDecimalSeparator)
@@ -248,4 +226,21 @@ TEST(SysUtilsTest, FormatFollowsTheRunTimeLibrary)
             EXPECT_EQ(e.Message().toStdString(), b.message);
         }
     }
+}
+
+TEST(SysUtilsTest, MulDivRoundsHalvesAwayFromZeroAsTheSystemDoes)
+{
+    struct Case {
+        int number, numerator, denominator, result;
+    };
+    const Case cases[] = {
+        {29, 120, 96, 36},   {40, 120, 96, 50},   {9, 144, 96, 14},   {1, 1, 2, 1},
+        {3, 1, 2, 2},        {5, 1, 2, 3},        {-1, 1, 2, -1},     {-3, 1, 2, -2},
+        {1, -1, 2, -1},      {1, 1, -2, -1},      {-1, -1, 2, 1},     {-5, 1, -2, 3},
+        {1, 1, 3, 0},        {2, 1, 3, 1},        {0, -5, 7, 0},      {7, 0, 3, 0},
+        {1, 1, 0, -1},       {65536, 65536, 1, -1}, {-65536, 65536, 1, -1},
+        {2147483647, 2, 2, 2147483647},           {100000, 100000, 10, 1000000000}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
 }
