@@ -54,6 +54,17 @@ QString TranslateByKey(const QString &Name)
     return translator->ListConst().Values(Name);
 }
 
+void AddGlobalDefaultTexts(const QStringList &lines)
+{
+    TQLTranslate *translator = GlobalTransl();
+    if (!translator)
+        return;
+    TStringList &defaults = translator->ListConst();
+    for (const QString &line : lines)
+        if (defaults.IndexOfName(line.section(u'=', 0, 0)) < 0)
+            defaults.Add(line);
+}
+
 void InitGlobalTranslation()
 {
     InitGlobalTranslator();

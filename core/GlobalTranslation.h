@@ -3,6 +3,7 @@
 #include "core/QLTranslate.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tp {
 
@@ -20,6 +21,11 @@ void DoneGlobalTranslator();
 // translator; with translation on, the translator's GetRes; with it off, the
 // global ListConst line of the key as it is (empty when there is none).
 QString TranslateByKey(const QString &Name);
+
+// Adds "key=text" lines to the global translator's built-in texts, each
+// unless its key has a line there already; nothing while there is no global
+// translator.
+void AddGlobalDefaultTexts(const QStringList &lines);
 
 // After a login in a language other than the built-in one: loads the global
 // translations, rebuilds the global lookup lists and takes the first true and

@@ -67,17 +67,11 @@ QString GlobalText(const QString &key)
 // The night-audit texts that the start screen's test shows.
 void AddNightAuditTexts()
 {
-    if (!GlobalTransl())
-        return;
-    TStringList &texts = GlobalTransl()->ListConst();
-    const QString lines[] = {
+    AddGlobalDefaultTexts({
         QStringLiteral("HRobj_NightAuditRunning=A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s "
                        "\r\nZárást végző gép: %s"),
         QStringLiteral("HRobj_NightAuditRunningQ=Ennek ellenére mégis belép?"),
-    };
-    for (const QString &line : lines)
-        if (texts.IndexOfName(line.section(QLatin1Char('='), 0, 0)) < 0)
-            texts.Add(line);
+    });
 }
 
 // The login event and the session row of this connection.

@@ -104,6 +104,20 @@ TEST_F(GlobalTranslationTest, TranslateByKeyBeforeAndAfterTheGlobalTranslator)
     EXPECT_EQ(TranslateByKey(QStringLiteral("Nincs")), "");
 }
 
+TEST_F(GlobalTranslationTest, DefaultTextsAreAddedOnlyForKeysWithoutALine)
+{
+    TStringList &defaults = GlobalTransl()->ListConst();
+    defaults.Add(QStringLiteral("Gomb=Saját"));
+    AddGlobalDefaultTexts({QStringLiteral("gomb=Alap"), QStringLiteral("Cim=Címke"), QStringLiteral("Cim=Másik")});
+    EXPECT_EQ(defaults.Count(), 2);
+    EXPECT_EQ(TranslateByKey(QStringLiteral("Gomb")), "Saját");
+    EXPECT_EQ(TranslateByKey(QStringLiteral("Cim")), "Címke");
+
+    DoneGlobalTranslator();
+    AddGlobalDefaultTexts({QStringLiteral("Cim=Címke")});
+    EXPECT_EQ(GlobalTransl(), nullptr);
+}
+
 TEST_F(GlobalTranslationTest, InitGlobalTranslationBuildsTheListsAndBooleanWords)
 {
     tptest::SettingsDatabase db;
