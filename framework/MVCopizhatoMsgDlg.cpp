@@ -226,7 +226,7 @@ CreateMessageDialog(const QString &Msg, TMsgDlgType DlgType, const QList<TMsgDlg
     TEdit *editor = nullptr;
     if (ShowEditor) {
         auto *editorLabel = MakeLabel(dialog.get(), dialog.get(), "EditorLbl", EditorLabel);
-        editorLabel->AutoSize();
+        editorLabel->SetAutoSize(true);
         editorLabel->move(layout.EditorLabelPos());
         editor = MakeControl<TEdit>(dialog.get(), dialog.get(), "Editor");
         if (PasswordEditor)

@@ -13,14 +13,19 @@ public:
     explicit TLabel(QWidget *parent = nullptr);
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString &caption) { setText(caption); }
+    void SetCaption(const QString &caption);
     // The control that the label names (its accelerator moves there).
     QWidget *FocusControl() const { return buddy(); }
     void SetFocusControl(QWidget *control) { setBuddy(control); }
     bool WordWrap() const { return wordWrap(); }
     void SetWordWrap(bool wrap) { setWordWrap(wrap); }
-    // Resizes the label to its caption.
-    void AutoSize() { adjustSize(); }
+    // With AutoSize the label takes its caption's size, now and whenever the
+    // caption changes.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+
+private:
+    bool FAutoSize = false;
 };
 
 // A label with its caption, made as MakeControl makes any control.

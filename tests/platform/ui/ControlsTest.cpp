@@ -140,3 +140,20 @@ TEST(ControlsTest, CaptionsChecksAndStatusText)
     status.SetSimpleText("kész");
     EXPECT_EQ(status.SimpleText(), "kész");
 }
+
+TEST(ControlsTest, AnAutoSizedLabelFollowsItsCaption)
+{
+    TLabel fixed;
+    fixed.resize(10, 10);
+    fixed.SetCaption("Egy hosszabb felirat");
+    EXPECT_EQ(fixed.width(), 10);
+
+    TLabel label;
+    label.SetCaption("Név:");
+    label.SetAutoSize(true);
+    const int shortWidth = label.width();
+    EXPECT_EQ(label.size(), label.sizeHint());
+    label.SetCaption("Felhasználó neve:");
+    EXPECT_GT(label.width(), shortWidth);
+    EXPECT_EQ(label.size(), label.sizeHint());
+}
