@@ -1,20 +1,15 @@
 #include "framework/WaitDlg.h"
 
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/FormClasses.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/SystemIcons.h"
 
-#include <QFontMetrics>
-#include <algorithm>
-
 namespace tp {
 
 namespace {
-
-// The layout was drawn for a font 13 pixels high.
-constexpr double DesignFontHeight = 13.0;
 
 // Opened by name as well.
 const bool WaitDlgRegistered = [] {
@@ -28,9 +23,9 @@ TWaitDlg::TWaitDlg(QObject *owner) : TForm(nullptr)
 {
     SetOwner(owner);
     SetName(QStringLiteral("WaitDlg"));
-    const double scale = std::max(1.0, QFontMetrics(font()).height() / DesignFontHeight);
-    auto scaled = [scale](int x, int y, int width, int height) {
-        return QRect(qRound(x * scale), qRound(y * scale), qRound(width * scale), qRound(height * scale));
+    const TDesignScale scale(font());
+    auto scaled = [&scale](int x, int y, int width, int height) {
+        return QRect(scale.Width(x), scale.Height(y), scale.Width(width), scale.Height(height));
     };
     SetCaption(QStringLiteral("Információ"));
     SetBorderStyle(TBorderStyle::Dialog);
