@@ -86,8 +86,8 @@ public:
     // result set while an event handler runs (a button click) ends the loop
     // when that handler has returned. The result is cleared once the window
     // is shown, so a result set by the show handler does not end it. Closing
-    // the window sets mrCancel; when the close is refused (the close event
-    // ignored) the window stays with the result cleared. Raises
+    // or hiding the window sets mrCancel; when the close is refused (the close
+    // event ignored) the window stays with the result cleared. Raises
     // EInvalidOperation for a window that is visible, disabled or modal.
     TModalResult ShowModal();
     bool Modal() const { return FModalLoop != nullptr; }
