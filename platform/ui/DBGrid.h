@@ -17,9 +17,6 @@ class TDataSource;
 class TDBGrid;
 class TField;
 
-// Grid coordinates (TGridCoord) count the indicator column (when shown) as
-// column 0 and the title row (when shown) as row 0.
-
 // Draws a data cell: the canvas, the cell's rectangle in grid coordinates,
 // the cell's row among the data rows (for CellValue), its column and state.
 using TDrawColumnCellEvent =
@@ -76,7 +73,8 @@ public:
     int RowCount() const { return FModel.rowCount(); }
     // The cell's rectangle in grid coordinates; empty for a cell not shown.
     QRect CellRect(int col, int row) const;
-    // The cell under a point of the grid.
+    // The cell under a point of the grid: the indicator column (when shown)
+    // is column 0 and the title row (when shown) row 0.
     TGridCoord MouseCoord(int x, int y) const;
     // A data row's value of a field, as the drawing events need it.
     Variant CellValue(int row, const TField *field) const { return FModel.Value(row, field); }

@@ -36,6 +36,10 @@ protected:
         Derived->move(300, 0);
         Form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        // The pointer rests on the form, off every button.
+        QTest::mouseMove(A, QPoint(30, 12));
+        QTest::mouseMove(&Form, QPoint(390, 150));
+        ASSERT_FALSE(A->MouseInControl());
     }
 
     TForm Form;
