@@ -4,6 +4,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
 
@@ -46,8 +47,10 @@ QImage LedOnFace(const QImage &led, TColor face)
 
 TMVNTButton::TMVNTButton(QWidget *parent) : TGraphicControl(parent)
 {
-    // Made in code, the button starts as a designed Rounded button does.
-    SetBounds(0, 0, 75, 25);
+    // Made in code, the button starts as a designed Rounded button does, its
+    // size grown with the running font so that the same caption fits.
+    const TDesignScale scale(font());
+    SetBounds(0, 0, scale.Width(75), scale.Height(25));
     SetFontColor(clBlack);
     QFont plain = font();
     plain.setBold(false);

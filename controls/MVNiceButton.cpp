@@ -3,6 +3,7 @@
 #include "controls/ButtonPictures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +41,9 @@ TColor Greyed(TColor color)
 
 TMVNiceButton::TMVNiceButton(QWidget *parent) : TGraphicControl(parent)
 {
-    SetBounds(0, 0, 80, 25);
+    // The design size, grown with the running font so that the same caption fits.
+    const TDesignScale scale(font());
+    SetBounds(0, 0, scale.Width(80), scale.Height(25));
 }
 
 void TMVNiceButton::Refresh()

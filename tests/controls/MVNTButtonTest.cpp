@@ -3,6 +3,7 @@
 #include "controls/MVNiceButton.h"
 #include "core/QLTranslate.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/Form.h"
 
 #include <QImage>
@@ -61,7 +62,8 @@ TEST_F(NTButtonTest, ACodeMadeButtonStartsAsADesignedRoundedButton)
     EXPECT_EQ(A->Style(), TNTStyle::Rounded);
     EXPECT_EQ(A->Color(), 0xB5FFFF);
     EXPECT_EQ(A->ColorDis(), 0xB5E0E0);
-    EXPECT_EQ(A->size(), QSize(75, 25));
+    const TDesignScale scale(A->font());
+    EXPECT_EQ(A->size(), QSize(scale.Width(75), scale.Height(25)));
     EXPECT_EQ(A->FontColor(), clBlack);
     EXPECT_FALSE(A->font().bold());
     EXPECT_TRUE(A->Shadow());
@@ -204,11 +206,14 @@ TEST_F(NTButtonTest, TheLedShowsTheState)
 
 TEST_F(NTButtonTest, DownKeepsTheButtonPressed)
 {
+    // The LED sits 8 pixels in from the left and from the top of a 25 pixels
+    // high middle band.
+    const int ledCentreY = (A->height() - 25) / 2 + 12;
     A->SetDown(true);
     EXPECT_TRUE(A->Down());
-    EXPECT_EQ(PixelOf(*A, 12, 12), LoadZoomedJpgGlyph(QStringLiteral("LEDLE")).pixelColor(4, 4));
+    EXPECT_EQ(PixelOf(*A, 12, ledCentreY), LoadZoomedJpgGlyph(QStringLiteral("LEDLE")).pixelColor(4, 4));
     A->SetDown(false);
-    EXPECT_EQ(PixelOf(*A, 12, 12), LoadZoomedJpgGlyph(QStringLiteral("LEDFEL")).pixelColor(4, 4));
+    EXPECT_EQ(PixelOf(*A, 12, ledCentreY), LoadZoomedJpgGlyph(QStringLiteral("LEDFEL")).pixelColor(4, 4));
 }
 
 TEST_F(NTButtonTest, RectangleStyleFillsItsFaceWithTheBlueGradient)

@@ -1,4 +1,5 @@
 #include "controls/MVNiceButton.h"
+#include "platform/ui/DesignScale.h"
 
 #include <QImage>
 #include <QTest>
@@ -41,7 +42,8 @@ protected:
 TEST_F(NiceButtonTest, ANewButton)
 {
     TMVNiceButton button;
-    EXPECT_EQ(button.size(), QSize(80, 25));
+    const TDesignScale scale(button.font());
+    EXPECT_EQ(button.size(), QSize(scale.Width(80), scale.Height(25)));
     EXPECT_EQ(button.LineWidth(), 2);
     EXPECT_EQ(button.TopColor(), 0x00FFFF);
     EXPECT_EQ(button.BottomColor(), 0xFF0000);
