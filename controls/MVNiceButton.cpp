@@ -25,7 +25,8 @@ TChannels ChannelsOf(TColor color)
 
 TColor ColorOf(const TChannels &channels)
 {
-    const auto channel = [](double value) { return static_cast<int>(std::lround(value)); };
+    // Half to even, as the platform rounds.
+    const auto channel = [](double value) { return static_cast<int>(std::nearbyint(value)); };
     return channel(channels[0]) | (channel(channels[1]) << 8) | (channel(channels[2]) << 16);
 }
 
