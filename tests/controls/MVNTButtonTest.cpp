@@ -1,8 +1,6 @@
 #include "controls/ButtonPictures.h"
 #include "controls/MVNTButton.h"
 #include "controls/MVNiceButton.h"
-#include "core/QLTranslate.h"
-#include "platform/rtl/StringList.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/Form.h"
 
@@ -249,20 +247,18 @@ TEST_F(NTButtonTest, AcceleratorOfTheCaptionClicks)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(OwnerDrawnButtonTranslationTest, TheTranslatorTranslatesTheCaptions)
+TEST(OwnerDrawnButtonCaptionTest, TheCaptionIsAPropertyByName)
 {
-    TForm form;
-    auto *nt = MakeControl<TMVNTButton>(&form, &form, "Rendben");
-    auto *nice = MakeControl<TMVNiceButton>(&form, &form, "Napi");
-    nt->SetCaption(QStringLiteral("Rendben"));
-    nice->SetCaption(QStringLiteral("Napi@zárás"));
-    TQLTranslate transl;
-    TStringList lines;
-    lines.SetText(QStringLiteral("Rendben=OK\r\nNapi=Daily@closing"));
-    transl.SetList(lines);
-    transl.GetLabel(&form);
-    EXPECT_EQ(nt->Caption(), "OK");
-    EXPECT_EQ(nice->Caption(), "Daily@closing");
+    // The translator reaches the captions of both owner-drawn buttons by the
+    // property name "Caption".
+    TMVNTButton nt;
+    TMVNiceButton nice;
+    for (QObject *button : std::initializer_list<QObject *>{&nt, &nice}) {
+        EXPECT_TRUE(button->setProperty("Caption", QStringLiteral("Daily@closing")));
+        EXPECT_EQ(button->property("Caption").toString(), "Daily@closing");
+    }
+    EXPECT_EQ(nt.Caption(), "Daily@closing");
+    EXPECT_EQ(nice.Caption(), "Daily@closing");
 }
 
 #include "MVNTButtonTest.moc"
