@@ -69,10 +69,10 @@ void TGraphicControl::JudgePointer(bool inside)
 
 void TGraphicControl::mousePressEvent(QMouseEvent *event)
 {
-    JudgePointer(rect().contains(event->position().toPoint()));
+    const QPoint point = event->position().toPoint();
+    JudgePointer(rect().contains(point));
     if (OnMouseDown)
-        OnMouseDown(event->button(), event->modifiers(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+        Application().HandleEvent([&] { OnMouseDown(event->button(), event->modifiers(), point.x(), point.y()); });
 }
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent *event)
@@ -80,15 +80,15 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     JudgePointer(rect().contains(point));
     if (OnMouseMove)
-        OnMouseMove(event->modifiers(), point.x(), point.y());
+        Application().HandleEvent([&] { OnMouseMove(event->modifiers(), point.x(), point.y()); });
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    JudgePointer(rect().contains(event->position().toPoint()));
+    const QPoint point = event->position().toPoint();
+    JudgePointer(rect().contains(point));
     if (OnMouseUp)
-        OnMouseUp(event->button(), event->modifiers(), event->position().toPoint().x(),
-                  event->position().toPoint().y());
+        Application().HandleEvent([&] { OnMouseUp(event->button(), event->modifiers(), point.x(), point.y()); });
 }
 
 void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *event)

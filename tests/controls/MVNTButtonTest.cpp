@@ -1,8 +1,10 @@
 #include "controls/ButtonPictures.h"
 #include "controls/MVNTButton.h"
 #include "controls/MVNiceButton.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/Form.h"
+#include "support/MessageBoxRecorder.h"
 
 #include <QImage>
 #include <QTest>
@@ -92,6 +94,18 @@ TEST_F(NTButtonTest, ClickMovesTheActiveMarkAmongTheOwnersButtonsOfThisClass)
     lone.Click();
     EXPECT_TRUE(lone.GombAktiv());
     EXPECT_TRUE(B->GombAktiv());
+}
+
+TEST_F(NTButtonTest, AnErrorOfTheClickHandlerGoesToTheErrorDisplay)
+{
+    tptest::MessageBoxRecorder boxes;
+    A->OnClick = [] { throw Exception(QStringLiteral("Nem sikerült")); };
+    A->OnMouseUp = [](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        throw Exception(QStringLiteral("Felengedve"));
+    };
+    QTest::mouseClick(A, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(boxes.Texts(), QStringList({"Felengedve.", "Nem sikerült."}));
+    EXPECT_TRUE(A->GombAktiv());
 }
 
 TEST_F(NTButtonTest, APressThatSlidesOffAndIsReleasedOutsideDoesNotClick)
