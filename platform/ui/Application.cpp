@@ -42,6 +42,15 @@ void TApplication::ShowException(const std::exception &error)
     MessageBox(text, FTitle, MB_OK | MB_ICONERROR);
 }
 
+void TApplication::HandleEvent(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}
+
 void TApplication::RestoreStartupState()
 {
     FTitle.clear();

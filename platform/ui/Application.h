@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,9 @@ public:
     // ends in a letter or digit) in an error box with the title as caption;
     // an EAbort shows nothing.
     void ShowException(const std::exception &error);
+    // Runs a window event's work; an error goes to the default error display
+    // instead of out through the window system.
+    void HandleEvent(const std::function<void()> &work);
 
     // Back to the state at start-up: no title, no main window, not terminated (tests).
     void RestoreStartupState();

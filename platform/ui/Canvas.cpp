@@ -47,6 +47,19 @@ int TCanvas::TextHeight(const QString &text) const
     return QFontMetrics(FFont).height();
 }
 
+void TCanvas::Frame3D(QRect &rect, TColor topLeft, TColor bottomRight, int width)
+{
+    const QColor light = ColorToQColor(topLeft);
+    const QColor dark = ColorToQColor(bottomRight);
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+        FPainter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), light);
+        FPainter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), light);
+        FPainter.fillRect(QRect(rect.left() + 1, rect.bottom(), rect.width() - 1, 1), dark);
+        FPainter.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 1), dark);
+        rect.adjust(1, 1, -1, -1);
+    }
+}
+
 void TCanvas::Draw(int x, int y, const QImage &picture)
 {
     FPainter.drawImage(x, y, picture);

@@ -35,6 +35,10 @@ public:
     void TextRect(const QRect &rect, int x, int y, const QString &text);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
+    // A raised or sunken frame `width` pixels wide just inside the rectangle:
+    // top and left edges in one colour, bottom and right in the other; the
+    // rectangle shrinks by the frame.
+    void Frame3D(QRect &rect, TColor topLeft, TColor bottomRight, int width);
     // The picture unscaled with its top-left corner at (x, y).
     void Draw(int x, int y, const QImage &picture);
 

@@ -44,6 +44,11 @@ TColor QColorToColor(const QColor &color)
     return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
 
+TColor ColorToRGB(TColor color)
+{
+    return color < 0 ? QColorToColor(SystemColor(color)) : color & 0xFFFFFF;
+}
+
 void SetWidgetColor(QWidget *widget, TColor color)
 {
     QPalette palette = widget->palette();

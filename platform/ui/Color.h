@@ -47,6 +47,8 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 // A system colour takes its value from the application's palette.
 QColor ColorToQColor(TColor color);
 TColor QColorToColor(const QColor &color);
+// The colour's $00BBGGRR value, a system colour resolved to its current one.
+TColor ColorToRGB(TColor color);
 
 // Paints the widget's background (its palette's background role, filled) or
 // its text (foreground role) in the colour; both show in a screenshot.

@@ -4,8 +4,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridTypes.h"
 
-#include <QFlags>
 #include <QTableView>
 #include <functional>
 
@@ -16,17 +16,6 @@ namespace tp {
 class TDataSource;
 class TDBGrid;
 class TField;
-
-enum class TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
-Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
-
-// A cell of the grid: grid coordinates count the indicator column (when
-// shown) as column 0 and the title row (when shown) as row 0; -1 is outside.
-struct TGridCoord {
-    int X = -1;
-    int Y = -1;
-};
 
 // Draws a data cell: the canvas, the cell's rectangle in grid coordinates,
 // the cell's row among the data rows (for CellValue), its column and state.
@@ -84,7 +73,8 @@ public:
     int RowCount() const { return FModel.rowCount(); }
     // The cell's rectangle in grid coordinates; empty for a cell not shown.
     QRect CellRect(int col, int row) const;
-    // The cell under a point of the grid.
+    // The cell under a point of the grid: the indicator column (when shown)
+    // is column 0 and the title row (when shown) row 0.
     TGridCoord MouseCoord(int x, int y) const;
     // A data row's value of a field, as the drawing events need it.
     Variant CellValue(int row, const TField *field) const { return FModel.Value(row, field); }

@@ -2,11 +2,17 @@
 
 #include "platform/ui/Control.h"
 
+#include <QImage>
 #include <QToolButton>
 
 namespace tp {
 
-// A flat tool button, usually with a picture only.
+// A flat tool button, usually with a picture only. Its glyph is a strip of
+// NumGlyphs pictures side by side: the first shows normally, the second while
+// the button is disabled. The colour of the glyph's bottom-left pixel is
+// transparent. With a GroupIndex above 0 the button stays down when clicked
+// and releases the other buttons of its parent with the same GroupIndex; a
+// button of group 0 never stays down.
 class TSpeedButton : public TControl<QToolButton> {
     Q_OBJECT
 public:
@@ -17,6 +23,32 @@ public:
     QString Hint() const { return toolTip(); }
     void SetHint(const QString &hint) { setToolTip(hint); }
     void Click() { click(); }
+
+    bool Flat() const { return autoRaise(); }
+    void SetFlat(bool value) { setAutoRaise(value); }
+    // A transparent button shows its parent through its face.
+    bool Transparent() const { return !autoFillBackground(); }
+    void SetTransparent(bool value) { setAutoFillBackground(!value); }
+    QImage Glyph() const { return FGlyph; }
+    void SetGlyph(const QImage &glyph);
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int value);
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int value);
+    bool Down() const { return isChecked(); }
+    void SetDown(bool value);
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void UpdateIcon();
+
+    QImage FGlyph;
+    int FNumGlyphs = 1;
+    int FGroupIndex = 0;
 };
 
 } // namespace tp

@@ -1,0 +1,244 @@
+// buttonart <folder>: draws the button pictures of the controls library. A
+// glyph is two images side by side, normal and disabled (greyed), on a white
+// background that the buttons treat as transparent; an LED is 9 x 9 on white.
+
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Drawing = std::function<void(QPainter &, int size)>;
+
+const QColor Ink(40, 40, 40);
+const QColor Paper(216, 216, 216);
+
+QImage Greyed(const QImage &image)
+{
+    QImage grey = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QColor c = grey.pixelColor(x, y);
+            if (c == Qt::white)
+                continue;
+            // Lighter greys, kept clear of the white background.
+            const int v = 120 + qGray(c.rgb()) / 3;
+            grey.setPixelColor(x, y, QColor(v, v, v));
+        }
+    return grey;
+}
+
+QImage Glyph(int size, const Drawing &draw)
+{
+    QImage normal(size, size, QImage::Format_RGB32);
+    normal.fill(Qt::white);
+    {
+        QPainter painter(&normal);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        draw(painter, size);
+    }
+    QImage strip(size * 2, size, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    painter.drawImage(0, 0, normal);
+    painter.drawImage(size, 0, Greyed(normal));
+    return strip;
+}
+
+QPolygonF Arrow(int size, double angle)
+{
+    const double s = size;
+    QPolygonF shape({{s * 0.5, s * 0.12}, {s * 0.88, s * 0.52}, {s * 0.64, s * 0.52}, {s * 0.64, s * 0.88},
+                     {s * 0.36, s * 0.88}, {s * 0.36, s * 0.52}, {s * 0.12, s * 0.52}});
+    QTransform turn;
+    turn.translate(s / 2, s / 2).rotate(angle).translate(-s / 2, -s / 2);
+    return turn.map(shape);
+}
+
+Drawing GoldTriangle(bool up, bool bar)
+{
+    return [up, bar](QPainter &p, int s) {
+        p.setPen(QPen(QColor(140, 100, 0), 1));
+        p.setBrush(QColor(230, 170, 20));
+        const double top = bar ? s * 0.34 : s * 0.22;
+        const double bottom = s * 0.78;
+        QPolygonF triangle = up ? QPolygonF({{s * 0.5, top}, {s * 0.86, bottom}, {s * 0.14, bottom}})
+                                : QPolygonF({{s * 0.14, top}, {s * 0.86, top}, {s * 0.5, bottom}});
+        p.drawPolygon(triangle);
+        if (bar) {
+            const double y = up ? s * 0.18 : s * 0.84;
+            p.drawRect(QRectF(s * 0.14, y - s * 0.06, s * 0.72, s * 0.1));
+        }
+    };
+}
+
+Drawing GreenArrow(double angle)
+{
+    return [angle](QPainter &p, int s) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0, 90, 20), 1));
+        p.setBrush(QColor(40, 170, 60));
+        p.drawPolygon(Arrow(s, angle));
+    };
+}
+
+QImage Led(const QColor &fill, const QColor &rim)
+{
+    QImage led(9, 9, QImage::Format_RGB32);
+    led.fill(Qt::white);
+    QPainter p(&led);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(rim, 1));
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(0.5, 0.5, 8, 8));
+    return led;
+}
+
+bool Save(const QDir &folder, const char *name, const QImage &image)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".jpg"));
+    if (image.save(path, "JPG", 100))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: buttonart <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    constexpr int G = 32;
+    struct Picture {
+        const char *Name;
+        int Size;
+        Drawing Draw;
+    };
+    const Picture glyphs[] = {
+        {"CLOSE", G,
+         [](QPainter &p, int s) {
+             p.setBrush(QColor(200, 30, 30));
+             p.setPen(QPen(QColor(120, 0, 0), 1));
+             p.drawEllipse(QRect(3, 3, s - 7, s - 7));
+             p.setPen(QPen(Paper, 4));
+             p.drawLine(10, 10, s - 11, s - 11);
+             p.drawLine(s - 11, 10, 10, s - 11);
+         }},
+        {"PRINT", G,
+         [](QPainter &p, int s) {
+             p.setPen(QPen(Ink, 1));
+             p.setBrush(Paper);
+             p.drawRect(9, 3, s - 19, 10);
+             p.setBrush(QColor(90, 90, 110));
+             p.drawRect(3, 12, s - 7, 12);
+             p.setBrush(Paper);
+             p.drawRect(9, 20, s - 19, 9);
+             p.setPen(QPen(QColor(60, 160, 60), 2));
+             p.drawPoint(s - 8, 16);
+         }},
+        {"SAVE", G,
+         [](QPainter &p, int s) {
+             p.setPen(QPen(QColor(10, 30, 90), 1));
+             p.setBrush(QColor(40, 80, 170));
+             p.drawRect(4, 4, s - 9, s - 9);
+             p.setBrush(Paper);
+             p.drawRect(9, 4, s - 19, 9);
+             p.setBrush(QColor(150, 150, 150));
+             p.drawRect(8, 18, s - 17, s - 23);
+         }},
+        {"CANCEL", G,
+         [](QPainter &p, int s) {
+             p.setPen(QPen(QColor(220, 110, 0), 4));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QRect(5, 5, s - 11, s - 11));
+             p.drawLine(9, s - 10, s - 10, 9);
+         }},
+        {"DELETE", G,
+         [](QPainter &p, int s) {
+             p.setPen(QPen(Ink, 1));
+             p.setBrush(QColor(120, 120, 130));
+             p.drawRect(6, 6, s - 13, 4);
+             p.drawRect(13, 3, 6, 3);
+             p.setBrush(QColor(160, 160, 170));
+             p.drawRect(8, 10, s - 17, s - 14);
+             p.setPen(QPen(QColor(60, 60, 70), 2));
+             for (int x = 12; x < s - 10; x += 4)
+                 p.drawLine(x, 13, x, s - 7);
+         }},
+        {"NEW", G,
+         [](QPainter &p, int s) {
+             p.setPen(QPen(Ink, 1));
+             p.setBrush(Paper);
+             p.drawRect(6, 3, s - 14, s - 7);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(30, 150, 40));
+             p.drawRect(s - 16, s - 22, 4, 14);
+             p.drawRect(s - 21, s - 17, 14, 4);
+         }},
+        {"EDIT", G,
+         [](QPainter &p, int s) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(QColor(110, 80, 0), 1));
+             p.setBrush(QColor(240, 190, 30));
+             p.drawPolygon(QPolygonF({{s - 9.0, 4}, {s - 4.0, 9}, {11, s - 4.0}, {4, s - 4.0}, {4, s - 11.0}}));
+             p.setBrush(Ink);
+             p.drawPolygon(QPolygonF({{4, s - 11.0}, {11, s - 4.0}, {4, s - 4.0}}));
+         }},
+        {"VIEW", G,
+         [](QPainter &p, int s) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(QColor(60, 60, 60), 3));
+             p.setBrush(QColor(150, 200, 235));
+             p.drawEllipse(QRectF(4, 4, 17, 17));
+             p.setPen(QPen(QColor(100, 60, 20), 5));
+             p.drawLine(QPointF(19, 19), QPointF(s - 5, s - 5));
+         }},
+        {"OK", G,
+         [](QPainter &p, int s) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(QColor(20, 150, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawPolyline(QPolygonF({{5, s * 0.55}, {s * 0.4, s - 7.0}, {s - 5.0, 6}}));
+         }},
+        {"NO", G,
+         [](QPainter &p, int s) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(QColor(190, 30, 30), 4, Qt::SolidLine, Qt::RoundCap));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(7, 7, s - 13, s - 11), 90 * 16, -230 * 16);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(190, 30, 30));
+             p.drawPolygon(QPolygonF({{s * 0.5, 2}, {s * 0.5, 13}, {s * 0.28, 7.5}}));
+         }},
+        {"ARROW_UP", G, GoldTriangle(true, false)},
+        {"ARROW_DOWN", G, GoldTriangle(false, false)},
+        {"ARROW_FIRST", G, GoldTriangle(true, true)},
+        {"ARROW_LAST", G, GoldTriangle(false, true)},
+        {"GREEN_ARROW_DOWN", G, GreenArrow(180)},
+        {"GREEN_ARROW_UP", G, GreenArrow(0)},
+        {"GREEN_ARROW_RIGHT", G, GreenArrow(90)},
+        {"GREEN_ARROW_LEFT", G, GreenArrow(270)},
+        {"LITTLE_GREEN_DOWN", 22, GreenArrow(180)},
+        {"LITTLE_GREEN_UP", 22, GreenArrow(0)},
+        {"LITTLE_GREEN_RIGHT", 22, GreenArrow(90)},
+        {"LITTLE_GREEN_LEFT", 22, GreenArrow(270)},
+    };
+    bool ok = true;
+    for (const Picture &glyph : glyphs)
+        ok = Save(folder, glyph.Name, Glyph(glyph.Size, glyph.Draw)) && ok;
+    ok = Save(folder, "LEDFEL", Led(QColor(40, 200, 60), QColor(0, 110, 20))) && ok;
+    ok = Save(folder, "LEDFLAT", Led(QColor(250, 220, 40), QColor(150, 120, 0))) && ok;
+    ok = Save(folder, "LEDLE", Led(QColor(230, 40, 30), QColor(130, 0, 0))) && ok;
+    ok = Save(folder, "LEDOFF", Led(QColor(150, 150, 150), QColor(90, 90, 90))) && ok;
+    return ok ? 0 : 1;
+}
