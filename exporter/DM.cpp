@@ -169,8 +169,11 @@ bool TDM::Connect()
         }
         NativeDB->Open();
         return NativeDB->Connected();
-    } catch (const std::exception &) {
-        ShowMessage(QStringLiteral("A program nem tudott kapcsolódni az adatbázishoz!"));
+    } catch (const std::exception &e) {
+        // The engine's reason below: a wrong path, a refused login and a database
+        // held by another program each need another remedy.
+        ShowMessage(QStringLiteral("A program nem tudott kapcsolódni az adatbázishoz!\r\n\r\n")
+                    + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -63,6 +63,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     tsKonv = MakeControl<TTabSheet>(this, nullptr, "tsKonv");
     tsKonv->SetCaption(QStringLiteral("Konvertálás"));
     tsKonv->SetPageControl(PG);
+    tsKonv->SetTabVisible(false);
 
     fAlap = MakeControl<TfAlap>(this, tsAlapadat, "fAlap");
     (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
@@ -191,6 +192,11 @@ void TfMain::FormShow()
     eTol->SetText(FormatDateTime(DateFormat, EncodeDate(y, m, 1)));
 
     lSablon->SetCaption(ExtractFilePath(ProgramPath()) + QStringLiteral("Sablon.xml"));
+    // Until the database and both frames are prepared only the exit button
+    // works: a failed start leaves nothing reachable that needs them.
+    FStarted = false;
+    bKonvertalas->setEnabled(false);
+    tsAlapadat->SetTabVisible(false);
     // The frames' tables need HOTPAH: the database is prepared first.
     DM()->Init();
 
@@ -211,6 +217,9 @@ void TfMain::FormShow()
     tsKonv->SetTabVisible(false);
     cbValogatas->SetChecked(false);
     lCegnev->SetCaption(DM()->GetFaNev());
+    bKonvertalas->setEnabled(true);
+    tsAlapadat->SetTabVisible(true);
+    FStarted = true;
 }
 
 bool TfMain::CheckPeriod()

@@ -55,6 +55,9 @@ public:
 
     // Set at creation when the connection failed: the window closes when shown.
     bool Kilep = false;
+    // True once the show handler has prepared the database and both frames.
+    // A program that ends without it could not connect or start.
+    bool Started() const { return FStarted; }
 
     bool CheckPeriod();
     bool CheckPlaces();
@@ -69,6 +72,8 @@ protected:
 
 private:
     void StartExport();
+
+    bool FStarted = false;
 };
 
 } // namespace tp

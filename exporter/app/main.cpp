@@ -13,8 +13,10 @@ int main(int argc, char **argv)
     QApplication qt(argc, argv);
     tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
     tp::DM() = new tp::TDM;
-    tp::Application().CreateForm<tp::TfMain>();
+    const tp::TfMain *form = tp::Application().CreateForm<tp::TfMain>();
     tp::Application().Run();
+    // Closed because it could not connect or prepare the database: an error for whoever started it.
+    const int exitCode = form->Started() ? 0 : 1;
     delete tp::DM();
-    return 0;
+    return exitCode;
 }

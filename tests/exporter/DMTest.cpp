@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -55,6 +56,14 @@ public:
     }
     ~ExporterDates() { RestoreStartupFormatSettings(); }
 };
+
+// The fixed text of a failed connection with the engine's reason below it.
+void ExpectConnectionFailure(const QString &shown, const QString &reason)
+{
+    const QString fixed = QStringLiteral("A program nem tudott kapcsolódni az adatbázishoz!\r\n\r\n");
+    EXPECT_TRUE(shown.startsWith(fixed)) << shown.toStdString();
+    EXPECT_TRUE(shown.mid(fixed.size()).contains(reason)) << shown.toStdString();
+}
 
 struct ConnectedDM {
     tptest::TempDir dir;
@@ -124,8 +133,37 @@ TEST(DMConnect, MissingIniShowsBothMessagesAndFails)
     tptest::MessageBoxRecorder boxes;
     TDM dm;
     EXPECT_FALSE(dm.Connect());
-    EXPECT_EQ(boxes.Texts(), (QStringList{"Hiányzó ini file!", "A program nem tudott kapcsolódni az adatbázishoz!"}));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Texts()[0], "Hiányzó ini file!");
+    ExpectConnectionFailure(boxes.Texts()[1], "\"-1\"");
     EXPECT_FALSE(dm.NativeDB->Connected());
+}
+
+TEST(DMConnect, ADatabaseHeldByAnotherProgramShowsTheEngineReason)
+{
+    tptest::TempDir dir;
+    const QString db = dir.File("Hotel.fdb");
+    suitedb::CreateDatabase(db);
+    WriteFile(dir.File("morvane.ini"), "[DBPATH]\r\nPATH=" + db.toUtf8() + "\r\n");
+    // Another program's embedded engine keeps the database open.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QStringLiteral("isql-fb"), {"-q", "-user", "SYSDBA", db});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("select 'held' from rdb$database;\n");
+    QByteArray out;
+    while (!out.contains("held") && other.waitForReadyRead(10000))
+        out += other.readAll();
+    ASSERT_TRUE(out.contains("held")) << out.toStdString();
+
+    ProgramPlace place(dir.Path());
+    tptest::MessageBoxRecorder boxes;
+    TDM dm;
+    EXPECT_FALSE(dm.Connect());
+    ASSERT_EQ(boxes.Count(), 1);
+    ExpectConnectionFailure(boxes.Texts()[0], "Database already opened with engine instance");
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished());
 }
 
 TEST(DMConnect, ConnectsThroughTheIniPath)
@@ -165,7 +203,8 @@ TEST(DMConnect, IniWithoutTheKeyFallsBackToTheAliasDirectory)
     SetCommandLine({"ALIAS=nosuch"});
     EXPECT_FALSE(unknown.Connect());
     EXPECT_EQ(unknown.NativeDB->DatabaseName(), "NOSUCH");
-    EXPECT_EQ(boxes.Texts(), QStringList{"A program nem tudott kapcsolódni az adatbázishoz!"});
+    ASSERT_EQ(boxes.Count(), 1);
+    ExpectConnectionFailure(boxes.Texts()[0], "\"NOSUCH\"");
 }
 
 TEST(DMScript, SplitsAtTheTerminator)

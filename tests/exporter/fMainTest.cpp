@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MaskEdit.h"
@@ -15,7 +16,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tp;
 
@@ -65,6 +69,8 @@ TEST(fMain, ShowsThePreviousMonthAndTheCompany)
         EXPECT_EQ(p.Boxes.Count(), 0);
         // The data module prepared the database before the frames.
         EXPECT_EQ(DM()->Fver(), "902");
+        EXPECT_TRUE(p.Form->Started());
+        EXPECT_TRUE(p.Form->bKonvertalas->isEnabled());
     }
 }
 
@@ -75,8 +81,60 @@ TEST(fMain, WithoutIniTheWindowClosesAtItsFirstShow)
     p.Show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(p.Form->isVisible());
-    EXPECT_EQ(p.Boxes.Texts(), (QStringList{"Hiányzó ini file!", "A program nem tudott kapcsolódni az adatbázishoz!"}));
+    ASSERT_EQ(p.Boxes.Count(), 2);
+    EXPECT_EQ(p.Boxes.Texts()[0], "Hiányzó ini file!");
+    EXPECT_TRUE(p.Boxes.Texts()[1].startsWith("A program nem tudott kapcsolódni az adatbázishoz!\r\n\r\n"));
     EXPECT_EQ(p.Form->eTol->Text(), "____.__.__.");
+    EXPECT_FALSE(p.Form->Started());
+}
+
+namespace {
+
+// Makes the database read-only, as a copy on read-only media is.
+void MakeReadOnly(const QString &path)
+{
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", path});
+    ASSERT_TRUE(gfix.waitForFinished());
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
+}
+
+} // namespace
+
+TEST(fMain, AFailedStartLeavesOnlyTheExitButton)
+{
+    struct Case { std::function<void(const QString &)> database; const char *reason; } cases[] = {
+        // None of the suite's tables.
+        {[](const QString &path) { suitedb::CreateDatabase(path); }, "HOTSYS"},
+        // The catering invoice-number format is missing and cannot be written.
+        {[](const QString &path) {
+             suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
+             MakeReadOnly(path);
+         },
+         "read-only"},
+    };
+    for (const Case &c : cases) {
+        tptest::InstalledProgram p(c.database, true, false);
+        ASSERT_FALSE(p.Form->Kilep);
+        p.Show();
+        // The error reaches the default error display and the window stays.
+        ASSERT_EQ(p.Boxes.Count(), 1);
+        EXPECT_TRUE(p.Boxes.Texts()[0].contains(QLatin1String(c.reason))) << p.Boxes.Texts()[0].toStdString();
+        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+        EXPECT_TRUE(p.Form->isVisible());
+        EXPECT_FALSE(p.Form->Started());
+        // Neither the settings nor a pre-selection page, no export to start.
+        TPageControl *pages = p.Form->PG;
+        EXPECT_EQ(pages->ActivePage(), p.Form->tsKonvertalas);
+        EXPECT_FALSE(pages->isTabVisible(pages->indexOf(p.Form->tsAlapadat)));
+        EXPECT_FALSE(pages->isTabVisible(pages->indexOf(p.Form->tsKonv)));
+        EXPECT_FALSE(p.Form->bKonvertalas->isEnabled());
+        EXPECT_TRUE(p.Form->KilepBTN->isEnabled());
+        p.Form->KilepBTN->click();
+        EXPECT_FALSE(p.Form->isVisible());
+        EXPECT_FALSE(p.Form->Started());
+    }
 }
 
 TEST(fMain, CheckPeriod)
