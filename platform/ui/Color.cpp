@@ -60,8 +60,10 @@ void SetWidgetColor(QWidget *widget, TColor color)
 
 void SetWidgetFontColor(QWidget *widget, TColor color)
 {
+    // A disabled control keeps the style's disabled text colour, so that it looks disabled.
     QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), ColorToQColor(color));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, widget->foregroundRole(), ColorToQColor(color));
     widget->setPalette(palette);
 }
 

@@ -45,6 +45,16 @@ TEST(ColorTest, BackgroundColourShowsInTheRenderedControl)
     EXPECT_TRUE(label.FontBold());
 }
 
+TEST(ColorTest, ADisabledButtonDrawsItsTextInTheDisabledColour)
+{
+    TBitBtn button;
+    const QColor disabled = button.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    button.SetFontColor(0x4D3E9A);
+    EXPECT_EQ(button.FontColor(), 0x4D3E9A);
+    EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText), ColorToQColor(0x4D3E9A));
+    EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), disabled);
+}
+
 TEST(GaugeTest, RepaintsAtOnceWhenProgressChanges)
 {
     // Counts paints without running the message loop, as a long run does.
