@@ -35,7 +35,8 @@ public:
         return stored.isValid() ? stored.toInt() : QColorToColor(this->palette().color(this->backgroundRole()));
     }
     void SetColor(TColor color) { SetWidgetColor(this, color); }
-    TColor FontColor() const { return QColorToColor(this->palette().color(this->foregroundRole())); }
+    // The colour set, whether the control is enabled or not.
+    TColor FontColor() const { return QColorToColor(this->palette().color(QPalette::Active, this->foregroundRole())); }
     void SetFontColor(TColor color) { SetWidgetFontColor(this, color); }
     bool FontBold() const { return this->font().bold(); }
     void SetFontBold(bool bold)

@@ -53,6 +53,9 @@ TEST(ColorTest, ADisabledButtonDrawsItsTextInTheDisabledColour)
     EXPECT_EQ(button.FontColor(), 0x4D3E9A);
     EXPECT_EQ(button.palette().color(QPalette::Inactive, QPalette::ButtonText), ColorToQColor(0x4D3E9A));
     EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), disabled);
+    // The colour set stays the control's font colour while it is disabled.
+    button.setEnabled(false);
+    EXPECT_EQ(button.FontColor(), 0x4D3E9A);
 }
 
 TEST(GaugeTest, RepaintsAtOnceWhenProgressChanges)
