@@ -1,0 +1,288 @@
+#include "framework/DatumDlg.h"
+
+#include "controls/MVCalendar.h"
+#include "controls/MVNTButton.h"
+#include "controls/MVNavButton.h"
+#include "core/DateTexts.h"
+#include "core/Session.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FormClasses.h"
+#include "platform/ui/SpeedButton.h"
+#include "support/Screenshot.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+TDateTime D(int year, int month, int day)
+{
+    return EncodeDate(year, month, day);
+}
+
+QDate Shown(const TDatumDlg &dlg)
+{
+    return dlg.DateGrid->CalendarDate().Date();
+}
+
+// A picker opened on `start`, its first activation run.
+class DatumDlgTest : public ::testing::Test {
+protected:
+    void Open(TDateTime start)
+    {
+        Dlg.reset(TForm::Create<TDatumDlg>());
+        Dlg->StartDate = start;
+        Dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    }
+
+    void TearDown() override
+    {
+        Dlg.reset();
+        HolidayList().reset();
+        ResetSession();
+    }
+
+    QPoint CellCentre(int col, int row) const
+    {
+        return Dlg->DateGrid->CellRect(col, row).center() + Dlg->DateGrid->contentsRect().topLeft();
+    }
+
+    // The cell of a day of the shown month.
+    QPoint CellOfDay(int day) const
+    {
+        for (int row = 1; row < 7; ++row)
+            for (int col = 0; col < 7; ++col)
+                if (Dlg->DateGrid->CellText(col, row) == QString::number(day))
+                    return QPoint(col, row);
+        return {-1, -1};
+    }
+
+    std::unique_ptr<TDatumDlg> Dlg;
+};
+
+} // namespace
+
+TEST_F(DatumDlgTest, OpensOnTheStartDateWithYearAndMonthButtonsToMatch)
+{
+    Open(D(2024, 1, 31));
+    EXPECT_EQ(Shown(*Dlg), QDate(2024, 1, 31));
+    EXPECT_EQ(Dlg->Caption(), " - 2024. " + GetMonthName(1));
+    EXPECT_EQ(Dlg->Ev2->Caption(), "2023");
+    EXPECT_EQ(Dlg->Ev3->Caption(), "2024");
+    EXPECT_EQ(Dlg->Ev4->Caption(), "2025");
+    EXPECT_TRUE(Dlg->Ev3->Down());
+    EXPECT_TRUE(Dlg->Ev3->FontBold());
+    for (int n = 1; n <= 12; ++n) {
+        const TSpeedButton *month = Dlg->Ho[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(month->Caption(), QString::number(n));
+        EXPECT_EQ(month->Down(), n == 1) << n;
+        EXPECT_EQ(month->FontBold(), n == 1) << n;
+    }
+    // Every control lies inside the window and the rows do not overlap.
+    for (QWidget *child : Dlg->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden()) {
+            EXPECT_TRUE(Dlg->rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+    }
+    EXPECT_LE(Dlg->Ho[0]->geometry().bottom(), Dlg->DateGrid->geometry().top());
+    EXPECT_LE(Dlg->DateGrid->geometry().bottom(), Dlg->Evvissza->geometry().top());
+    EXPECT_LE(Dlg->Evvissza->geometry().bottom(), Dlg->MVNTButton1->geometry().top());
+    tptest::SaveScreenshot(Dlg.get(), QStringLiteral("DatumDlg.png"));
+}
+
+TEST_F(DatumDlgTest, MonthAndYearButtonsKeepTheDayWhereTheMonthHasIt)
+{
+    struct Case {
+        TDateTime Start;
+        const char *Press;
+        QDate Expected;
+    };
+    const Case cases[] = {
+        {D(2024, 1, 31), "Ho2", {2024, 2, 29}},
+        {D(2023, 1, 31), "Ho2", {2023, 2, 28}},
+        {D(2024, 1, 31), "Ho4", {2024, 4, 30}},
+        {D(2024, 1, 15), "Ho12", {2024, 12, 15}},
+        {D(2024, 2, 29), "Ev2", {2023, 2, 28}},
+        {D(2024, 2, 29), "Ev4", {2025, 2, 28}},
+        {D(2024, 5, 10), "Ev3", {2024, 5, 10}},
+        {D(2024, 1, 31), "HoVissza", {2023, 12, 31}},
+        {D(2024, 1, 31), "HoElore", {2024, 2, 29}},
+        {D(2024, 1, 31), "Evvissza", {2023, 1, 31}},
+        {D(2024, 2, 29), "EvElore", {2025, 2, 28}},
+    };
+    for (const Case &c : cases) {
+        Open(c.Start);
+        auto *button = Dlg->findChild<TSpeedButton *>(QString::fromLatin1(c.Press));
+        ASSERT_NE(button, nullptr) << c.Press;
+        button->Click();
+        EXPECT_EQ(Shown(*Dlg), c.Expected) << c.Press;
+        const int year = c.Expected.year();
+        EXPECT_EQ(Dlg->Caption(), QStringLiteral(" - %1. ").arg(year) + GetMonthName(c.Expected.month())) << c.Press;
+        EXPECT_EQ(Dlg->Ev2->Caption(), QString::number(year - 1)) << c.Press;
+        EXPECT_EQ(Dlg->Ev4->Caption(), QString::number(year + 1)) << c.Press;
+        EXPECT_TRUE(Dlg->Ev3->Down()) << c.Press;
+        for (int n = 1; n <= 12; ++n)
+            EXPECT_EQ(Dlg->Ho[static_cast<std::size_t>(n - 1)]->FontBold(), n == c.Expected.month())
+                << c.Press << " " << n;
+        EXPECT_TRUE(Dlg->Ho[static_cast<std::size_t>(c.Expected.month() - 1)]->Down()) << c.Press;
+    }
+}
+
+TEST_F(DatumDlgTest, CtrlArrowsAndPageKeysStepMonthsAndYearsOnlyWithCtrlAlone)
+{
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QDate Expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_PageUp, Qt::ControlModifier, {2023, 6, 15}},
+        {Qt::Key_PageDown, Qt::ControlModifier, {2025, 6, 15}},
+        {Qt::Key_Left, Qt::ControlModifier, {2024, 5, 15}},
+        {Qt::Key_Right, Qt::ControlModifier, {2024, 7, 15}},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, {2024, 6, 15}},
+        {Qt::Key_PageUp, Qt::ShiftModifier, {2024, 6, 15}},
+    };
+    for (const Case &c : cases) {
+        Open(D(2024, 6, 15));
+        Dlg->activateWindow();
+        Dlg->DateGrid->setFocus();
+        QTest::keyClick(Dlg->DateGrid, c.Key, c.Modifiers);
+        // Keys the window leaves alone go to the calendar, which may move the day.
+        const QDate shown = Shown(*Dlg);
+        EXPECT_EQ(QDate(shown.year(), shown.month(), 15), c.Expected) << c.Key << " " << c.Modifiers.toInt();
+        EXPECT_EQ(Dlg->Ev3->Caption(), QString::number(c.Expected.year()));
+    }
+}
+
+TEST_F(DatumDlgTest, TodayButtonShowsTodayAlsoAfterAMonthStep)
+{
+    Open(D(2020, 5, 10));
+    const QDate today = Date().Date();
+    Dlg->AktDat->Click();
+    EXPECT_EQ(Shown(*Dlg), today);
+    EXPECT_EQ(Dlg->Ev3->Caption(), QString::number(today.year()));
+    Dlg->HoElore->Click();
+    EXPECT_NE(Shown(*Dlg), today);
+    Dlg->AktDat->Click();
+    EXPECT_EQ(Shown(*Dlg), today);
+    EXPECT_TRUE(Dlg->Ho[static_cast<std::size_t>(today.month() - 1)]->FontBold());
+}
+
+TEST_F(DatumDlgTest, ModalResultsOfOkCancelAndADoubleClickOnADay)
+{
+    struct Case {
+        const char *What;
+        std::function<void(TDatumDlg &)> Act;
+        TModalResult Result;
+        QDate Date;
+    };
+    const Case cases[] = {
+        {"OK button", [](TDatumDlg &d) { d.MVNTButton1->Click(); }, mrOk, {2024, 3, 15}},
+        {"Cancel button", [](TDatumDlg &d) { d.MVNTButton2->Click(); }, mrCancel, {2024, 3, 15}},
+        {"Enter", [](TDatumDlg &d) { QTest::keyClick(&d, Qt::Key_Return); }, mrOk, {2024, 3, 15}},
+        {"Escape", [](TDatumDlg &d) { QTest::keyClick(&d, Qt::Key_Escape); }, mrCancel, {2024, 3, 15}},
+        {"double click on the 20th",
+         [this](TDatumDlg &d) {
+             const QPoint cell = CellOfDay(20);
+             QTest::mouseDClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
+             QTest::mouseRelease(d.DateGrid, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
+         },
+         mrOk, {2024, 3, 20}},
+        // March 2024 begins on a Friday: the first cells of row 1 are empty.
+        {"double click on an empty cell",
+         [this](TDatumDlg &d) {
+             QTest::mouseDClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(0, 1));
+             QTest::mouseRelease(d.DateGrid, Qt::LeftButton, {}, CellCentre(0, 1));
+         },
+         mrOk, {2024, 3, 15}},
+    };
+    for (const Case &c : cases) {
+        Dlg.reset(TForm::Create<TDatumDlg>());
+        Dlg->StartDate = D(2024, 3, 15);
+        QTimer::singleShot(0, Dlg.get(), [&] { c.Act(*Dlg); });
+        EXPECT_EQ(Dlg->ShowModal(), c.Result) << c.What;
+        EXPECT_EQ(Shown(*Dlg), c.Date) << c.What;
+    }
+}
+
+TEST_F(DatumDlgTest, AManualPositionIsTakenAtTheFirstActivation)
+{
+    Dlg.reset(TForm::Create<TDatumDlg>());
+    Dlg->StartDate = D(2024, 3, 15);
+    Dlg->WindowPosition = TWinPos::Manual;
+    Dlg->Window_X = 37;
+    Dlg->Window_Y = 41;
+    Dlg->show();
+    Application().ProcessMessages();
+    EXPECT_EQ(Dlg->pos(), QPoint(37, 41));
+}
+
+TEST(DatumDlgHolidays, ColoursOnlyForFroFromAListWithLines)
+{
+    TStringList holidays;
+    const int first = static_cast<int>(D(2024, 3, 15).Value());
+    const int second = static_cast<int>(D(2024, 4, 1).Value());
+    holidays.AddObject(QString::number(first), 1);
+    holidays.AddObject(QString::number(second), 0);
+    TStringList empty;
+    TStringList broken;
+    broken.Add(QStringLiteral("x"));
+    broken.Add(QStringLiteral("y"));
+    struct Case {
+        TDateTime Day;
+        const char *System;
+        const TStringList *List;
+        std::optional<TColor> Expected;
+    };
+    const Case cases[] = {
+        {D(2024, 3, 15), "FRO", &holidays, 0x8080FF},
+        {D(2024, 4, 1), "FRO", &holidays, 0xC08080},
+        {D(2024, 3, 16), "FRO", &holidays, clInfoBk},
+        {TDateTime(D(2024, 3, 15).Value() + 0.75), "FRO", &holidays, 0x8080FF},
+        {D(2024, 3, 15), "HOT", &holidays, std::nullopt},
+        {D(2024, 3, 15), "FRO", nullptr, std::nullopt},
+        {D(2024, 3, 15), "FRO", &empty, std::nullopt},
+        {D(2024, 3, 15), "FRO", &broken, clInfoBk},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HolidayCellColor(c.Day, QString::fromLatin1(c.System), c.List), c.Expected)
+            << c.Day.Date().toString().toStdString() << " " << c.System;
+}
+
+TEST_F(DatumDlgTest, PaintsTheHolidaysOfTheListUnderTheDayNumbers)
+{
+    HolidayList() = std::make_unique<TStringList>();
+    HolidayList()->AddObject(QString::number(static_cast<int>(D(2024, 3, 15).Value())), 1);
+    HolidayList()->AddObject(QString::number(static_cast<int>(D(2024, 3, 18).Value())), 0);
+    auto colourAt = [this](int day) {
+        const QImage picture = Dlg->DateGrid->grab().toImage();
+        const QPoint cell = CellOfDay(day);
+        const QRect rect = Dlg->DateGrid->CellRect(cell.x(), cell.y());
+        return QColorToColor(picture.pixelColor(rect.topLeft() + Dlg->DateGrid->contentsRect().topLeft() + QPoint(2, 2)));
+    };
+    const TColor infoBk = QColorToColor(ColorToQColor(clInfoBk));
+    Session().SystemCode = QStringLiteral("FRO");
+    // The selected day keeps the calendar's selection colour: select one that is no holiday.
+    Open(D(2024, 3, 5));
+    tptest::SaveScreenshot(Dlg.get(), QStringLiteral("DatumDlgHolidays.png"));
+    EXPECT_EQ(colourAt(15), 0x8080FF);
+    EXPECT_EQ(colourAt(18), 0xC08080);
+    EXPECT_EQ(colourAt(19), infoBk);
+    Session().SystemCode = QStringLiteral("HOT");
+    Open(D(2024, 3, 5));
+    EXPECT_EQ(colourAt(15), infoBk);
+}
+
+TEST(DatumDlgClass, CanBeCreatedByItsClassName)
+{
+    const TFormClass *found = FindFormClass(QStringLiteral("TDatumDlg"));
+    ASSERT_NE(found, nullptr);
+    std::unique_ptr<TForm> form(found->Create());
+    EXPECT_NE(qobject_cast<TDatumDlg *>(form.get()), nullptr);
+}
