@@ -49,6 +49,12 @@ TColor ColorToRGB(TColor color)
     return color < 0 ? QColorToColor(SystemColor(color)) : color & 0xFFFFFF;
 }
 
+TColor WidgetColor(const QWidget *widget)
+{
+    const QVariant stored = widget->property("Color");
+    return stored.isValid() ? stored.toInt() : QColorToColor(widget->palette().color(widget->backgroundRole()));
+}
+
 void SetWidgetColor(QWidget *widget, TColor color)
 {
     QPalette palette = widget->palette();

@@ -50,6 +50,8 @@ TColor QColorToColor(const QColor &color);
 // The colour's $00BBGGRR value, a system colour resolved to its current one.
 TColor ColorToRGB(TColor color);
 
+// The widget's background colour: the one set through SetWidgetColor, else its palette's.
+TColor WidgetColor(const QWidget *widget);
 // Paints the widget's background (its palette's background role, filled) or
 // its text (foreground role) in the colour; both show in a screenshot.
 void SetWidgetColor(QWidget *widget, TColor color);

@@ -29,11 +29,7 @@ public:
     bool Visible() const { return !this->isHidden(); }
     void SetVisible(bool visible) { this->setVisible(visible); }
 
-    TColor Color() const
-    {
-        const QVariant stored = this->property("Color");
-        return stored.isValid() ? stored.toInt() : QColorToColor(this->palette().color(this->backgroundRole()));
-    }
+    TColor Color() const { return WidgetColor(this); }
     void SetColor(TColor color) { SetWidgetColor(this, color); }
     // The colour set, whether the control is enabled or not.
     TColor FontColor() const { return QColorToColor(this->palette().color(QPalette::Active, this->foregroundRole())); }
