@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+
+#include <QString>
+
+class QObject;
+
+namespace tp {
+
+// The colours a framework window gives its enabled and disabled controls.
+struct TControlColors {
+    TColor EnaBkgColor = clWindow;
+    TColor EnaFontColor = clBlack;
+    TColor DisBkgColor;
+    TColor DisFontColor = clGrayText;
+
+    TControlColors();
+};
+
+// Whether the object's class, or a class it derives from, has that name
+// (without a namespace); so classes are told apart by name and controls of
+// later libraries are known without a link to them.
+bool InheritsClassNamed(const QObject *object, const QString &className);
+// An edit of one line or more (memos included), and a memo.
+bool IsEditControl(const QObject *object);
+bool IsMemoControl(const QObject *object);
+
+// Enables or disables one control (a widget or a menu item) and colours it
+// by its class: grids, buttons, frames and panels only change their enabled
+// state; combo boxes and list views take the background colour `col`; edits,
+// list boxes and data lookup controls take `col` and the text colour
+// `fcol`; bit buttons the text colour. A menu item with sub-items stays
+// enabled. Anything else is left alone.
+void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col);
+void EnableControl(QObject *control, const TControlColors &colors);
+void DisableControl(QObject *control, const TControlColors &colors);
+
+} // namespace tp
