@@ -1,5 +1,7 @@
 #include "framework/DatumDlg.h"
 
+#include "framework/FormFamily.h"
+
 #include "controls/MVCalendar.h"
 #include "controls/MVNTButton.h"
 #include "controls/MVNavButton.h"
@@ -209,6 +211,27 @@ TEST_F(DatumDlgTest, ModalResultsOfOkCancelAndADoubleClickOnADay)
         EXPECT_EQ(Dlg->ShowModal(), c.Result) << c.What;
         EXPECT_EQ(Shown(*Dlg), c.Date) << c.What;
     }
+}
+
+TEST_F(DatumDlgTest, OpensAsAModalChildCentredInItsWindowsArea)
+{
+    TForm owner;
+    owner.setGeometry(0, 0, 1000, 700);
+    owner.show();
+    TFormFamily::Of(owner).EnabledArea = QRect(100, 100, 1000, 700);
+    Dlg.reset(TForm::Create<TDatumDlg>());
+    Dlg->StartDate = D(2024, 3, 15);
+    QPoint shownAt;
+    QTimer::singleShot(0, Dlg.get(), [&] {
+        EXPECT_FALSE(owner.isEnabled());
+        shownAt = Dlg->pos();
+        Dlg->EvElore->Click();
+        Dlg->MVNTButton1->Click();
+    });
+    EXPECT_EQ(ShowModalChild(owner, *Dlg), mrOk);
+    EXPECT_EQ(Shown(*Dlg), QDate(2025, 3, 15));
+    EXPECT_EQ(shownAt, QPoint(100 + (1000 - Dlg->width()) / 2, 100 + (700 - Dlg->height()) / 2));
+    EXPECT_TRUE(owner.isEnabled());
 }
 
 TEST_F(DatumDlgTest, AManualPositionIsTakenAtTheFirstActivation)
