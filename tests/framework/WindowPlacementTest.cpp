@@ -29,13 +29,8 @@ TWindowPlacement WithStartScreen(TPosition position, int width, int height, cons
 
 TWindowPlacement WithoutStartScreen(TPosition position, int width, int height, const char *name)
 {
-    TWindowPlacement p;
-    p.SavPosition = position;
-    p.EnabledArea = QRect(0, 0, 1920, 1080);
-    p.Width = width;
-    p.Height = height;
-    p.Name = QString::fromLatin1(name);
-    p.ScreenWidth = 1920;
+    TWindowPlacement p = WithStartScreen(position, width, height, name);
+    p.TakeLayout(TSession());
     return p;
 }
 
