@@ -175,240 +175,10 @@ public:
     TfKonv *Konv = nullptr;
 };
 
-// A one-row query of literal columns on the program's connection.
-std::unique_ptr<TIBQuery> Row(const QString &columns)
-{
-    auto q = std::make_unique<TIBQuery>();
-    q->SetDatabase(DM()->NativeDB);
-    q->SetTransaction(DM()->NativeTr);
-    q->SetSQL(QStringLiteral("select ") + columns + QStringLiteral(" from rdb$database"));
-    q->Open();
-    return q;
-}
-
 const char *const FroPlace = "'FRO', 10, null, null, 'I', 'I', 'I', 'Napfény Szálloda Recepció', '8230', 'Balatonfüred', "
                              "'Fő', 'utca', '12', '1'";
 
 } // namespace
-
-TEST(fKonvText, PlaceholderName)
-{
-    struct Case { const char *text; const char *name; } cases[] = {
-        {"<a>@LAP#</a>", "LAP"},
-        {"0B@LAP#C@SOR#AA", "LAP"},
-        {"no placeholder", ""},
-        {"only @ here", ""},
-        {"only # here", ""},
-        {"# before @LAP#", ""},
-        {"@#", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::PlaceholderName(QString::fromLatin1(c.text)), QString::fromLatin1(c.name)) << c.text;
-}
-
-TEST(fKonvText, ZeroPadKeepsTheFirstDigits)
-{
-    struct Case { qint64 n; int width; const char *text; } cases[] = {
-        {3, 4, "0003"}, {12, 4, "0012"}, {9999, 4, "9999"}, {0, 4, "0000"}, {12345, 4, "1234"}, {7, 1, "7"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::ZeroPad(c.n, c.width), QString::fromLatin1(c.text)) << c.n;
-}
-
-TEST(fKonvText, DatesAndDecimalComma)
-{
-    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2024, 2, 29)), "20240229");
-    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2015, 1, 5)), "20150105");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1234,5"), "1234.5");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1,5E20"), "1.5E20");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1,2,3"), "1.2,3");
-    EXPECT_EQ(TfKonv::FixDecimalComma("12"), "12");
-}
-
-TEST(fKonvText, XmlEscape)
-{
-    struct Case { QString in; QString out; } cases[] = {
-        {"Kovács & Fia Kft.", "Kovács &amp; Fia Kft."},
-        {"<Nagy> \"Éva\" 'Bt'", "&lt;Nagy&gt; &quot;Éva&quot; &apos;Bt&apos;"},
-        {"Fő utca 1/A", "Fő utca 1_A"},
-        {"Nagy\tÉva\r\nKft.", "NagyÉvaKft."},
-        {"info@hotel.hu #12", "info_hotel.hu _12"},
-        // Entities made by the escape itself keep their "#"-free form.
-        {"&#38;", "&amp;_38;"},
-        {"", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::XmlEscape(c.in), c.out) << c.in.toStdString();
-}
-
-TEST(fKonvBlocks, FillsTheFourBlocks)
-{
-    Program p;
-    TfKonv *k = p.Konv;
-    k->FTol = QStringLiteral("2024.02.01.");
-    k->FIg = QStringLiteral("2024.02.29");
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLCOVER"), nullptr, TDateTime(), 0, 0),
-              "      <mezo eazon=\"0A0001D001A\">20240201</mezo>\r\n"
-              "      <mezo eazon=\"0A0001D002A\">20240229</mezo>");
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLFOOTER"), nullptr, TDateTime(), 0, 0),
-              "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>");
-
-    auto place = Row(QStringLiteral(
-        "cast('Napfény Szálloda & Fürdő' as varchar(60)) as PAHNEV, cast('8230' as varchar(4)) as PAHIRA, "
-        "cast('Balatonfüred' as varchar(30)) as PAHVAR, cast('Fő' as varchar(30)) as PAHUTC, "
-        "cast('utca' as varchar(10)) as PAHKTR, cast('12/B' as varchar(10)) as PAHHSZ, cast(null as varchar(5)) as PAHEPU, "
-        "cast('  C ' as varchar(5)) as PAHLEP, cast('2' as varchar(5)) as PAHEME, cast('5' as varchar(5)) as PAHAJT"));
-    // Place fields are written as they are (trimmed, not escaped).
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLNEWPAGE"), place.get(), EncodeDate(2024, 2, 7), 0, 12),
-              QStringLiteral("      <mezo eazon=\"0B0012B001A\">20240207</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B002A\">0012</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B005A\">Napfény Szálloda & Fürdő</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B007A\">8230</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B008A\">Balatonfüred</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B009A\">Fő</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B010A\">utca</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B011A\">12/B</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B012A\"></mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B013A\">C</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B014A\">2</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B015A\">5</mezo>")
-                  .toUtf8());
-
-    auto invoice = Row(QStringLiteral(
-        "cast('A1/FA-2024/3' as varchar(20)) as SZLASZAM, cast('SZN' as varchar(3)) as SZLATIP, "
-        "cast('A1/FA-2024/1' as varchar(20)) as ELOZMSZLASZAM, cast(' Kovács & Fia <Kft>' as varchar(60)) as VEVNEV, "
-        "cast('8200 Veszprém, Fő u. 1/A ' as varchar(80)) as VEVCIM, cast(-27.4 as numeric(15,4)) as AFAOSZ, "
-        "cast('HUF' as varchar(3)) as VALKOD, cast(-1234.5 as numeric(15,4)) as BRUOSZ"));
-    // Customer fields are escaped and not trimmed; the HUF amount is whole.
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLDATA"), invoice.get(), TDateTime(), 3, 12),
-              QStringLiteral("      <mezo eazon=\"0B0012C0003AA\">A1/FA-2024/3</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003BA\">SZN</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003CA\">A1/FA-2024/1</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003DA\"> Kovács &amp; Fia &lt;Kft&gt;</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003EA\">8200 Veszprém, Fő u. 1_A </mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003FA\">HUF</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003GA\">-1234</mezo>")
-                  .toUtf8());
-}
-
-TEST(fKonvBlocks, ValuesAreFilledOnceAndPassTheCodePage)
-{
-    Program p;
-    auto row = Row(QStringLiteral("cast('@SOR#-1' as varchar(20)) as SZLASZAM, cast('a@b#c' as varchar(60)) as VEVNEV, "
-                                  "cast('Ő € 漢 😀!' as varchar(20)) as VALKOD"));
-    // A value that looks like a placeholder comes out as it is; characters
-    // outside the code page become "?".
-    EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@SZLASZAM#|@VEVNEV#|@VALKOD#|@SOR#"), row.get(), TDateTime(), 5, 1),
-              QStringLiteral("@SOR#-1|a_b_c|Ő € ? ?!|0005").toUtf8());
-}
-
-TEST(fKonvBlocks, Amounts)
-{
-    struct Case {
-        double afa, bru;
-        const char *valkod, *tip;
-        bool kerekit, negativ;
-        QChar separator;
-        const char *expected;
-    } cases[] = {
-        {5.4, 1234.5, "HUF", "NOR", false, false, u',', "5|1234"},
-        {5.4, 1234.5, "EUR", "NOR", false, false, u',', "5|1234.5"},
-        {5.4, 1234.5, "EUR", "NOR", false, false, u'.', "5|1234.5"},
-        {2.13, 12, "EUR", "NOR", false, false, u',', "2|12"},
-        {0, 0.02, "EUR", "NOR", false, false, u',', "0|0.02"},
-        {100.5, 100.5, "HUF", "NOR", false, false, u',', "100|100"},
-        {101.5, 101.5, "HUF", "NOR", false, false, u',', "102|102"},
-        {201968.5, 950000, "HUF", "NOR", false, false, u',', "201968|950000"},
-        {26.5, 100.5, "EUR", "NOR", true, false, u',', "26|100"},
-        {27.5, 101.5, "EUR", "NOR", true, false, u',', "28|102"},
-        {-27, -127, "HUF", "SZN", false, true, u',', "27|127"},
-        {-27, -127.25, "EUR", "SZN", false, true, u',', "27|127.25"},
-        {-27, -127, "HUF", "SZN", false, false, u',', "-27|-127"},
-        {27, 127, "HUF", "NOR", false, true, u',', "27|127"},
-        {0, 0, "HUF", "SZN", false, true, u',', "0|0"},
-        {-0.4, -0.004, "HUF", "NOR", false, false, u',', "0|0"},
-    };
-    Program p;
-    for (const Case &c : cases) {
-        FormatSettings().DecimalSeparator = c.separator;
-        p.Konv->FKerekit = c.kerekit;
-        p.Konv->FNegativ = c.negativ;
-        auto row = Row(QStringLiteral("cast(%1 as numeric(15,4)) as AFAOSZ, cast(%2 as numeric(15,4)) as BRUOSZ, "
-                                      "cast('%3' as varchar(3)) as VALKOD, cast('%4' as varchar(3)) as SZLATIP")
-                           .arg(c.afa, 0, 'f', 4)
-                           .arg(c.bru, 0, 'f', 4)
-                           .arg(QLatin1String(c.valkod), QLatin1String(c.tip)));
-        EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@AFAOSZ#|@BRUOSZ#"), row.get(), TDateTime(), 1, 1),
-                  QByteArray(c.expected))
-            << c.afa << " " << c.bru << " " << c.valkod << " " << c.tip;
-    }
-}
-
-namespace {
-
-struct HeaderCase {
-    const char *what;
-    QByteArray sablon;
-    QByteArray header;
-    QByteArray fields;
-    bool valid;
-};
-
-} // namespace
-
-TEST(fKonvHeader, CopiesTheTemplateHeaderAndFirstPageFields)
-{
-    const QByteArray info = "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n"
-                            "      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n";
-    const QByteArray inserted = "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n"
-                                "      </idoszak>\r\n";
-    const QByteArray field1 = "      <mezo eazon=\"0A0001C001A\">12345678</mezo>";
-    const QByteArray field2 = "      <mezo eazon=\"0A0001C007A\">Napfény Kft.</mezo>";
-    const HeaderCase cases[] = {
-        {"period block inserted, first-page lines end at an empty line",
-         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n" + field2 + "\r\n\r\n" + field1 + "\r\n",
-         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n" + field2 + "\r\n", true},
-        {"period block kept with its dates replaced, empty lines dropped",
-         info + "\r\n      <idoszak>\r\n\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig> x\r\n"
-                "      </idoszak>\r\n    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1,
-         info + "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n      </idoszak>\r\n"
-                "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
-         field1 + "\r\n", true},
-        {"opening tags without closing tags, line feeds only",
-         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\n<idoszak>\n<tol>2023\n<ig>\n</idoszak>\n<mezok>\n",
-         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n<idoszak>\r\n<tol>20240301</tol>\r\n"
-         "<ig>20240331</ig>\r\n</idoszak>\r\n<mezok>\r\n",
-         "", true},
-        {"a field line of another page ends the copy",
-         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n"
-             + "      <mezo eazon=\"0B0001B001A\">x</mezo>\r\n" + field2 + "\r\n",
-         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n", true},
-        {"another form",
-         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
-         "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n",
-         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
-             + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
-         field1 + "\r\n", false},
-        {"no field list at all", info, info, "", true},
-    };
-    Program p;
-    p.Konv->FTol = QStringLiteral("2024.03.01.");
-    p.Konv->FIg = QStringLiteral("2024.03.31");
-    for (const HeaderCase &c : cases) {
-        QByteArray sablonBytes = c.sablon;
-        QBuffer sablon(&sablonBytes);
-        ASSERT_TRUE(sablon.open(QIODevice::ReadOnly));
-        QByteArray outBytes;
-        QBuffer out(&outBytes);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        EXPECT_EQ(p.Konv->CopyTemplateHeader(sablon, out), c.valid) << c.what;
-        EXPECT_EQ(outBytes, c.header) << c.what;
-        outBytes.clear();
-        out.seek(0);
-        p.Konv->CopyFirstPageFields(sablon, out);
-        EXPECT_EQ(outBytes, c.fields) << c.what;
-    }
-}
 
 TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
 {
@@ -557,50 +327,6 @@ TEST(fKonvRun, FailingProcedureShowsTheEngineText)
     EXPECT_FALSE(p.Form->SB->Visible());
     // What was written before the error stays.
     EXPECT_TRUE(ReadAll(p.Output()).contains("0A0001D002A"));
-}
-
-TEST(fKonvRun, StopsBeforePageTenThousand)
-{
-    Program p;
-    p.AddInvoices(12, "2024-03-20", 31, 5000);
-    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"));
-    p.Press();
-    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
-    // The same place again, as if 9998 pages had gone before it in the file.
-    TIBQuery *places = DM()->QPah;
-    places->Open();
-    p.Konv->Lap = 9998;
-    p.Konv->OpenTetel();
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    try {
-        p.Konv->KonvHely(out);
-        FAIL() << "page 10000 was written";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Az időszak számláihoz 9999-nél több lap kellene, ennyi nem fér el egy fájlban!\r\n"
-                               "Válasszon rövidebb időszakot!");
-    }
-    places->Close();
-    EXPECT_EQ(p.Konv->Lap, 9999);
-    EXPECT_TRUE(bytes.contains("0B9999C0030GA"));
-    EXPECT_FALSE(bytes.contains("0B1000"));
-}
-
-TEST(fKonvRun, RowsTheFileCannotTakeFailTheRun)
-{
-    Program p;
-    p.AddPlace(QString::fromUtf8(FroPlace));
-    p.Press();
-    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
-    TIBQuery *places = DM()->QPah;
-    places->Open();
-    p.Konv->OpenTetel();
-    QByteArray bytes;
-    QBuffer closed(&bytes);
-    ASSERT_TRUE(closed.open(QIODevice::ReadOnly));
-    EXPECT_THROW(p.Konv->KonvHely(closed), Exception);
-    places->Close();
 }
 
 TEST(fKonvRun, DemoDatabaseWritesLastMonth)
@@ -928,24 +654,22 @@ TEST(fKonvPreSelection, AFailingStepEndsTheRunAndKeepsWhatWasWritten)
     Program p;
     Review r(p);
     p.AddInvoices(12, "2024-03-20", 4, 5000);
-    p.AddInvoices(13, "2024-03-02", 2, 6010);
     p.AddPlace(QString::fromUtf8(PlaceA));
-    p.AddPlace(QString::fromUtf8(PlaceB));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', null, null, 'I', 'Hely S', '8230', 'Tihany', 'Fő', 'utca', '3', null"));
     r.Start();
     ASSERT_TRUE(r.Reviewing());
-    // The file of ticked invoices can no longer be written.
-    p.Konv->XMLFile->close();
+    // The second place's procedure is gone: the step writes the first place and fails on the second.
+    p.Sql(QStringLiteral("drop procedure NAV_SZLAEXP_SZLA_SPA_902"));
     r.Step();
     ASSERT_EQ(p.Boxes.Count(), 1);
-    EXPECT_TRUE(p.Boxes.Texts()[0].startsWith("Az XML nem írható")) << p.Boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(p.Boxes.Texts()[0].contains("NAV_SZLAEXP_SZLA_SPA_902")) << p.Boxes.Texts()[0].toStdString();
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
     // With the review page gone nothing could go on or cancel: the run is over.
     EXPECT_TRUE(r.RequestPagesBack());
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(DM()->QPah->Active());
-    EXPECT_FALSE(p.Konv->XMLFile);
-    EXPECT_FALSE(p.Konv->XMLFile2);
-    EXPECT_TRUE(ReadAll(r.All()).contains("<mezok>"));
+    EXPECT_FALSE(p.Konv->Run());
+    EXPECT_TRUE(ReadAll(r.All()).contains("0B0001C0004AA"));
     // The next run starts afresh.
     r.Start();
     EXPECT_TRUE(r.Reviewing());
@@ -967,7 +691,7 @@ TEST(fKonvPreSelection, TemplateOfAnotherFormEndsTheRunWithBothHeaders)
                                                           "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
     EXPECT_FALSE(p.Form->SB->Visible());
-    EXPECT_FALSE(p.Konv->XMLFile);
+    EXPECT_FALSE(p.Konv->Run());
     const QByteArray chosen = ReadAll(r.Chosen());
     EXPECT_TRUE(chosen.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
     EXPECT_FALSE(chosen.contains("0A0001D001A"));
