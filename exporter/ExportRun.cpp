@@ -4,18 +4,63 @@
 #include "exporter/ExportWriter.h"
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tp {
 
 namespace {
 
 const QString FormId = QStringLiteral("PTGSZLAH");
+
+// The system's reason for the last failed call, in its own words.
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void WriteFailed(const QString &reason)
+{
+    throw Exception(QStringLiteral("Az XML nem írható: %1").arg(reason));
+}
+
+// Whether another program holds a lock on the file (a missing file has none).
+bool LockedByAnother(const QString &name)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Puts what the folder holds (a renamed file) on the disk.
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool Marked(TDataSet *places)
 {
@@ -26,6 +71,8 @@ bool Marked(TDataSet *places)
 
 struct TExportRun::TOutput {
     QString Name;
+    QString Temp;
+    std::unique_ptr<QLockFile> Lock;
     std::unique_ptr<QFile> File;
     std::unique_ptr<TExportWriter> Writer;
 };
@@ -42,7 +89,7 @@ TExportRun::TExportRun(const TExportRequest &request)
 
 TExportRun::~TExportRun()
 {
-    Close(false);
+    Close();
 }
 
 QStringList TExportRun::FileNames() const
@@ -55,22 +102,53 @@ QStringList TExportRun::FileNames() const
     return {stem + QStringLiteral(".xml")};
 }
 
-QString TExportRun::CreateFiles()
+TExportRun::TCreateResult TExportRun::CreateFiles()
 {
     const TExportWriter::TOptions options{FFrom, FTo, FRequest.Kerekit, FRequest.Negativ};
     for (const auto &output : FOutputs) {
-        output->File = std::make_unique<QFile>(output->Name);
-        if (!output->File->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Close(false);
-            return output->Name;
+        const QFileInfo info(output->Name);
+        output->Lock = std::make_unique<QLockFile>(output->Name + QStringLiteral(".lock"));
+        // A lock whose run has died is taken over; a live run's lock never goes stale by age.
+        output->Lock->setStaleLockTime(0);
+        if (!output->Lock->tryLock(0)) {
+            const bool busy = output->Lock->error() == QLockFile::LockFailedError;
+            output->Lock.reset();
+            Close();
+            return {output->Name, busy};
+        }
+        // With the lock held no other run writes this name: what a killed run left is removed.
+        const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+                                          + QStringLiteral("\\.~\\d+\\.tmp$"));
+        const QDir folder = info.absoluteDir();
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (leftover.match(name).hasMatch())
+                QFile::remove(folder.filePath(name));
+        }
+        output->Temp = output->Name + QStringLiteral(".~%1.tmp").arg(QCoreApplication::applicationPid());
+        output->File = std::make_unique<QFile>(output->Temp);
+        const bool usable = !info.exists() || (info.isFile() && info.isWritable() && !LockedByAnother(output->Name));
+        // The writer gathers its bytes itself, so every write reaches the system and its errors come back.
+        if (!usable || !output->File->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            output->File.reset();
+            Close();
+            return {output->Name, false};
         }
         output->Writer = std::make_unique<TExportWriter>(*output->File, options);
     }
-    return QString();
+    return {};
+}
+
+QString TExportRun::CheckTemplate() const
+{
+    QFile sablon(FRequest.Sablon);
+    if (!sablon.open(QIODevice::ReadOnly))
+        return sablon.errorString();
+    return TExportWriter::CheckTemplate(sablon.readAll());
 }
 
 void TExportRun::InstallProcedures()
 {
+    FUsesData = true;
     TIBQuery *places = DM()->QPah;
     // The query as the place check left it, or opened here: once per run.
     if (places->Active())
@@ -83,12 +161,21 @@ void TExportRun::InstallProcedures()
         if (installed.contains(module))
             continue;
         installed.append(module);
-        DM()->ScriptExecute(DM()->IBScript,
-                            TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version));
+        try {
+            DM()->ScriptExecute(DM()->IBScript,
+                                TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version));
+        } catch (const EDatabaseError &e) {
+            // Another workstation's run has the procedure open: the script cannot replace it now.
+            if (!QString::fromUtf8(e.what()).contains(QLatin1String("in use")))
+                throw;
+            throw Exception(QStringLiteral("Most egy másik exportálás fut, ezért az exportáló eljárás nem "
+                                           "telepíthető.\r\nPróbálja újra, amikor az befejeződött!\r\n\r\n")
+                            + QString::fromUtf8(e.what()));
+        }
     }
 }
 
-bool TExportRun::WriteBeginning()
+void TExportRun::WriteBeginning()
 {
     QFile sablon(FRequest.Sablon);
     if (!sablon.open(QIODevice::ReadOnly))
@@ -97,20 +184,17 @@ bool TExportRun::WriteBeginning()
     QByteArray beginning;
     QBuffer buffer(&beginning);
     buffer.open(QIODevice::WriteOnly);
-    bool valid = false;
     {
         TExportWriter copy(buffer, {FFrom, FTo, FRequest.Kerekit, FRequest.Negativ});
-        valid = copy.CopyTemplateHeader(sablon);
+        copy.CopyTemplateHeader(sablon);
         copy.CopyFirstPageFields(sablon);
         copy.Flush();
     }
     for (const auto &output : FOutputs) {
         output->Writer->Write(beginning);
-        if (valid)
-            output->Writer->WriteCover();
+        output->Writer->WriteCover();
         output->Writer->Flush();
     }
-    return valid;
 }
 
 bool TExportRun::FirstPlace()
@@ -216,23 +300,47 @@ void TExportRun::Finish()
     for (const auto &output : FOutputs) {
         output->Writer->WriteFooter();
         output->Writer->Flush();
+        if (::fsync(output->File->handle()) != 0)
+            WriteFailed(SystemError());
+        output->File->close();
     }
-    Close(false);
+    // Only complete files take their final names.
+    for (const auto &output : FOutputs) {
+        if (std::rename(QFile::encodeName(output->Temp).constData(), QFile::encodeName(output->Name).constData()) != 0)
+            WriteFailed(output->Name + QStringLiteral(": ") + SystemError());
+        output->Temp.clear();
+        SyncFolder(QFileInfo(output->Name).absolutePath());
+    }
+    Close();
 }
 
-void TExportRun::Close(bool removeFiles)
+void TExportRun::Close()
 {
-    if (DM())
-        DM()->QPah->Close();
+    ReleaseProcedures();
     for (const auto &output : FOutputs) {
         output->Writer.reset();
-        if (!output->File)
-            continue;
-        output->File->close();
-        if (removeFiles)
-            output->File->remove();
-        output->File.reset();
+        if (output->File) {
+            output->File->close();
+            output->File.reset();
+        }
+        if (!output->Temp.isEmpty()) {
+            QFile::remove(output->Temp);
+            output->Temp.clear();
+        }
+        output->Lock.reset();
     }
+}
+
+void TExportRun::ReleaseProcedures()
+{
+    TDM *dm = DM();
+    if (!FUsesData || !dm)
+        return;
+    dm->QPah->Close();
+    // A prepared statement keeps its procedure in use, an open transaction its metadata.
+    dm->QTetel->UnPrepare();
+    if (dm->NativeTr->Active())
+        dm->NativeTr->Commit();
 }
 
 void TExportRun::Progress()

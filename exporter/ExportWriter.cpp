@@ -10,6 +10,8 @@
 
 #include <QFileDevice>
 #include <QIODevice>
+#include <QStringDecoder>
+#include <QStringList>
 
 #include <array>
 #include <cmath>
@@ -95,6 +97,29 @@ void AppendZeroPad4(QByteArray &out, int number)
     const char digits[4] = {char('0' + number / 1000), char('0' + number / 100 % 10), char('0' + number / 10 % 10),
                             char('0' + number % 10)};
     out.append(digits, 4);
+}
+
+// One pass: each character is dropped, kept or replaced on its own.
+QString Escaped(const QString &text, bool nameOrAddress)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        case u'"': result += QLatin1String("&quot;"); break;
+        case u'\'': result += QLatin1String("&apos;"); break;
+        case u'@': case u'#': case u'/':
+            result += nameOrAddress ? QChar(u'_') : c;
+            break;
+        default:
+            if (c.unicode() >= 32)
+                result += c;
+        }
+    }
+    return result;
 }
 
 [[noreturn]] void Missing(TDataSet *data, const QString &name)
@@ -231,7 +256,7 @@ void TExportWriter::AppendFilled(QByteArray &out, const TBound &bound, TDateTime
         case TBlock::TKind::Text:
             if (!field)
                 Missing(bound.FData, piece.Name);
-            AppendText(out, Trim(field->AsString()));
+            AppendText(out, XmlText(Trim(field->AsString())));
             break;
         }
     }
@@ -384,23 +409,46 @@ QString TExportWriter::FixDecimalComma(const QString &text)
 
 QString TExportWriter::XmlEscape(const QString &text)
 {
-    // One pass: each character is dropped, kept or replaced on its own.
-    QString result;
-    result.reserve(text.size() + 16);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': result += QLatin1String("&amp;"); break;
-        case u'<': result += QLatin1String("&lt;"); break;
-        case u'>': result += QLatin1String("&gt;"); break;
-        case u'"': result += QLatin1String("&quot;"); break;
-        case u'\'': result += QLatin1String("&apos;"); break;
-        case u'@': case u'#': case u'/': result += QLatin1Char('_'); break;
-        default:
-            if (c.unicode() >= 32)
-                result += c;
+    return Escaped(text, true);
+}
+
+QString TExportWriter::XmlText(const QString &text)
+{
+    return Escaped(text, false);
+}
+
+QString TExportWriter::CheckTemplate(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QStringLiteral("A sablon nem UTF-8 kódolású.");
+    // The lines the header copy relies on, up to the field list's opening.
+    enum { Form, Period, Tol, Ig, PeriodEnd, InfoEnd, Fields, Count };
+    static const char *const marks[Count] = {"PTGSZLAH", "<idoszak>", "<tol>", "<ig>", "</idoszak>",
+                                             "</nyomtatvanyinformacio>", "<mezok>"};
+    bool seen[Count] = {};
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        QStringList onLine;
+        for (int m = 0; m < Count; ++m) {
+            if (line.contains(QLatin1String(marks[m]))) {
+                seen[m] = true;
+                onLine.append(QLatin1String(marks[m]));
+            }
         }
+        if (onLine.size() > 1)
+            return QStringLiteral("Egy sorban áll: %1.").arg(onLine.join(QStringLiteral(", ")));
+        if (seen[Fields])
+            break;
     }
-    return result;
+    if (!seen[Fields])
+        return QStringLiteral("Hiányzik a <mezok> sor.");
+    if (!seen[Form])
+        return QStringLiteral("A dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!");
+    if (seen[Period] ? !seen[Tol] || !seen[Ig] : !seen[InfoEnd])
+        return seen[Period] ? QStringLiteral("Hiányzik az időszak <tol> vagy <ig> sora.")
+                            : QStringLiteral("Hiányzik a </nyomtatvanyinformacio> sor.");
+    return QString();
 }
 
 } // namespace tp

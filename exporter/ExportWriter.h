@@ -105,7 +105,16 @@ public:
     static QString ZeroPad(qint64 number, int width);
     static QString FormatXmlDate(TDateTime date);
     static QString FixDecimalComma(const QString &text);
+    // A customer's name or address: control characters dropped, XML's
+    // special characters escaped, "@", "#" and "/" made "_".
     static QString XmlEscape(const QString &text);
+    // Any other value: control characters dropped, XML's special characters escaped.
+    static QString XmlText(const QString &text);
+    // Why the template cannot serve the run (a short text), empty when it can:
+    // valid UTF-8, with the form id, the period's place (the period block with
+    // its two dates, or the end of the form information) and the field list's
+    // opening, each on a line of its own.
+    static QString CheckTemplate(const QByteArray &bytes);
 
     // The highest page number the field ids can hold.
     static constexpr int MaxLap = 9999;

@@ -120,16 +120,25 @@ TfKonv::TfKonv(QWidget *parent) : TFrame(parent)
     buttons->addWidget(bKilep);
     outer->addWidget(pBottom);
     // Errors of a step or a cancel go to the default error display.
+    // A step or a cancel runs to its end before another click of either counts.
     connect(bKonvAdat2c, &QPushButton::clicked, this, [this] {
+        if (FBusy || !FRun)
+            return;
+        FBusy = true;
+        const TScopeGuard idle([this] { FBusy = false; });
         try {
             bKonvAdat2cClick();
         } catch (const std::exception &e) {
-            // The review page is gone: the run cannot go on, and its files keep what was written.
-            EndPreSelection(false);
+            // The review page is gone: the run cannot go on.
+            EndPreSelection();
             Application().ShowException(e);
         }
     });
     connect(bKilep, &QPushButton::clicked, this, [this] {
+        if (FBusy || !FRun)
+            return;
+        FBusy = true;
+        const TScopeGuard idle([this] { FBusy = false; });
         try {
             bKilepClick();
         } catch (const std::exception &e) {
@@ -166,12 +175,23 @@ void TfKonv::SetValueFontColor(TColor color)
 
 void TfKonv::Start(const TExportRequest &request, TGauge *gauge)
 {
+    // A click that arrives while a run is in progress starts nothing.
+    if (Busy())
+        return;
+    FBusy = true;
+    const TScopeGuard idle([this] { FBusy = false; });
     if (!QFileInfo(request.Sablon).isFile()) {
         ShowError(QStringLiteral("Nem található a sablon!\r\nA dokumentáció alapján az ÁNYK-ban kell létrehozni."));
         return;
     }
     FSB = gauge;
     FRun = std::make_unique<TExportRun>(request);
+    // Nothing is written for a template the run cannot rely on.
+    if (const QString reason = FRun->CheckTemplate(); !reason.isEmpty()) {
+        FRun.reset();
+        ShowError(QStringLiteral("Nem megfelelő a sablon!\r\n") + reason);
+        return;
+    }
     FRun->OnProgress = [this](int done, int total) {
         if (FSB->MaxValue() != total)
             FSB->SetMaxValue(total);
@@ -187,21 +207,32 @@ void TfKonv::Start(const TExportRequest &request, TGauge *gauge)
         ShowInformation(QStringLiteral("Konvertálás befejeződött!"));
 }
 
+bool TfKonv::CreateFiles()
+{
+    const TExportRun::TCreateResult created = FRun->CreateFiles();
+    if (created.Failed.isEmpty())
+        return true;
+    if (created.Locked)
+        ShowError(QStringLiteral("Az XML-t (") + created.Failed
+                  + QStringLiteral(") most egy másik exportálás írja!\r\nPróbálja újra, amikor az befejeződött!"));
+    else
+        ShowError(QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!"));
+    return false;
+}
+
 bool TfKonv::KonvXML()
 {
-    const QString failed = FRun->CreateFiles();
-    if (!failed.isEmpty()) {
-        ShowError(QStringLiteral("Az XML nem hozható létre: (") + failed + QStringLiteral(")!"));
+    if (!CreateFiles())
         return false;
-    }
     bool result = false;
     try {
         result = KonvAdat();
     } catch (const std::exception &e) {
+        // The run ends before the message: its temporary file is gone and the procedures are free.
+        FRun->Close();
         ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
     }
-    // What was written stays on disk, whatever happened.
-    FRun->Close(false);
+    FRun->Close();
     return result;
 }
 
@@ -214,21 +245,12 @@ void TfKonv::ShowGauge()
     Application().ProcessMessages();
 }
 
-bool TfKonv::WriteBeginning()
-{
-    if (FRun->WriteBeginning())
-        return true;
-    ShowError(TemplateMessage);
-    return false;
-}
-
 bool TfKonv::KonvAdat()
 {
     ShowGauge();
     const TScopeGuard hideGauge([this] { FSB->SetVisible(false); });
     FRun->InstallProcedures();
-    if (!WriteBeginning())
-        return false;
+    FRun->WriteBeginning();
     FRun->WritePlaces();
     FRun->Finish();
     return true;
@@ -246,34 +268,27 @@ void TfKonv::KonvHely()
 
 void TfKonv::StartPreSelection()
 {
-    const QString failed = FRun->CreateFiles();
-    if (!failed.isEmpty()) {
+    if (!CreateFiles()) {
         FRun.reset();
-        ShowError(QStringLiteral("Az XML nem hozható létre: (") + failed + QStringLiteral(")!"));
         return;
     }
     try {
         KonvAdat2a();
     } catch (const std::exception &e) {
-        EndPreSelection(false);
+        EndPreSelection();
         ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
     }
 }
 
-bool TfKonv::KonvAdat2a()
+void TfKonv::KonvAdat2a()
 {
     ShowGauge();
     FRun->InstallProcedures();
-    if (!WriteBeginning()) {
-        FRun.reset();
-        FSB->SetVisible(false);
-        return false;
-    }
+    FRun->WriteBeginning();
     if (FRun->FirstPlace())
         KonvAdat2b();
     else
         FinishPreSelection();
-    return true;
 }
 
 void TfKonv::KonvAdat2b()
@@ -311,24 +326,21 @@ void TfKonv::bKonvAdat2cClick()
 
 void TfKonv::bKilepClick()
 {
-    EndPreSelection(true);
+    EndPreSelection();
     ShowInformation(QStringLiteral("Konvertálás megszakítva!"));
 }
 
 void TfKonv::FinishPreSelection()
 {
     FRun->Finish();
-    EndPreSelection(false);
+    EndPreSelection();
     ShowInformation(QStringLiteral("Konvertálás befejeződött!"));
 }
 
-void TfKonv::EndPreSelection(bool deleteFiles)
+void TfKonv::EndPreSelection()
 {
     ShowReviewPage(false);
-    if (FRun) {
-        FRun->Close(deleteFiles);
-        FRun.reset();
-    }
+    FRun.reset();
     if (FSB)
         FSB->SetVisible(false);
 }

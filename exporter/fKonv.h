@@ -58,6 +58,8 @@ public:
     void Start(const TExportRequest &request, TGauge *gauge);
     // The run in progress (a pre-selection run between its steps); null when none.
     const TExportRun *Run() const { return FRun.get(); }
+    // A run is in progress or a handler of the frame is at work: nothing may start another.
+    bool Busy() const { return FBusy || FRun; }
 
     // The single-file run with its output file and messages; True when it ended well.
     bool KonvXML();
@@ -68,14 +70,13 @@ public:
     // Writes the pages of the current place's invoices.
     void KonvHely();
 
-    // Pre-selection: the beginning of both files, then the first place; False
-    // when the run ended there (bad template).
-    bool KonvAdat2a();
+    // Pre-selection: the beginning of both files, then the first place.
+    void KonvAdat2a();
     // Loads the current place's invoices into the check grid and shows them.
     void KonvAdat2b();
     // Writes the place shown into both files and goes on to the next one.
     void bKonvAdat2cClick();
-    // Abandons the run and deletes both files.
+    // Abandons the run; no file of it is left.
     void bKilepClick();
     // Orders the grid by the clicked column, which the search then looks in.
     void CGCheckTitleClick(TColumn *column);
@@ -95,12 +96,11 @@ protected:
 
 private:
     void ShowGauge();
-    // The template's beginning into each file; False (after telling the user)
-    // when the template is not the form's.
-    bool WriteBeginning();
+    // The output files made, or the user told why not.
+    bool CreateFiles();
     void StartPreSelection();
-    // Closes what the run has open, the files kept or deleted, and hides the gauge.
-    void EndPreSelection(bool deleteFiles);
+    // Ends the run (no file of it is left unfinished) and hides the gauge.
+    void EndPreSelection();
     // Writes the footer and closes the run.
     void FinishPreSelection();
     // The review page alone, or the request pages back.
@@ -108,6 +108,7 @@ private:
 
     TGauge *FSB = nullptr;
     std::unique_ptr<TExportRun> FRun;
+    bool FBusy = false;
 };
 
 } // namespace tp

@@ -268,6 +268,9 @@ bool TfMain::CheckPlaces()
 
 void TfMain::bKonvertalas1Click()
 {
+    // A second click while a run is in progress (the gauge lets clicks through) starts nothing.
+    if (fKonv->Busy())
+        return;
     try {
         StartExport();
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include "support/ErrorOf.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -142,11 +143,11 @@ TEST(ExportWriterBlocks, FillsTheFourBlocks)
     Rows place({Values{{"PAHNEV", "Napfény Szálloda & Fürdő"}, {"PAHIRA", "8230"}, {"PAHVAR", "Balatonfüred"},
                  {"PAHUTC", "Fő"}, {"PAHKTR", "utca"}, {"PAHHSZ", "12/B"}, {"PAHEPU", Variant::Null()},
                  {"PAHLEP", "  C "}, {"PAHEME", "2"}, {"PAHAJT", "5"}}});
-    // Place fields are written as they are (trimmed, not escaped).
+    // Place fields are trimmed and escaped for XML; only a customer's name and address lose "/".
     EXPECT_EQ(Fill(TExportWriter::NewPageBlock(), &place.Data, EncodeDate(2024, 2, 7), 0, 12),
               QStringLiteral("      <mezo eazon=\"0B0012B001A\">20240207</mezo>\r\n"
                              "      <mezo eazon=\"0B0012B002A\">0012</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B005A\">Napfény Szálloda & Fürdő</mezo>\r\n"
+                             "      <mezo eazon=\"0B0012B005A\">Napfény Szálloda &amp; Fürdő</mezo>\r\n"
                              "      <mezo eazon=\"0B0012B007A\">8230</mezo>\r\n"
                              "      <mezo eazon=\"0B0012B008A\">Balatonfüred</mezo>\r\n"
                              "      <mezo eazon=\"0B0012B009A\">Fő</mezo>\r\n"
@@ -183,6 +184,17 @@ TEST(ExportWriterBlocks, ValuesAreFilledOnceAndPassTheCodePage)
     // The block's own text passes the code page too; what follows a "#" that
     // comes before the next "@" is left as it stands.
     EXPECT_EQ(Fill(QStringLiteral("漢@SOR#x#@LAP#"), nullptr, TDateTime(), 5, 1), "?0005x#@LAP#");
+}
+
+TEST(ExportWriterBlocks, EveryValueIsEscapedForXml)
+{
+    Rows row({Values{{"SZLASZAM", " A&B<1>/\"2\" "}, {"ELOZMSZLASZAM", "x'@y#\tz"}, {"VEVNEV", "K&F 1/A"},
+                     {"PAHNEV", "Ház <\"Fő\"> & Tsa"}}});
+    // Customer name and address keep their own rule; "@", "#" and "/" stay in the other values.
+    EXPECT_EQ(Fill(QStringLiteral("@SZLASZAM#|@ELOZMSZLASZAM#|@VEVNEV#|@PAHNEV#"), &row.Data, TDateTime(), 1, 1),
+              QStringLiteral("A&amp;B&lt;1&gt;/&quot;2&quot;|x&apos;@y#z|K&amp;F 1_A|Ház &lt;&quot;Fő&quot;&gt; &amp; Tsa")
+                  .toUtf8());
+    EXPECT_EQ(TExportWriter::XmlText(QStringLiteral("a&b\u0001</c>")), "a&amp;b&lt;/c&gt;");
 }
 
 TEST(ExportWriterBlocks, AMissingFieldRaisesWhenItsValueIsNeeded)
@@ -370,6 +382,60 @@ TEST(ExportWriterPaging, StopsBeforePageTenThousand)
     EXPECT_EQ(p.writer.Lap(), 9999);
     EXPECT_TRUE(p.bytes.contains("0B9999C0030GA"));
     EXPECT_FALSE(p.bytes.contains("0B1000"));
+}
+
+TEST(ExportWriterHeader, TemplatesTheRunCannotRelyOn)
+{
+    const QByteArray good = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<nyomtatvanyok>\r\n  <nyomtatvany>\r\n"
+        "    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n"
+        "      <idoszak>\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig>\r\n      </idoszak>\r\n"
+        "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n      <mezo eazon=\"0A0001C007A\">Kovács és Fia</mezo>\r\n");
+    QByteArray withoutPeriod = good;
+    withoutPeriod.replace("      <idoszak>\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig>\r\n      </idoszak>\r\n",
+                          "");
+    QByteArray singleLine = good;
+    singleLine.replace("\r\n", "");
+    QByteArray emptyFields = good;
+    emptyFields.replace("<mezok>", "<mezok/>");
+    QByteArray periodOnOneLine = good;
+    periodOnOneLine.replace("\r\n        <tol>", "<tol>").replace("\r\n        <ig>", "<ig>");
+    QByteArray windows1250 = good;
+    windows1250.replace("Kovács és Fia", "Kov\xE1\x63s \xE9s Fia");
+    QByteArray anotherForm = good;
+    anotherForm.replace("PTGSZLAH", "PTGSZLAX");
+    QByteArray noInfoEnd = withoutPeriod;
+    noInfoEnd.replace("    </nyomtatvanyinformacio>\r\n", "");
+    QByteArray noDates = good;
+    noDates.replace("        <ig>20230131</ig>\r\n", "");
+    const struct {
+        const char *what;
+        QByteArray sablon;
+        QString reason;
+    } cases[] = {
+        {"the fixture's shape", good, QString()},
+        {"no period block: it is inserted", withoutPeriod, QString()},
+        {"a template on one line", singleLine, "Egy sorban áll: PTGSZLAH, <idoszak>, <tol>, <ig>, </idoszak>, "
+                                               "</nyomtatvanyinformacio>, <mezok>."},
+        {"an empty field list", emptyFields, "Hiányzik a <mezok> sor."},
+        {"the period block on one line", periodOnOneLine, "Egy sorban áll: <idoszak>, <tol>, <ig>."},
+        {"not UTF-8", windows1250, "A sablon nem UTF-8 kódolású."},
+        {"another form", anotherForm, "A dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!"},
+        {"no place for the period", noInfoEnd, "Hiányzik a </nyomtatvanyinformacio> sor."},
+        {"a period block without its last day", noDates, "Hiányzik az időszak <tol> vagy <ig> sora."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TExportWriter::CheckTemplate(c.sablon), c.reason) << c.what;
+}
+
+TEST(ExportWriterPaging, AFullDiskGivesTheSystemsReason)
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    TExportWriter writer(full, February());
+    writer.WriteCover();
+    EXPECT_EQ(tptest::ErrorOf([&] { writer.Flush(); }), "Az XML nem írható: No space left on device");
 }
 
 TEST(ExportWriterPaging, ADeviceThatTakesNothingFailsTheWrite)

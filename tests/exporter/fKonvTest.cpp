@@ -1,10 +1,13 @@
 #include "core/MVIBDatabase.h"
 #include "controls/QLDBCheckGrid.h"
 #include "exporter/DM.h"
+#include "exporter/ExportRun.h"
 #include "exporter/fKonv.h"
 #include "exporter/fMain.h"
 #include "platform/data/IBQuery.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -31,11 +34,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
 
 using namespace tp;
 
@@ -171,6 +177,17 @@ public:
         Form->bKonvertalas->Click();
     }
     QString Output() const { return FDir.File("PTGSZLAH_240301_240331.xml"); }
+    // Files of a run that must not outlive it: temporary files and locks.
+    QStringList RunFiles() const
+    {
+        return QDir(FDir.Path()).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    }
+    void WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(FDir.File(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
 
     TfKonv *Konv = nullptr;
 };
@@ -290,31 +307,43 @@ TEST(fKonvRun, OutputThatCannotBeCreated)
     EXPECT_FALSE(p.Form->SB->Visible());
 }
 
-TEST(fKonvRun, TemplateOfAnotherForm)
+TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
 {
-    Program p;
-    p.AddPlace(QString::fromUtf8(FroPlace));
-    QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
-    sablon.replace("PTGSZLAH", "PTGSZLAX");
-    QFile f(p.FDir.File("Sablon.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(sablon);
-    f.close();
-    p.Press();
-    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
-                                                          "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
-    // The file keeps the header and the first-page field lines, nothing more.
-    const QByteArray written = ReadAll(p.Output());
-    EXPECT_TRUE(written.contains("<nyomtatvanyazonosito>PTGSZLAX</nyomtatvanyazonosito>\r\n"));
-    EXPECT_TRUE(written.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
-    EXPECT_FALSE(written.contains("0A0001D001A"));
-    EXPECT_FALSE(p.Form->SB->Visible());
+    const struct {
+        const char *from;
+        const char *to;
+        const char *message;
+    } cases[] = {
+        {"PTGSZLAH", "PTGSZLAX",
+         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!"},
+        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor."},
+        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású."},
+    };
+    for (const auto &c : cases) {
+        Program p;
+        p.AddPlace(QString::fromUtf8(FroPlace));
+        QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
+        ASSERT_TRUE(sablon.contains(c.from));
+        p.WriteFile(QStringLiteral("Sablon.xml"), sablon.replace(c.from, c.to));
+        // An earlier export of the month stays as it was.
+        p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.to;
+        EXPECT_EQ(ReadAll(p.Output()), "earlier") << c.to;
+        EXPECT_EQ(p.RunFiles(), QStringList()) << c.to;
+        EXPECT_FALSE(p.Form->SB->Visible());
+        EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FRO_902"), 0) << "nothing is installed for a refused template";
+    }
 }
 
 TEST(fKonvRun, FailingProcedureShowsTheEngineText)
 {
     Program p;
     p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    ASSERT_FALSE(expected.isEmpty());
     p.Sql(QStringLiteral("create or alter procedure GET_SZAMLASZAM (ALREND varchar(3), KELTEV integer, "
                          "BTOKOD varchar(3), SORSZA integer, BTOAZO varchar(5)) returns (SZAMLASZAM varchar(20)) as "
                          "begin exception PARAM_ERROR 'Nincs számlaszám formátum'; suspend; end"));
@@ -325,8 +354,9 @@ TEST(fKonvRun, FailingProcedureShowsTheEngineText)
     EXPECT_TRUE(text.contains(QStringLiteral("Nincs számlaszám formátum"))) << text.toStdString();
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
     EXPECT_FALSE(p.Form->SB->Visible());
-    // What was written before the error stays.
-    EXPECT_TRUE(ReadAll(p.Output()).contains("0A0001D002A"));
+    // No partial file: the earlier export stays byte for byte, the run's own files are gone.
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    EXPECT_EQ(p.RunFiles(), QStringList());
 }
 
 TEST(fKonvRun, DemoDatabaseWritesLastMonth)
@@ -563,7 +593,9 @@ TEST(fKonvPreSelection, CancelAfterTheSecondPlaceRemovesBothFiles)
     r.Start();
     r.Step();
     ASSERT_TRUE(r.Reviewing());
-    EXPECT_TRUE(QFile::exists(r.Chosen()));
+    // While the user reviews, the files exist only under their temporary names.
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_EQ(p.RunFiles().filter(QStringLiteral(".tmp")).size(), 2);
     p.Boxes.Clear();
     p.Konv->bKilep->Click();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
@@ -571,6 +603,7 @@ TEST(fKonvPreSelection, CancelAfterTheSecondPlaceRemovesBothFiles)
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Information);
     EXPECT_FALSE(QFile::exists(r.Chosen()));
     EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
     EXPECT_TRUE(r.RequestPagesBack());
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(DM()->QPah->Active());
@@ -649,7 +682,7 @@ TEST(fKonvPreSelection, OutputThatCannotBeCreatedNamesTheFile)
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
 }
 
-TEST(fKonvPreSelection, AFailingStepEndsTheRunAndKeepsWhatWasWritten)
+TEST(fKonvPreSelection, AFailingStepEndsTheRunAndLeavesNoFile)
 {
     Program p;
     Review r(p);
@@ -669,31 +702,204 @@ TEST(fKonvPreSelection, AFailingStepEndsTheRunAndKeepsWhatWasWritten)
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(DM()->QPah->Active());
     EXPECT_FALSE(p.Konv->Run());
-    EXPECT_TRUE(ReadAll(r.All()).contains("0B0001C0004AA"));
+    // No file of the failed run is left.
+    EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
     // The next run starts afresh.
     r.Start();
     EXPECT_TRUE(r.Reviewing());
 }
 
-TEST(fKonvPreSelection, TemplateOfAnotherFormEndsTheRunWithBothHeaders)
+TEST(fKonvPreSelection, ClosingTheWindowDuringTheReviewLeavesNoFile)
+{
+    auto p = std::make_unique<Program>();
+    Review r(*p);
+    p->AddInvoices(12, "2024-03-20", 4, 5000);
+    p->AddPlace(QString::fromUtf8(PlaceA));
+    p->WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    ASSERT_EQ(p->RunFiles().size(), 4);
+    const QString folder = p->FDir.Path();
+    delete p->Form;
+    p->Form = nullptr;
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")}, QDir::Files), QStringList());
+    EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"))), "earlier");
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("PTGSZLAH_240301_240331_választott.xml"))));
+}
+
+TEST(fKonvPreSelection, TemplateOfAnotherFormStartsNoReview)
 {
     Program p;
     Review r(p);
     p.AddPlace(QString::fromUtf8(PlaceA));
     QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
-    sablon.replace("PTGSZLAH", "PTGSZLAX");
-    QFile f(p.FDir.File("Sablon.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(sablon);
-    f.close();
+    p.WriteFile(QStringLiteral("Sablon.xml"), sablon.replace("PTGSZLAH", "PTGSZLAX"));
     r.Start();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
                                                           "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(p.Konv->Run());
-    const QByteArray chosen = ReadAll(r.Chosen());
-    EXPECT_TRUE(chosen.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
-    EXPECT_FALSE(chosen.contains("0A0001D001A"));
-    EXPECT_EQ(ReadAll(r.All()), chosen);
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+namespace {
+
+const QString Locked = QStringLiteral(") most egy másik exportálás írja!\r\nPróbálja újra, amikor az befejeződött!");
+
+} // namespace
+
+TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    // Another run of the same request, as a second program in the folder would start it.
+    TExportRequest request;
+    request.Tol = QStringLiteral("2024.03.01.");
+    request.Ig = QStringLiteral("2024.03.31");
+    request.Sablon = p.FDir.File("Sablon.xml");
+    request.Version = QStringLiteral("902");
+    request.PreSelection = true;
+    {
+        TExportRun second(request);
+        const TExportRun::TCreateResult created = second.CreateFiles();
+        EXPECT_EQ(created.Failed, r.Chosen());
+        EXPECT_TRUE(created.Locked);
+    }
+    // The refused run touched nothing of the first one.
+    EXPECT_EQ(p.RunFiles().size(), 4);
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_NE(ReadAll(r.All()), "earlier");
+    EXPECT_EQ(PageSummary(ParseFields(ReadAll(r.All()))), "0001 20240320 Hely A rows=4");
+    EXPECT_EQ(p.RunFiles(), QStringList());
+
+    // A lock held by another program on the window's single file: the message names it, the file stays.
+    p.Form->cbValogatas->SetChecked(false);
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    {
+        QLockFile other(p.Output() + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML-t (") + p.Output() + Locked});
+        EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    }
+    QFile held(p.Output());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!")});
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    held.close();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_NE(ReadAll(p.Output()), "earlier");
+}
+
+TEST(fKonvSafety, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    // A killed run's temporary file and lock: its process is gone.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999.tmp"), "<?xml cut short");
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"),
+                "999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8()
+                    + "\n");
+    // A file of the user's that only looks alike stays.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp"), "mine");
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(p.RunFiles(), QStringList{QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp")});
+    EXPECT_TRUE(ReadAll(p.Output()).endsWith("</nyomtatvanyok>\r\n"));
+}
+
+TEST(fKonvSafety, AClickDuringARunStartsNothing)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', null, null, 'I', 'Napfény Wellness', '8230', 'Balatonfüred', "
+                              "'Fő', 'utca', '12', '2'"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    // The second click of a double-click waits in the queue; the run lets it through when it shows its gauge.
+    QMetaObject::invokeMethod(p.Form->bKonvertalas, &QAbstractButton::click, Qt::QueuedConnection);
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    // The same holds for the step and cancel buttons of a review.
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    QMetaObject::invokeMethod(p.Konv->bKilep, &QAbstractButton::click, Qt::QueuedConnection);
+    r.Step();
+    EXPECT_TRUE(r.Reviewing());
+    EXPECT_EQ(p.Konv->lPenzHely2->Caption(), "Napfény Wellness");
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(r.All()), expected);
+}
+
+TEST(fKonvSafety, AnotherExportHoldingTheProceduresIsNamed)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    // Another workstation is exporting: its statement on the procedure is open.
+    TIBDatabase other;
+    suitedb::Connect(other, p.FDir.File("suite.fdb"));
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&other);
+    tr.StartTransaction();
+    TIBSQL running;
+    running.SetDatabase(&other);
+    running.SetTransaction(&tr);
+    running.SetSQL(QStringLiteral("select * from NAV_SZLAEXP_SZLA_FRO_902(date '2024-03-01', date '2024-03-31', 10, "
+                                  "'I', 'I', 'N', 'N')"));
+    running.ExecQuery();
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    const QString text = p.Boxes.Texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hiba a konvertálás során!\r\n\r\nMost egy másik exportálás fut, ezért az "
+                                               "exportáló eljárás nem telepíthető.\r\nPróbálja újra, amikor az "
+                                               "befejeződött!")))
+        << text.toStdString();
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    // When the other program has ended, this one runs.
+    running.Close();
+    running.FreeHandle();
+    tr.Commit();
+    other.Close();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+}
+
+TEST(fKonvSafety, SpecialCharactersOfAnyFieldGiveWellFormedXml)
+{
+    Program p;
+    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'I', 'Kovács & Fia \"Hotel\" <Fő>', '8230', 'Tihany', "
+                              "'Fő', 'utca', '1/A', null"));
+    p.AddInvoices(12, "2024-03-20", 1, 5000);
+    p.Sql(QStringLiteral("update FROSZA set BTOKOD = 'A&<', PARNEV = 'Nagy & Kis <Bt>' where SZANUM = 5000"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QList<XmlField> fields = ParseFields(ReadAll(p.Output()));
+    EXPECT_EQ(FieldValue(fields, "0B0001B005A"), "Kovács & Fia \"Hotel\" <Fő>");
+    EXPECT_EQ(FieldValue(fields, "0B0001B011A"), "1/A");
+    EXPECT_EQ(FieldValue(fields, "0B0001C0001DA"), "Nagy & Kis <Bt>");
+    EXPECT_TRUE(FieldValue(fields, "0B0001C0001AA").contains("A&<")) << FieldValue(fields, "0B0001C0001AA").toStdString();
 }
