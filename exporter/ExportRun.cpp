@@ -62,6 +62,16 @@ void SyncFolder(const QString &folder)
     ::close(fd);
 }
 
+// Whether the engine's message tells of another connection holding what a statement needed.
+bool HeldByAnother(const QString &message)
+{
+    for (const char *cause : {"is in use", "deadlock", "update conflicts", "lock conflict", "lock time-out"}) {
+        if (message.contains(QLatin1String(cause)))
+            return true;
+    }
+    return false;
+}
+
 bool Marked(TDataSet *places)
 {
     return places->FieldByName(QStringLiteral("KONVER"))->AsString() == QLatin1String("I");
@@ -161,12 +171,13 @@ void TExportRun::InstallProcedures()
         if (installed.contains(module))
             continue;
         installed.append(module);
+        const QString script = TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version);
         try {
-            DM()->ScriptExecute(DM()->IBScript,
-                                TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version));
+            DM()->ScriptExecute(DM()->IBScript, script);
         } catch (const EDatabaseError &e) {
-            // Another workstation's run has the procedure open: the script cannot replace it now.
-            if (!QString::fromUtf8(e.what()).contains(QLatin1String("in use")))
+            // Another program holds the procedure beyond the script's wait, or installs it
+            // this moment: it cannot be replaced now.
+            if (!HeldByAnother(QString::fromUtf8(e.what())))
                 throw;
             throw Exception(QStringLiteral("Most egy másik exportálás fut, ezért az exportáló eljárás nem "
                                            "telepíthető.\r\nPróbálja újra, amikor az befejeződött!\r\n\r\n")

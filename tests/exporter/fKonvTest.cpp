@@ -850,16 +850,34 @@ TEST(fKonvSafety, AClickDuringARunStartsNothing)
     EXPECT_EQ(ReadAll(r.All()), expected);
 }
 
-TEST(fKonvSafety, AnotherExportHoldingTheProceduresIsNamed)
+namespace {
+
+// Installs the module's procedure as another program does: False when it is held.
+bool InstallsTheProcedure(TIBDatabase &db)
+{
+    try {
+        suitedb::RunScript(db, TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
+        return true;
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("in use"))) << e.Message().toStdString();
+        return false;
+    }
+}
+
+} // namespace
+
+TEST(fKonvSafety, ProceduresAreReleasedAndAnotherInstallHoldingThemIsNamed)
 {
     Program p;
     p.AddPlace(QString::fromUtf8(FroPlace));
     p.Press();
     ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
     const QByteArray expected = ReadAll(p.Output());
-    // Another workstation is exporting: its statement on the procedure is open.
+    // The ended run holds the procedure no more: another workstation installs it.
     TIBDatabase other;
     suitedb::Connect(other, p.FDir.File("suite.fdb"));
+    EXPECT_TRUE(InstallsTheProcedure(other));
+    // The other workstation exporting (its statement on the procedure open) does not stop this run.
     TIBTransaction tr;
     tr.SetDefaultDatabase(&other);
     tr.StartTransaction();
@@ -870,22 +888,40 @@ TEST(fKonvSafety, AnotherExportHoldingTheProceduresIsNamed)
                                   "'I', 'I', 'N', 'N')"));
     running.ExecQuery();
     p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    running.Close();
+    tr.Commit();
+    // While the other workstation is installing the procedure itself, this run says so and writes nothing.
+    TIBTransaction installing;
+    installing.SetDefaultDatabase(&other);
+    installing.StartTransaction();
+    TIBSQL ddl;
+    ddl.SetParamCheck(false);
+    ddl.SetDatabase(&other);
+    ddl.SetTransaction(&installing);
+    ddl.SetSQL(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2));
+    ddl.ExecQuery();
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    p.Press();
     ASSERT_EQ(p.Boxes.Count(), 1);
     const QString text = p.Boxes.Texts()[0];
     EXPECT_TRUE(text.startsWith(QStringLiteral("Hiba a konvertálás során!\r\n\r\nMost egy másik exportálás fut, ezért az "
                                                "exportáló eljárás nem telepíthető.\r\nPróbálja újra, amikor az "
                                                "befejeződött!")))
         << text.toStdString();
-    EXPECT_EQ(ReadAll(p.Output()), expected);
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
     EXPECT_EQ(p.RunFiles(), QStringList());
-    // When the other program has ended, this one runs.
-    running.Close();
-    running.FreeHandle();
-    tr.Commit();
-    other.Close();
+    installing.Rollback();
     p.Press();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
     EXPECT_EQ(ReadAll(p.Output()), expected);
+    // A review in progress keeps its invoices, not the procedure, from the others.
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    EXPECT_TRUE(InstallsTheProcedure(other));
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
 }
 
 TEST(fKonvSafety, SpecialCharactersOfAnyFieldGiveWellFormedXml)
