@@ -93,8 +93,12 @@ int main(int argc, char **argv)
         tp::TfKonv konv;
         QElapsedTimer clock;
         clock.start();
-        konv.Start(QStringLiteral("2024.03.01"), QStringLiteral("2024.03.31"), sablon, QStringLiteral("902"), false,
-                   false, false, false, &gauge);
+        tp::TExportRequest request;
+        request.Tol = QStringLiteral("2024.03.01.");
+        request.Ig = QStringLiteral("2024.03.31");
+        request.Sablon = sablon;
+        request.Version = tp::DM()->Fver();
+        konv.Start(request, &gauge);
         const double exported = clock.nsecsElapsed() / 1e9;
         const long peakAfter = PeakKiB();
 
@@ -106,7 +110,7 @@ int main(int argc, char **argv)
         std::printf("raw fetch of the procedure  %8ld rows %9.3f s\n", rows, raw);
         std::printf("single-file export          %8ld rows %9.3f s  (%lld bytes)\n", written, exported,
                     static_cast<long long>(file.size()));
-        std::printf("export time / fetch time: %.2f (target at most 1.50)\n", raw > 0 ? exported / raw : 0.0);
+        std::printf("export time / fetch time: %.2f (target at most 1.20)\n", raw > 0 ? exported / raw : 0.0);
         std::printf("peak memory: %ld KiB before the export, %ld KiB after\n", peakBefore, peakAfter);
         if (rows != count || written != count || boxes != QStringList{QStringLiteral("Konvertálás befejeződött!")}) {
             std::fprintf(stderr, "tp-bench-export: expected %d rows and the success message, got: %s\n", count,

@@ -69,6 +69,7 @@ TfMain::TfMain(QWidget *parent) : TForm(parent)
     (new QVBoxLayout(tsAlapadat))->addWidget(fAlap);
     fKonv = MakeControl<TfKonv>(this, tsKonv, "fKonv");
     (new QVBoxLayout(tsKonv))->addWidget(fKonv);
+    connect(fKonv, &TfKonv::ReviewPageRequested, this, &TfMain::ShowReviewPage);
 
     // Export page: the request on the filter panel, the buttons at the bottom.
     auto *page = new QVBoxLayout(tsKonvertalas);
@@ -212,6 +213,7 @@ void TfMain::FormShow()
 
     fAlap->Init();
     fKonv->Init();
+    fKonv->SetValueFontColor(bKonvertalas->FontColor());
 
     PG->SetActivePage(tsKonvertalas);
     tsKonv->SetTabVisible(false);
@@ -275,6 +277,9 @@ bool TfMain::CheckPlaces()
 
 void TfMain::bKonvertalas1Click()
 {
+    // A second click while a run is in progress (the gauge lets clicks through) starts nothing.
+    if (fKonv->Busy())
+        return;
     try {
         StartExport();
     } catch (const std::exception &e) {
@@ -295,9 +300,26 @@ void TfMain::StartExport()
         && MessageBox(QStringLiteral("Biztos meg kívánja fordítani a sztornó számla összegének előjelét?"), caption,
                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
         return;
-    const QString version = DM()->GetVersion();
-    fKonv->Start(eTol->Text().left(10), eIg->Text().left(10), lSablon->Caption(), version, cbKerekit->Checked(),
-                 cbNegativ->Checked(), cbEloleg->Checked(), cbNullas->Checked(), SB);
+    TExportRequest request;
+    request.Tol = eTol->Text().left(10) + QLatin1Char('.');
+    request.Ig = eIg->Text().left(10);
+    request.Sablon = lSablon->Caption();
+    // The version the data module found at start-up names the procedures.
+    request.Version = DM()->Fver();
+    request.Kerekit = cbKerekit->Checked();
+    request.Negativ = cbNegativ->Checked();
+    request.EloNlk = cbEloleg->Checked();
+    request.NullasNlk = cbNullas->Checked();
+    request.PreSelection = cbValogatas->Checked();
+    fKonv->Start(request, SB);
+}
+
+void TfMain::ShowReviewPage(bool review)
+{
+    tsKonv->SetTabVisible(review);
+    tsKonvertalas->SetTabVisible(!review);
+    tsAlapadat->SetTabVisible(!review);
+    PG->SetActivePage(review ? tsKonv : tsKonvertalas);
 }
 
 void TfMain::bSablonClick()

@@ -72,6 +72,8 @@ protected:
 
 private:
     void StartExport();
+    // The review page of a pre-selection run alone, or the request pages back.
+    void ShowReviewPage(bool review);
 
     bool FStarted = false;
 };

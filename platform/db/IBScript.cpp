@@ -98,9 +98,10 @@ bool TIBScript::ExecuteStatement(const QString &sql)
     statement.FreeHandle();
     TIBTransaction ddl;
     ddl.SetDefaultDatabase(FDatabase);
-    // Fails at once on an object in use instead of waiting behind another transaction.
+    // Waits a moment for another connection that only has the object in its cache to let go of it,
+    // but fails soon on an object that another connection is using.
     ddl.SetParams({QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                   QStringLiteral("nowait")});
+                   QStringLiteral("wait"), QStringLiteral("lock_timeout=3")});
     ddl.SetDefaultAction(TTransactionAction::TARollback);
     ddl.StartTransaction();
     statement.SetTransaction(&ddl);

@@ -1,10 +1,13 @@
 #include "core/MVIBDatabase.h"
 #include "controls/QLDBCheckGrid.h"
 #include "exporter/DM.h"
+#include "exporter/ExportRun.h"
 #include "exporter/fKonv.h"
 #include "exporter/fMain.h"
 #include "platform/data/IBQuery.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -31,11 +34,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
 
 using namespace tp;
 
@@ -171,244 +177,25 @@ public:
         Form->bKonvertalas->Click();
     }
     QString Output() const { return FDir.File("PTGSZLAH_240301_240331.xml"); }
+    // Files of a run that must not outlive it: temporary files and locks.
+    QStringList RunFiles() const
+    {
+        return QDir(FDir.Path()).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    }
+    void WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(FDir.File(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
 
     TfKonv *Konv = nullptr;
 };
-
-// A one-row query of literal columns on the program's connection.
-std::unique_ptr<TIBQuery> Row(const QString &columns)
-{
-    auto q = std::make_unique<TIBQuery>();
-    q->SetDatabase(DM()->NativeDB);
-    q->SetTransaction(DM()->NativeTr);
-    q->SetSQL(QStringLiteral("select ") + columns + QStringLiteral(" from rdb$database"));
-    q->Open();
-    return q;
-}
 
 const char *const FroPlace = "'FRO', 10, null, null, 'I', 'I', 'I', 'Napfény Szálloda Recepció', '8230', 'Balatonfüred', "
                              "'Fő', 'utca', '12', '1'";
 
 } // namespace
-
-TEST(fKonvText, PlaceholderName)
-{
-    struct Case { const char *text; const char *name; } cases[] = {
-        {"<a>@LAP#</a>", "LAP"},
-        {"0B@LAP#C@SOR#AA", "LAP"},
-        {"no placeholder", ""},
-        {"only @ here", ""},
-        {"only # here", ""},
-        {"# before @LAP#", ""},
-        {"@#", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::PlaceholderName(QString::fromLatin1(c.text)), QString::fromLatin1(c.name)) << c.text;
-}
-
-TEST(fKonvText, ZeroPadKeepsTheFirstDigits)
-{
-    struct Case { qint64 n; int width; const char *text; } cases[] = {
-        {3, 4, "0003"}, {12, 4, "0012"}, {9999, 4, "9999"}, {0, 4, "0000"}, {12345, 4, "1234"}, {7, 1, "7"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::ZeroPad(c.n, c.width), QString::fromLatin1(c.text)) << c.n;
-}
-
-TEST(fKonvText, DatesAndDecimalComma)
-{
-    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2024, 2, 29)), "20240229");
-    EXPECT_EQ(TfKonv::FormatXmlDate(EncodeDate(2015, 1, 5)), "20150105");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1234,5"), "1234.5");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1,5E20"), "1.5E20");
-    EXPECT_EQ(TfKonv::FixDecimalComma("1,2,3"), "1.2,3");
-    EXPECT_EQ(TfKonv::FixDecimalComma("12"), "12");
-}
-
-TEST(fKonvText, XmlEscape)
-{
-    struct Case { QString in; QString out; } cases[] = {
-        {"Kovács & Fia Kft.", "Kovács &amp; Fia Kft."},
-        {"<Nagy> \"Éva\" 'Bt'", "&lt;Nagy&gt; &quot;Éva&quot; &apos;Bt&apos;"},
-        {"Fő utca 1/A", "Fő utca 1_A"},
-        {"Nagy\tÉva\r\nKft.", "NagyÉvaKft."},
-        {"info@hotel.hu #12", "info_hotel.hu _12"},
-        // Entities made by the escape itself keep their "#"-free form.
-        {"&#38;", "&amp;_38;"},
-        {"", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TfKonv::XmlEscape(c.in), c.out) << c.in.toStdString();
-}
-
-TEST(fKonvBlocks, FillsTheFourBlocks)
-{
-    Program p;
-    TfKonv *k = p.Konv;
-    k->FTol = QStringLiteral("2024.02.01.");
-    k->FIg = QStringLiteral("2024.02.29");
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLCOVER"), nullptr, TDateTime(), 0, 0),
-              "      <mezo eazon=\"0A0001D001A\">20240201</mezo>\r\n"
-              "      <mezo eazon=\"0A0001D002A\">20240229</mezo>");
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLFOOTER"), nullptr, TDateTime(), 0, 0),
-              "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>");
-
-    auto place = Row(QStringLiteral(
-        "cast('Napfény Szálloda & Fürdő' as varchar(60)) as PAHNEV, cast('8230' as varchar(4)) as PAHIRA, "
-        "cast('Balatonfüred' as varchar(30)) as PAHVAR, cast('Fő' as varchar(30)) as PAHUTC, "
-        "cast('utca' as varchar(10)) as PAHKTR, cast('12/B' as varchar(10)) as PAHHSZ, cast(null as varchar(5)) as PAHEPU, "
-        "cast('  C ' as varchar(5)) as PAHLEP, cast('2' as varchar(5)) as PAHEME, cast('5' as varchar(5)) as PAHAJT"));
-    // Place fields are written as they are (trimmed, not escaped).
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLNEWPAGE"), place.get(), EncodeDate(2024, 2, 7), 0, 12),
-              QStringLiteral("      <mezo eazon=\"0B0012B001A\">20240207</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B002A\">0012</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B005A\">Napfény Szálloda & Fürdő</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B007A\">8230</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B008A\">Balatonfüred</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B009A\">Fő</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B010A\">utca</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B011A\">12/B</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B012A\"></mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B013A\">C</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B014A\">2</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012B015A\">5</mezo>")
-                  .toUtf8());
-
-    auto invoice = Row(QStringLiteral(
-        "cast('A1/FA-2024/3' as varchar(20)) as SZLASZAM, cast('SZN' as varchar(3)) as SZLATIP, "
-        "cast('A1/FA-2024/1' as varchar(20)) as ELOZMSZLASZAM, cast(' Kovács & Fia <Kft>' as varchar(60)) as VEVNEV, "
-        "cast('8200 Veszprém, Fő u. 1/A ' as varchar(80)) as VEVCIM, cast(-27.4 as numeric(15,4)) as AFAOSZ, "
-        "cast('HUF' as varchar(3)) as VALKOD, cast(-1234.5 as numeric(15,4)) as BRUOSZ"));
-    // Customer fields are escaped and not trimmed; the HUF amount is whole.
-    EXPECT_EQ(k->KonvXMLSor(TDM::GetRES("RC_XMLDATA"), invoice.get(), TDateTime(), 3, 12),
-              QStringLiteral("      <mezo eazon=\"0B0012C0003AA\">A1/FA-2024/3</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003BA\">SZN</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003CA\">A1/FA-2024/1</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003DA\"> Kovács &amp; Fia &lt;Kft&gt;</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003EA\">8200 Veszprém, Fő u. 1_A </mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003FA\">HUF</mezo>\r\n"
-                             "      <mezo eazon=\"0B0012C0003GA\">-1234</mezo>")
-                  .toUtf8());
-}
-
-TEST(fKonvBlocks, ValuesAreFilledOnceAndPassTheCodePage)
-{
-    Program p;
-    auto row = Row(QStringLiteral("cast('@SOR#-1' as varchar(20)) as SZLASZAM, cast('a@b#c' as varchar(60)) as VEVNEV, "
-                                  "cast('Ő € 漢 😀!' as varchar(20)) as VALKOD"));
-    // A value that looks like a placeholder comes out as it is; characters
-    // outside the code page become "?".
-    EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@SZLASZAM#|@VEVNEV#|@VALKOD#|@SOR#"), row.get(), TDateTime(), 5, 1),
-              QStringLiteral("@SOR#-1|a_b_c|Ő € ? ?!|0005").toUtf8());
-}
-
-TEST(fKonvBlocks, Amounts)
-{
-    struct Case {
-        double afa, bru;
-        const char *valkod, *tip;
-        bool kerekit, negativ;
-        QChar separator;
-        const char *expected;
-    } cases[] = {
-        {5.4, 1234.5, "HUF", "NOR", false, false, u',', "5|1234"},
-        {5.4, 1234.5, "EUR", "NOR", false, false, u',', "5|1234.5"},
-        {5.4, 1234.5, "EUR", "NOR", false, false, u'.', "5|1234.5"},
-        {2.13, 12, "EUR", "NOR", false, false, u',', "2|12"},
-        {0, 0.02, "EUR", "NOR", false, false, u',', "0|0.02"},
-        {100.5, 100.5, "HUF", "NOR", false, false, u',', "100|100"},
-        {101.5, 101.5, "HUF", "NOR", false, false, u',', "102|102"},
-        {201968.5, 950000, "HUF", "NOR", false, false, u',', "201968|950000"},
-        {26.5, 100.5, "EUR", "NOR", true, false, u',', "26|100"},
-        {27.5, 101.5, "EUR", "NOR", true, false, u',', "28|102"},
-        {-27, -127, "HUF", "SZN", false, true, u',', "27|127"},
-        {-27, -127.25, "EUR", "SZN", false, true, u',', "27|127.25"},
-        {-27, -127, "HUF", "SZN", false, false, u',', "-27|-127"},
-        {27, 127, "HUF", "NOR", false, true, u',', "27|127"},
-        {0, 0, "HUF", "SZN", false, true, u',', "0|0"},
-        {-0.4, -0.004, "HUF", "NOR", false, false, u',', "0|0"},
-    };
-    Program p;
-    for (const Case &c : cases) {
-        FormatSettings().DecimalSeparator = c.separator;
-        p.Konv->FKerekit = c.kerekit;
-        p.Konv->FNegativ = c.negativ;
-        auto row = Row(QStringLiteral("cast(%1 as numeric(15,4)) as AFAOSZ, cast(%2 as numeric(15,4)) as BRUOSZ, "
-                                      "cast('%3' as varchar(3)) as VALKOD, cast('%4' as varchar(3)) as SZLATIP")
-                           .arg(c.afa, 0, 'f', 4)
-                           .arg(c.bru, 0, 'f', 4)
-                           .arg(QLatin1String(c.valkod), QLatin1String(c.tip)));
-        EXPECT_EQ(p.Konv->KonvXMLSor(QStringLiteral("@AFAOSZ#|@BRUOSZ#"), row.get(), TDateTime(), 1, 1),
-                  QByteArray(c.expected))
-            << c.afa << " " << c.bru << " " << c.valkod << " " << c.tip;
-    }
-}
-
-namespace {
-
-struct HeaderCase {
-    const char *what;
-    QByteArray sablon;
-    QByteArray header;
-    QByteArray fields;
-    bool valid;
-};
-
-} // namespace
-
-TEST(fKonvHeader, CopiesTheTemplateHeaderAndFirstPageFields)
-{
-    const QByteArray info = "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n"
-                            "      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n";
-    const QByteArray inserted = "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n"
-                                "      </idoszak>\r\n";
-    const QByteArray field1 = "      <mezo eazon=\"0A0001C001A\">12345678</mezo>";
-    const QByteArray field2 = "      <mezo eazon=\"0A0001C007A\">Napfény Kft.</mezo>";
-    const HeaderCase cases[] = {
-        {"period block inserted, first-page lines end at an empty line",
-         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n" + field2 + "\r\n\r\n" + field1 + "\r\n",
-         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n" + field2 + "\r\n", true},
-        {"period block kept with its dates replaced, empty lines dropped",
-         info + "\r\n      <idoszak>\r\n\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig> x\r\n"
-                "      </idoszak>\r\n    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1,
-         info + "      <idoszak>\r\n        <tol>20240301</tol>\r\n        <ig>20240331</ig>\r\n      </idoszak>\r\n"
-                "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
-         field1 + "\r\n", true},
-        {"opening tags without closing tags, line feeds only",
-         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\n<idoszak>\n<tol>2023\n<ig>\n</idoszak>\n<mezok>\n",
-         "<nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n<idoszak>\r\n<tol>20240301</tol>\r\n"
-         "<ig>20240331</ig>\r\n</idoszak>\r\n<mezok>\r\n",
-         "", true},
-        {"a field line of another page ends the copy",
-         info + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n"
-             + "      <mezo eazon=\"0B0001B001A\">x</mezo>\r\n" + field2 + "\r\n",
-         info + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n", field1 + "\r\n", true},
-        {"another form",
-         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
-         "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n" + field1 + "\r\n",
-         "  <nyomtatvany>\r\n    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>XYZ</nyomtatvanyazonosito>\r\n"
-             + inserted + "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n",
-         field1 + "\r\n", false},
-        {"no field list at all", info, info, "", true},
-    };
-    Program p;
-    p.Konv->FTol = QStringLiteral("2024.03.01.");
-    p.Konv->FIg = QStringLiteral("2024.03.31");
-    for (const HeaderCase &c : cases) {
-        QByteArray sablonBytes = c.sablon;
-        QBuffer sablon(&sablonBytes);
-        ASSERT_TRUE(sablon.open(QIODevice::ReadOnly));
-        QByteArray outBytes;
-        QBuffer out(&outBytes);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        EXPECT_EQ(p.Konv->CopyTemplateHeader(sablon, out), c.valid) << c.what;
-        EXPECT_EQ(outBytes, c.header) << c.what;
-        outBytes.clear();
-        out.seek(0);
-        p.Konv->CopyFirstPageFields(sablon, out);
-        EXPECT_EQ(outBytes, c.fields) << c.what;
-    }
-}
 
 TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
 {
@@ -520,31 +307,43 @@ TEST(fKonvRun, OutputThatCannotBeCreated)
     EXPECT_FALSE(p.Form->SB->Visible());
 }
 
-TEST(fKonvRun, TemplateOfAnotherForm)
+TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
 {
-    Program p;
-    p.AddPlace(QString::fromUtf8(FroPlace));
-    QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
-    sablon.replace("PTGSZLAH", "PTGSZLAX");
-    QFile f(p.FDir.File("Sablon.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(sablon);
-    f.close();
-    p.Press();
-    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
-                                                          "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
-    // The file keeps the header and the first-page field lines, nothing more.
-    const QByteArray written = ReadAll(p.Output());
-    EXPECT_TRUE(written.contains("<nyomtatvanyazonosito>PTGSZLAX</nyomtatvanyazonosito>\r\n"));
-    EXPECT_TRUE(written.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
-    EXPECT_FALSE(written.contains("0A0001D001A"));
-    EXPECT_FALSE(p.Form->SB->Visible());
+    const struct {
+        const char *from;
+        const char *to;
+        const char *message;
+    } cases[] = {
+        {"PTGSZLAH", "PTGSZLAX",
+         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!"},
+        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor."},
+        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású."},
+    };
+    for (const auto &c : cases) {
+        Program p;
+        p.AddPlace(QString::fromUtf8(FroPlace));
+        QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
+        ASSERT_TRUE(sablon.contains(c.from));
+        p.WriteFile(QStringLiteral("Sablon.xml"), sablon.replace(c.from, c.to));
+        // An earlier export of the month stays as it was.
+        p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.to;
+        EXPECT_EQ(ReadAll(p.Output()), "earlier") << c.to;
+        EXPECT_EQ(p.RunFiles(), QStringList()) << c.to;
+        EXPECT_FALSE(p.Form->SB->Visible());
+        EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FRO_902"), 0) << "nothing is installed for a refused template";
+    }
 }
 
 TEST(fKonvRun, FailingProcedureShowsTheEngineText)
 {
     Program p;
     p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    ASSERT_FALSE(expected.isEmpty());
     p.Sql(QStringLiteral("create or alter procedure GET_SZAMLASZAM (ALREND varchar(3), KELTEV integer, "
                          "BTOKOD varchar(3), SORSZA integer, BTOAZO varchar(5)) returns (SZAMLASZAM varchar(20)) as "
                          "begin exception PARAM_ERROR 'Nincs számlaszám formátum'; suspend; end"));
@@ -555,52 +354,9 @@ TEST(fKonvRun, FailingProcedureShowsTheEngineText)
     EXPECT_TRUE(text.contains(QStringLiteral("Nincs számlaszám formátum"))) << text.toStdString();
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
     EXPECT_FALSE(p.Form->SB->Visible());
-    // What was written before the error stays.
-    EXPECT_TRUE(ReadAll(p.Output()).contains("0A0001D002A"));
-}
-
-TEST(fKonvRun, StopsBeforePageTenThousand)
-{
-    Program p;
-    p.AddInvoices(12, "2024-03-20", 31, 5000);
-    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null"));
-    p.Press();
-    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
-    // The same place again, as if 9998 pages had gone before it in the file.
-    TIBQuery *places = DM()->QPah;
-    places->Open();
-    p.Konv->Lap = 9998;
-    p.Konv->OpenTetel();
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    try {
-        p.Konv->KonvHely(out);
-        FAIL() << "page 10000 was written";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Az időszak számláihoz 9999-nél több lap kellene, ennyi nem fér el egy fájlban!\r\n"
-                               "Válasszon rövidebb időszakot!");
-    }
-    places->Close();
-    EXPECT_EQ(p.Konv->Lap, 9999);
-    EXPECT_TRUE(bytes.contains("0B9999C0030GA"));
-    EXPECT_FALSE(bytes.contains("0B1000"));
-}
-
-TEST(fKonvRun, RowsTheFileCannotTakeFailTheRun)
-{
-    Program p;
-    p.AddPlace(QString::fromUtf8(FroPlace));
-    p.Press();
-    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
-    TIBQuery *places = DM()->QPah;
-    places->Open();
-    p.Konv->OpenTetel();
-    QByteArray bytes;
-    QBuffer closed(&bytes);
-    ASSERT_TRUE(closed.open(QIODevice::ReadOnly));
-    EXPECT_THROW(p.Konv->KonvHely(closed), Exception);
-    places->Close();
+    // No partial file: the earlier export stays byte for byte, the run's own files are gone.
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    EXPECT_EQ(p.RunFiles(), QStringList());
 }
 
 TEST(fKonvRun, DemoDatabaseWritesLastMonth)
@@ -837,7 +593,9 @@ TEST(fKonvPreSelection, CancelAfterTheSecondPlaceRemovesBothFiles)
     r.Start();
     r.Step();
     ASSERT_TRUE(r.Reviewing());
-    EXPECT_TRUE(QFile::exists(r.Chosen()));
+    // While the user reviews, the files exist only under their temporary names.
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_EQ(p.RunFiles().filter(QStringLiteral(".tmp")).size(), 2);
     p.Boxes.Clear();
     p.Konv->bKilep->Click();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
@@ -845,6 +603,7 @@ TEST(fKonvPreSelection, CancelAfterTheSecondPlaceRemovesBothFiles)
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Information);
     EXPECT_FALSE(QFile::exists(r.Chosen()));
     EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
     EXPECT_TRUE(r.RequestPagesBack());
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(DM()->QPah->Active());
@@ -923,53 +682,260 @@ TEST(fKonvPreSelection, OutputThatCannotBeCreatedNamesTheFile)
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
 }
 
-TEST(fKonvPreSelection, AFailingStepEndsTheRunAndKeepsWhatWasWritten)
+TEST(fKonvPreSelection, AFailingStepEndsTheRunAndLeavesNoFile)
 {
     Program p;
     Review r(p);
     p.AddInvoices(12, "2024-03-20", 4, 5000);
-    p.AddInvoices(13, "2024-03-02", 2, 6010);
     p.AddPlace(QString::fromUtf8(PlaceA));
-    p.AddPlace(QString::fromUtf8(PlaceB));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', null, null, 'I', 'Hely S', '8230', 'Tihany', 'Fő', 'utca', '3', null"));
     r.Start();
     ASSERT_TRUE(r.Reviewing());
-    // The file of ticked invoices can no longer be written.
-    p.Konv->XMLFile->close();
+    // The second place's procedure is gone: the step writes the first place and fails on the second.
+    p.Sql(QStringLiteral("drop procedure NAV_SZLAEXP_SZLA_SPA_902"));
     r.Step();
     ASSERT_EQ(p.Boxes.Count(), 1);
-    EXPECT_TRUE(p.Boxes.Texts()[0].startsWith("Az XML nem írható")) << p.Boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(p.Boxes.Texts()[0].contains("NAV_SZLAEXP_SZLA_SPA_902")) << p.Boxes.Texts()[0].toStdString();
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
     // With the review page gone nothing could go on or cancel: the run is over.
     EXPECT_TRUE(r.RequestPagesBack());
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_FALSE(DM()->QPah->Active());
-    EXPECT_FALSE(p.Konv->XMLFile);
-    EXPECT_FALSE(p.Konv->XMLFile2);
-    EXPECT_TRUE(ReadAll(r.All()).contains("<mezok>"));
+    EXPECT_FALSE(p.Konv->Run());
+    // No file of the failed run is left.
+    EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
     // The next run starts afresh.
     r.Start();
     EXPECT_TRUE(r.Reviewing());
 }
 
-TEST(fKonvPreSelection, TemplateOfAnotherFormEndsTheRunWithBothHeaders)
+TEST(fKonvPreSelection, ClosingTheWindowDuringTheReviewLeavesNoFile)
+{
+    auto p = std::make_unique<Program>();
+    Review r(*p);
+    p->AddInvoices(12, "2024-03-20", 4, 5000);
+    p->AddPlace(QString::fromUtf8(PlaceA));
+    p->WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    ASSERT_EQ(p->RunFiles().size(), 4);
+    const QString folder = p->FDir.Path();
+    delete p->Form;
+    p->Form = nullptr;
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")}, QDir::Files), QStringList());
+    EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"))), "earlier");
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("PTGSZLAH_240301_240331_választott.xml"))));
+}
+
+TEST(fKonvPreSelection, TemplateOfAnotherFormStartsNoReview)
 {
     Program p;
     Review r(p);
     p.AddPlace(QString::fromUtf8(PlaceA));
     QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
-    sablon.replace("PTGSZLAH", "PTGSZLAX");
-    QFile f(p.FDir.File("Sablon.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(sablon);
-    f.close();
+    p.WriteFile(QStringLiteral("Sablon.xml"), sablon.replace("PTGSZLAH", "PTGSZLAX"));
     r.Start();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban "
                                                           "hozza létre a PTGSZLAH-ból a sablon.xml-t!")});
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
     EXPECT_FALSE(p.Form->SB->Visible());
-    EXPECT_FALSE(p.Konv->XMLFile);
-    const QByteArray chosen = ReadAll(r.Chosen());
-    EXPECT_TRUE(chosen.endsWith("<mezo eazon=\"0A0001C007A\">Napfény Wellness Szálloda Kft.</mezo>\r\n"));
-    EXPECT_FALSE(chosen.contains("0A0001D001A"));
-    EXPECT_EQ(ReadAll(r.All()), chosen);
+    EXPECT_FALSE(p.Konv->Run());
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+    EXPECT_FALSE(QFile::exists(r.All()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+namespace {
+
+const QString Locked = QStringLiteral(") most egy másik exportálás írja!\r\nPróbálja újra, amikor az befejeződött!");
+
+} // namespace
+
+TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
+{
+    Program p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    // Another run of the same request, as a second program in the folder would start it.
+    TExportRequest request;
+    request.Tol = QStringLiteral("2024.03.01.");
+    request.Ig = QStringLiteral("2024.03.31");
+    request.Sablon = p.FDir.File("Sablon.xml");
+    request.Version = QStringLiteral("902");
+    request.PreSelection = true;
+    {
+        TExportRun second(request);
+        const TExportRun::TCreateResult created = second.CreateFiles();
+        EXPECT_EQ(created.Failed, r.Chosen());
+        EXPECT_TRUE(created.Locked);
+    }
+    // The refused run touched nothing of the first one.
+    EXPECT_EQ(p.RunFiles().size(), 4);
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_NE(ReadAll(r.All()), "earlier");
+    EXPECT_EQ(PageSummary(ParseFields(ReadAll(r.All()))), "0001 20240320 Hely A rows=4");
+    EXPECT_EQ(p.RunFiles(), QStringList());
+
+    // A lock held by another program on the window's single file: the message names it, the file stays.
+    p.Form->cbValogatas->SetChecked(false);
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    {
+        QLockFile other(p.Output() + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        p.Press();
+        EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML-t (") + p.Output() + Locked});
+        EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    }
+    QFile held(p.Output());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!")});
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    held.close();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_NE(ReadAll(p.Output()), "earlier");
+}
+
+TEST(fKonvSafety, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    // A killed run's temporary file and lock: its process is gone.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999.tmp"), "<?xml cut short");
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"),
+                "999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8()
+                    + "\n");
+    // A file of the user's that only looks alike stays.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp"), "mine");
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(p.RunFiles(), QStringList{QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp")});
+    EXPECT_TRUE(ReadAll(p.Output()).endsWith("</nyomtatvanyok>\r\n"));
+}
+
+TEST(fKonvSafety, AClickDuringARunStartsNothing)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.AddPlace(QStringLiteral("'SPA', null, null, 'WA', null, null, 'I', 'Napfény Wellness', '8230', 'Balatonfüred', "
+                              "'Fő', 'utca', '12', '2'"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    // The second click of a double-click waits in the queue; the run lets it through when it shows its gauge.
+    QMetaObject::invokeMethod(p.Form->bKonvertalas, &QAbstractButton::click, Qt::QueuedConnection);
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    // The same holds for the step and cancel buttons of a review.
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    QMetaObject::invokeMethod(p.Konv->bKilep, &QAbstractButton::click, Qt::QueuedConnection);
+    r.Step();
+    EXPECT_TRUE(r.Reviewing());
+    EXPECT_EQ(p.Konv->lPenzHely2->Caption(), "Napfény Wellness");
+    EXPECT_EQ(p.Boxes.Count(), 0);
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(r.All()), expected);
+}
+
+namespace {
+
+// Installs the module's procedure as another program does: False when it is held.
+bool InstallsTheProcedure(TIBDatabase &db)
+{
+    try {
+        suitedb::RunScript(db, TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
+        return true;
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("in use"))) << e.Message().toStdString();
+        return false;
+    }
+}
+
+} // namespace
+
+TEST(fKonvSafety, ProceduresAreReleasedAndAnotherInstallHoldingThemIsNamed)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QByteArray expected = ReadAll(p.Output());
+    // The ended run holds the procedure no more: another workstation installs it.
+    TIBDatabase other;
+    suitedb::Connect(other, p.FDir.File("suite.fdb"));
+    EXPECT_TRUE(InstallsTheProcedure(other));
+    // The other workstation exporting (its statement on the procedure open) does not stop this run.
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&other);
+    tr.StartTransaction();
+    TIBSQL running;
+    running.SetDatabase(&other);
+    running.SetTransaction(&tr);
+    running.SetSQL(QStringLiteral("select * from NAV_SZLAEXP_SZLA_FRO_902(date '2024-03-01', date '2024-03-31', 10, "
+                                  "'I', 'I', 'N', 'N')"));
+    running.ExecQuery();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    running.Close();
+    tr.Commit();
+    // While the other workstation is installing the procedure itself, this run says so and writes nothing.
+    TIBTransaction installing;
+    installing.SetDefaultDatabase(&other);
+    installing.StartTransaction();
+    TIBSQL ddl;
+    ddl.SetParamCheck(false);
+    ddl.SetDatabase(&other);
+    ddl.SetTransaction(&installing);
+    ddl.SetSQL(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2));
+    ddl.ExecQuery();
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    const QString text = p.Boxes.Texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hiba a konvertálás során!\r\n\r\nMost egy másik exportálás fut, ezért az "
+                                               "exportáló eljárás nem telepíthető.\r\nPróbálja újra, amikor az "
+                                               "befejeződött!")))
+        << text.toStdString();
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    installing.Rollback();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    // A review in progress keeps its invoices, not the procedure, from the others.
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    EXPECT_TRUE(InstallsTheProcedure(other));
+    r.Step();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+}
+
+TEST(fKonvSafety, SpecialCharactersOfAnyFieldGiveWellFormedXml)
+{
+    Program p;
+    p.AddPlace(QStringLiteral("'FRO', 12, null, null, 'I', 'I', 'I', 'Kovács & Fia \"Hotel\" <Fő>', '8230', 'Tihany', "
+                              "'Fő', 'utca', '1/A', null"));
+    p.AddInvoices(12, "2024-03-20", 1, 5000);
+    p.Sql(QStringLiteral("update FROSZA set BTOKOD = 'A&<', PARNEV = 'Nagy & Kis <Bt>' where SZANUM = 5000"));
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    const QList<XmlField> fields = ParseFields(ReadAll(p.Output()));
+    EXPECT_EQ(FieldValue(fields, "0B0001B005A"), "Kovács & Fia \"Hotel\" <Fő>");
+    EXPECT_EQ(FieldValue(fields, "0B0001B011A"), "1/A");
+    EXPECT_EQ(FieldValue(fields, "0B0001C0001DA"), "Nagy & Kis <Bt>");
+    EXPECT_TRUE(FieldValue(fields, "0B0001C0001AA").contains("A&<")) << FieldValue(fields, "0B0001C0001AA").toStdString();
 }

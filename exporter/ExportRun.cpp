@@ -1,0 +1,363 @@
+#include "exporter/ExportRun.h"
+
+#include "exporter/DM.h"
+#include "exporter/ExportWriter.h"
+#include "platform/data/Field.h"
+#include "platform/data/IBQuery.h"
+#include "platform/db/IBTransaction.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sys/ProgramEnvironment.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tp {
+
+namespace {
+
+const QString FormId = QStringLiteral("PTGSZLAH");
+
+// The system's reason for the last failed call, in its own words.
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void WriteFailed(const QString &reason)
+{
+    throw Exception(QStringLiteral("Az XML nem írható: %1").arg(reason));
+}
+
+// Whether another program holds a lock on the file (a missing file has none).
+bool LockedByAnother(const QString &name)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Puts what the folder holds (a renamed file) on the disk.
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Whether the engine's message tells of another connection holding what a statement needed.
+bool HeldByAnother(const QString &message)
+{
+    for (const char *cause : {"is in use", "deadlock", "update conflicts", "lock conflict", "lock time-out"}) {
+        if (message.contains(QLatin1String(cause)))
+            return true;
+    }
+    return false;
+}
+
+bool Marked(TDataSet *places)
+{
+    return places->FieldByName(QStringLiteral("KONVER"))->AsString() == QLatin1String("I");
+}
+
+} // namespace
+
+struct TExportRun::TOutput {
+    QString Name;
+    QString Temp;
+    std::unique_ptr<QLockFile> Lock;
+    std::unique_ptr<QFile> File;
+    std::unique_ptr<TExportWriter> Writer;
+};
+
+TExportRun::TExportRun(const TExportRequest &request)
+    : FRequest(request), FFrom(TDM::MVToDate(request.Tol)), FTo(TDM::MVToDate(request.Ig))
+{
+    for (const QString &name : FileNames()) {
+        auto output = std::make_unique<TOutput>();
+        output->Name = name;
+        FOutputs.push_back(std::move(output));
+    }
+}
+
+TExportRun::~TExportRun()
+{
+    Close();
+}
+
+QStringList TExportRun::FileNames() const
+{
+    const QString yymmdd = QStringLiteral("yymmdd");
+    const QString stem = ExtractFilePath(FRequest.Sablon) + FormId + QLatin1Char('_') + FormatDateTime(yymmdd, FFrom)
+        + QLatin1Char('_') + FormatDateTime(yymmdd, FTo);
+    if (FRequest.PreSelection)
+        return {stem + QStringLiteral("_választott.xml"), stem + QStringLiteral("_teljes.xml")};
+    return {stem + QStringLiteral(".xml")};
+}
+
+TExportRun::TCreateResult TExportRun::CreateFiles()
+{
+    const TExportWriter::TOptions options{FFrom, FTo, FRequest.Kerekit, FRequest.Negativ};
+    for (const auto &output : FOutputs) {
+        const QFileInfo info(output->Name);
+        output->Lock = std::make_unique<QLockFile>(output->Name + QStringLiteral(".lock"));
+        // A lock whose run has died is taken over; a live run's lock never goes stale by age.
+        output->Lock->setStaleLockTime(0);
+        if (!output->Lock->tryLock(0)) {
+            const bool busy = output->Lock->error() == QLockFile::LockFailedError;
+            output->Lock.reset();
+            Close();
+            return {output->Name, busy};
+        }
+        // With the lock held no other run writes this name: what a killed run left is removed.
+        const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+                                          + QStringLiteral("\\.~\\d+\\.tmp$"));
+        const QDir folder = info.absoluteDir();
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (leftover.match(name).hasMatch())
+                QFile::remove(folder.filePath(name));
+        }
+        output->Temp = output->Name + QStringLiteral(".~%1.tmp").arg(QCoreApplication::applicationPid());
+        output->File = std::make_unique<QFile>(output->Temp);
+        const bool usable = !info.exists() || (info.isFile() && info.isWritable() && !LockedByAnother(output->Name));
+        // The writer gathers its bytes itself, so every write reaches the system and its errors come back.
+        if (!usable || !output->File->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            output->File.reset();
+            Close();
+            return {output->Name, false};
+        }
+        output->Writer = std::make_unique<TExportWriter>(*output->File, options);
+    }
+    return {};
+}
+
+QString TExportRun::CheckTemplate() const
+{
+    QFile sablon(FRequest.Sablon);
+    if (!sablon.open(QIODevice::ReadOnly))
+        return sablon.errorString();
+    return TExportWriter::CheckTemplate(sablon.readAll());
+}
+
+void TExportRun::InstallProcedures()
+{
+    FUsesData = true;
+    TIBQuery *places = DM()->QPah;
+    // The query as the place check left it, or opened here: once per run.
+    if (places->Active())
+        places->First();
+    else
+        places->Open();
+    QStringList installed;
+    for (; !places->Eof(); places->Next()) {
+        const QString module = places->FieldByName(QStringLiteral("ALREND"))->AsString();
+        if (installed.contains(module))
+            continue;
+        installed.append(module);
+        const QString script = TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version);
+        try {
+            DM()->ScriptExecute(DM()->IBScript, script);
+        } catch (const EDatabaseError &e) {
+            // Another program holds the procedure beyond the script's wait, or installs it
+            // this moment: it cannot be replaced now.
+            if (!HeldByAnother(QString::fromUtf8(e.what())))
+                throw;
+            throw Exception(QStringLiteral("Most egy másik exportálás fut, ezért az exportáló eljárás nem "
+                                           "telepíthető.\r\nPróbálja újra, amikor az befejeződött!\r\n\r\n")
+                            + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TExportRun::WriteBeginning()
+{
+    QFile sablon(FRequest.Sablon);
+    if (!sablon.open(QIODevice::ReadOnly))
+        throw Exception(FRequest.Sablon + QStringLiteral(": ") + sablon.errorString());
+    // The template is read once, whatever the number of files.
+    QByteArray beginning;
+    QBuffer buffer(&beginning);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        TExportWriter copy(buffer, {FFrom, FTo, FRequest.Kerekit, FRequest.Negativ});
+        copy.CopyTemplateHeader(sablon);
+        copy.CopyFirstPageFields(sablon);
+        copy.Flush();
+    }
+    for (const auto &output : FOutputs) {
+        output->Writer->Write(beginning);
+        output->Writer->WriteCover();
+        output->Writer->Flush();
+    }
+}
+
+bool TExportRun::FirstPlace()
+{
+    TIBQuery *places = DM()->QPah;
+    places->First();
+    while (!places->Eof() && !Marked(places))
+        places->Next();
+    return !places->Eof();
+}
+
+bool TExportRun::NextPlace()
+{
+    TIBQuery *places = DM()->QPah;
+    for (places->Next(); !places->Eof(); places->Next()) {
+        if (Marked(places))
+            return true;
+    }
+    return false;
+}
+
+void TExportRun::WritePlaces()
+{
+    for (bool place = FirstPlace(); place; place = NextPlace()) {
+        OpenInvoices();
+        WritePlace();
+    }
+}
+
+void TExportRun::OpenInvoices()
+{
+    TIBQuery *place = DM()->QPah;
+    TIBQuery *q = DM()->QTetel;
+    q->Close();
+    const QString module = place->FieldByName(QStringLiteral("ALREND"))->AsString();
+    QString params;
+    if (module == QLatin1String("FRO"))
+        params = QStringLiteral(" (:pDATTOL, :pDATUIG, :pHTLNUM, :pATUTAL, :pBELSZA, :pELONLK, :pNULNLK) ");
+    else if (module == QLatin1String("FOK"))
+        params = QStringLiteral(" (:pDATTOL, :pDATUIG, :pTELNUM, :pBTOKOD, :pELONLK, :pNULNLK) ");
+    else if (module == QLatin1String("SPA"))
+        params = QStringLiteral(" (:pDATTOL, :pDATUIG, :pBTOKOD, :pNULNLK) ");
+    // An unknown module leaves no statement, and the open below fails.
+    q->SetSQL(params.isEmpty() ? QString()
+                               : QStringLiteral("select * from NAV_SZLAEXP_SZLA_") + module + QLatin1Char('_')
+                                   + FRequest.Version + params);
+    if (!params.isEmpty()) {
+        q->ParamByName(QStringLiteral("pDATTOL")).SetAsDate(FFrom);
+        q->ParamByName(QStringLiteral("pDATUIG")).SetAsDate(FTo);
+        const auto text = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsString(); };
+        const auto number = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsInteger(); };
+        if (module == QLatin1String("FRO")) {
+            q->ParamByName(QStringLiteral("pHTLNUM")).SetAsInteger(number("HTLNUM"));
+            q->ParamByName(QStringLiteral("pATUTAL")).SetAsString(text("ATUTAL"));
+            q->ParamByName(QStringLiteral("pBELSZA")).SetAsString(text("BELSZA"));
+        } else if (module == QLatin1String("FOK")) {
+            q->ParamByName(QStringLiteral("pTELNUM")).SetAsInteger(number("TELNUM"));
+            q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
+        } else {
+            q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
+        }
+        if (module != QLatin1String("SPA"))
+            q->ParamByName(QStringLiteral("pELONLK")).SetAsString(TDM::BoolToString(FRequest.EloNlk));
+        q->ParamByName(QStringLiteral("pNULNLK")).SetAsString(TDM::BoolToString(FRequest.NullasNlk));
+    }
+    // Opening reads every row of the place.
+    q->Open();
+    FTotal += q->RecordCount();
+    Progress();
+}
+
+void TExportRun::WritePlace(const std::function<bool()> &chosen)
+{
+    TIBQuery *q = DM()->QTetel;
+    if (q->IsEmpty())
+        return;
+    const TExportWriter::TBound page(TExportWriter::NewPageBlock(), DM()->QPah);
+    const TExportWriter::TBound row(TExportWriter::Data(), q);
+    TField *keltdat = q->FieldByName(QStringLiteral("KELTDAT"));
+    // The procedure's order, whatever order a review showed.
+    q->First();
+    // The place's first page goes to every file, even when no invoice of it is chosen.
+    for (const auto &output : FOutputs)
+        output->Writer->NewPage(page, keltdat->AsDateTime());
+    const bool choosing = FOutputs.size() > 1 && chosen;
+    for (; !q->Eof(); q->Next()) {
+        const TDateTime date = keltdat->AsDateTime();
+        for (size_t i = 0; i < FOutputs.size(); ++i) {
+            if (i == 0 && choosing && !chosen())
+                continue;
+            FOutputs[i]->Writer->AddRow(page, row, date);
+        }
+        ++FDone;
+        Progress();
+    }
+    for (const auto &output : FOutputs)
+        output->Writer->Flush();
+}
+
+void TExportRun::Finish()
+{
+    DM()->QPah->Close();
+    for (const auto &output : FOutputs) {
+        output->Writer->WriteFooter();
+        output->Writer->Flush();
+        if (::fsync(output->File->handle()) != 0)
+            WriteFailed(SystemError());
+        output->File->close();
+    }
+    // Only complete files take their final names.
+    for (const auto &output : FOutputs) {
+        if (std::rename(QFile::encodeName(output->Temp).constData(), QFile::encodeName(output->Name).constData()) != 0)
+            WriteFailed(output->Name + QStringLiteral(": ") + SystemError());
+        output->Temp.clear();
+        SyncFolder(QFileInfo(output->Name).absolutePath());
+    }
+    Close();
+}
+
+void TExportRun::Close()
+{
+    ReleaseProcedures();
+    for (const auto &output : FOutputs) {
+        output->Writer.reset();
+        if (output->File) {
+            output->File->close();
+            output->File.reset();
+        }
+        if (!output->Temp.isEmpty()) {
+            QFile::remove(output->Temp);
+            output->Temp.clear();
+        }
+        output->Lock.reset();
+    }
+}
+
+void TExportRun::ReleaseProcedures()
+{
+    TDM *dm = DM();
+    if (!FUsesData || !dm)
+        return;
+    dm->QPah->Close();
+    // A prepared statement keeps its procedure in use, an open transaction its metadata.
+    dm->QTetel->UnPrepare();
+    if (dm->NativeTr->Active())
+        dm->NativeTr->Commit();
+}
+
+void TExportRun::Progress()
+{
+    if (OnProgress)
+        OnProgress(FDone, FTotal);
+}
+
+} // namespace tp

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "exporter/ExportRequest.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFile;
+
+namespace tp {
+
+class TExportWriter;
+
+// One export run on the data module's queries, apart from any window: the
+// output files next to the template, the module procedures, the template's
+// beginning, the walk over the cash-receipt places marked for export (the
+// places query is opened once per run) and each place's invoices written
+// into pages. A single-file run writes one file; a pre-selection run writes
+// the same pages into two files, the first taking only the invoices the
+// caller chooses.
+//
+// Every file is written under a temporary name in its folder (the final name
+// + ".~" + process id + ".tmp") and takes its final name only when the run
+// finishes well, after its bytes reached the disk; until then an earlier file
+// of that name stays as it was. The run holds an exclusive lock on each final
+// name (a lock file beside it) from the start to the end, so two runs never
+// write one file; a run that ends in any other way removes its temporary
+// files, and the next run on the name removes those a killed run left. When
+// the run ends, the datasets that use the module procedures are closed and
+// their transaction ended, so other workstations can install them.
+class TExportRun {
+public:
+    explicit TExportRun(const TExportRequest &request);
+    ~TExportRun();
+    TExportRun(const TExportRun &) = delete;
+    TExportRun &operator=(const TExportRun &) = delete;
+
+    const TExportRequest &Request() const { return FRequest; }
+    TDateTime From() const { return FFrom; }
+    TDateTime To() const { return FTo; }
+    // The month's file; with pre-selection the file of the chosen invoices, then the file of all.
+    QStringList FileNames() const;
+
+    // Rows written so far and rows fetched so far, after each change.
+    std::function<void(int done, int total)> OnProgress;
+
+    // What stopped the files from being made: nothing, another run holding a
+    // final name, or a name that cannot be written (Failed says which).
+    struct TCreateResult {
+        QString Failed;
+        bool Locked = false;
+    };
+    // Locks every final name and creates its temporary file.
+    TCreateResult CreateFiles();
+    // Why the template cannot serve (a short text), empty when it can: the
+    // lines the run relies on must be there, each on a line of its own, in UTF-8.
+    QString CheckTemplate() const;
+    // Opens the places query and runs the procedure script of every module
+    // among the places, whatever their export flag.
+    void InstallProcedures();
+    // The template's header and first-page fields, then the cover, into every file.
+    void WriteBeginning();
+    // Every place marked for export, one after the other (single-file run).
+    void WritePlaces();
+    // Makes the first (or the next) place marked for export current; False when there is none.
+    bool FirstPlace();
+    bool NextPlace();
+    // Fetches the current place's invoices into the data module's invoice query.
+    void OpenInvoices();
+    // Writes the pages of the current place's invoices in the procedure's
+    // order; with two files the first takes the invoices `chosen` accepts
+    // (it is asked with the invoice query on the invoice).
+    void WritePlace(const std::function<bool()> &chosen = {});
+    // Writes the footer, puts every file on the disk under its final name and ends the run.
+    void Finish();
+    // Ends the run: what it has open is closed, temporary files not yet
+    // renamed are removed, the locks and the module procedures are released.
+    void Close();
+
+private:
+    struct TOutput;
+
+    void Progress();
+    void ReleaseProcedures();
+
+    TExportRequest FRequest;
+    TDateTime FFrom;
+    TDateTime FTo;
+    std::vector<std::unique_ptr<TOutput>> FOutputs;
+    int FDone = 0;
+    int FTotal = 0;
+    // The run has used the data module's queries (a refused run leaves them to the run in progress).
+    bool FUsesData = false;
+};
+
+} // namespace tp

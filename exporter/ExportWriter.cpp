@@ -1,0 +1,454 @@
+#include "exporter/ExportWriter.h"
+
+#include "exporter/DM.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+
+namespace tp {
+
+namespace {
+
+const QByteArray CrLf = QByteArrayLiteral("\r\n");
+const QByteArray FormId = QByteArrayLiteral("PTGSZLAH");
+// What is gathered before it goes to the device.
+constexpr qsizetype BufferSize = 1 << 16;
+
+// The next template line without its line break.
+QByteArray ReadLine(QIODevice &file)
+{
+    QByteArray line = file.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// The line up to and including `open`, then the value and the closing tag;
+// what followed the opening tag is dropped.
+QByteArray RebuildPeriodLine(const QByteArray &line, const QString &open, const QString &close, const QString &value)
+{
+    const QString text = FromCp1250(line);
+    return ToCp1250(text.left(text.indexOf(open) + open.size()) + value + close);
+}
+
+// Whether the character comes back unchanged from the Windows code page; the
+// answer for each character is worked out once.
+bool InCodePage(char16_t c)
+{
+    enum : char { Unknown, Kept, Lost };
+    static std::array<char, 0x10000> known{};
+    char &state = known[c];
+    if (state == Unknown) {
+        const QString text(QChar{c});
+        state = FromCp1250(ToCp1250(text)) == text ? Kept : Lost;
+    }
+    return state == Kept;
+}
+
+// Appends the text as it comes back from the Windows code page (characters
+// the code page lacks become "?"), encoded as UTF-8.
+void AppendText(QByteArray &out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // Beyond the basic plane: never in the code page; a pair is one character.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            out.append('?');
+            continue;
+        }
+        if (!InCodePage(c)) {
+            out.append('?');
+        } else if (c < 0x800) {
+            out.append(static_cast<char>(0xC0 | (c >> 6)));
+            out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xE0 | (c >> 12)));
+            out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+void AppendZeroPad4(QByteArray &out, int number)
+{
+    if (number < 0 || number > 9999) {
+        out.append(TExportWriter::ZeroPad(number, 4).toLatin1());
+        return;
+    }
+    const char digits[4] = {char('0' + number / 1000), char('0' + number / 100 % 10), char('0' + number / 10 % 10),
+                            char('0' + number % 10)};
+    out.append(digits, 4);
+}
+
+// One pass: each character is dropped, kept or replaced on its own.
+QString Escaped(const QString &text, bool nameOrAddress)
+{
+    QString result;
+    result.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        case u'"': result += QLatin1String("&quot;"); break;
+        case u'\'': result += QLatin1String("&apos;"); break;
+        case u'@': case u'#': case u'/':
+            result += nameOrAddress ? QChar(u'_') : c;
+            break;
+        default:
+            if (c.unicode() >= 32)
+                result += c;
+        }
+    }
+    return result;
+}
+
+[[noreturn]] void Missing(TDataSet *data, const QString &name)
+{
+    if (data)
+        data->FieldByName(name);
+    DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+TField *Find(TDataSet *data, const QString &name)
+{
+    return data ? data->FindField(name) : nullptr;
+}
+
+} // namespace
+
+TExportWriter::TBlock::TBlock(const QString &text)
+{
+    const QStringView view(text);
+    const auto written = [](QStringView literal) {
+        QByteArray bytes;
+        AppendText(bytes, literal);
+        return bytes;
+    };
+    qsizetype from = 0;
+    for (QString name = PlaceholderName(view.mid(from)); !name.isEmpty(); name = PlaceholderName(view.mid(from))) {
+        const qsizetype at = text.indexOf(QLatin1Char('@'), from);
+        TKind kind = TKind::Text;
+        if (name == QLatin1String("LAP"))
+            kind = TKind::Lap;
+        else if (name == QLatin1String("SOR"))
+            kind = TKind::Sor;
+        else if (name == QLatin1String("DATUMTOL"))
+            kind = TKind::DatumTol;
+        else if (name == QLatin1String("DATUMIG"))
+            kind = TKind::DatumIg;
+        else if (name == QLatin1String("SZLADATUM"))
+            kind = TKind::SzlaDatum;
+        else if (name == QLatin1String("VEVNEV") || name == QLatin1String("VEVCIM"))
+            kind = TKind::Escaped;
+        else if (name == QLatin1String("AFAOSZ") || name == QLatin1String("BRUOSZ"))
+            kind = TKind::Amount;
+        FPieces.push_back({written(view.mid(from, at - from)), kind, name});
+        from = at + name.size() + 2;
+    }
+    FTail = written(view.mid(from));
+}
+
+TExportWriter::TBound::TBound(const TBlock &block, TDataSet *data)
+    : FBlock(&block), FData(data), FValkod(Find(data, QStringLiteral("VALKOD"))),
+      FSzlatip(Find(data, QStringLiteral("SZLATIP")))
+{
+    FFields.reserve(block.FPieces.size());
+    for (const TBlock::TPiece &piece : block.FPieces) {
+        const bool field = piece.Kind == TBlock::TKind::Escaped || piece.Kind == TBlock::TKind::Amount
+            || piece.Kind == TBlock::TKind::Text;
+        FFields.push_back(field ? Find(data, piece.Name) : nullptr);
+    }
+}
+
+TExportWriter::TExportWriter(QIODevice &device, const TOptions &options)
+    : FDevice(device), FOptions(options), FTol(FormatXmlDate(options.From).toLatin1()),
+      FIg(FormatXmlDate(options.To).toLatin1())
+{
+    FBuffer.reserve(BufferSize + BufferSize / 4);
+}
+
+TExportWriter::~TExportWriter() = default;
+
+const TExportWriter::TBlock &TExportWriter::Cover()
+{
+    static const TBlock block(TDM::GetRES(QStringLiteral("RC_XMLCOVER")));
+    return block;
+}
+
+const TExportWriter::TBlock &TExportWriter::NewPageBlock()
+{
+    static const TBlock block(TDM::GetRES(QStringLiteral("RC_XMLNEWPAGE")));
+    return block;
+}
+
+const TExportWriter::TBlock &TExportWriter::Data()
+{
+    static const TBlock block(TDM::GetRES(QStringLiteral("RC_XMLDATA")));
+    return block;
+}
+
+const TExportWriter::TBlock &TExportWriter::Footer()
+{
+    static const TBlock block(TDM::GetRES(QStringLiteral("RC_XMLFOOTER")));
+    return block;
+}
+
+QByteArray TExportWriter::Fill(const TBound &bound, TDateTime pageDate, int sor, int lap) const
+{
+    QByteArray out;
+    AppendFilled(out, bound, pageDate, sor, lap);
+    return out;
+}
+
+void TExportWriter::AppendFilled(QByteArray &out, const TBound &bound, TDateTime pageDate, int sor, int lap) const
+{
+    const std::vector<TBlock::TPiece> &pieces = bound.FBlock->FPieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TBlock::TPiece &piece = pieces[i];
+        out.append(piece.Literal);
+        TField *field = bound.FFields[i];
+        switch (piece.Kind) {
+        case TBlock::TKind::Lap:
+            AppendZeroPad4(out, lap);
+            break;
+        case TBlock::TKind::Sor:
+            AppendZeroPad4(out, sor);
+            break;
+        case TBlock::TKind::DatumTol:
+            out.append(FTol);
+            break;
+        case TBlock::TKind::DatumIg:
+            out.append(FIg);
+            break;
+        case TBlock::TKind::SzlaDatum:
+            AppendText(out, FormatXmlDate(pageDate));
+            break;
+        case TBlock::TKind::Escaped:
+            if (!field)
+                Missing(bound.FData, piece.Name);
+            AppendText(out, XmlEscape(field->AsString()));
+            break;
+        case TBlock::TKind::Amount:
+            if (!field)
+                Missing(bound.FData, piece.Name);
+            AppendText(out, AmountText(bound, field, piece.Name == QLatin1String("AFAOSZ")));
+            break;
+        case TBlock::TKind::Text:
+            if (!field)
+                Missing(bound.FData, piece.Name);
+            AppendText(out, XmlText(Trim(field->AsString())));
+            break;
+        }
+    }
+    out.append(bound.FBlock->FTail);
+}
+
+QString TExportWriter::AmountText(const TBound &bound, TField *field, bool afa) const
+{
+    double f = field->AsFloat();
+    const auto text = [&bound](TField *known, const char *name) {
+        if (!known)
+            Missing(bound.FData, QString::fromLatin1(name));
+        return known->AsString();
+    };
+    // Halves go to the even neighbour (the default rounding mode).
+    if (FOptions.Kerekit || afa || text(bound.FValkod, "VALKOD") == QLatin1String("HUF"))
+        f = std::nearbyint(f);
+    if (FOptions.Negativ && text(bound.FSzlatip, "SZLATIP") == QLatin1String("SZN"))
+        f = -f;
+    // Zero has no sign in the file (rounding or the sign option can make it -0).
+    if (f == 0)
+        f = 0;
+    // A whole amount is its digits in the general format; only fractions need the formatter.
+    if (f == std::trunc(f) && std::fabs(f) < 1e15)
+        return QString::number(static_cast<qint64>(f));
+    return FixDecimalComma(FloatToStr(f));
+}
+
+void TExportWriter::WriteBlock(const TBound &bound, TDateTime pageDate, int sor, int lap)
+{
+    AppendFilled(FBuffer, bound, pageDate, sor, lap);
+    FBuffer.append(CrLf);
+    if (FBuffer.size() >= BufferSize)
+        Flush();
+}
+
+void TExportWriter::Write(const QByteArray &bytes)
+{
+    FBuffer.append(bytes);
+    if (FBuffer.size() >= BufferSize)
+        Flush();
+}
+
+void TExportWriter::Flush()
+{
+    // All the bytes or an error: a file cut short must not pass for a finished export.
+    const bool written = FBuffer.isEmpty() || FDevice.write(FBuffer) == FBuffer.size();
+    FBuffer.clear();
+    auto *file = qobject_cast<QFileDevice *>(&FDevice);
+    if (!written || (file && !file->flush()))
+        throw Exception(QStringLiteral("Az XML nem írható: %1").arg(FDevice.errorString()));
+}
+
+bool TExportWriter::CopyTemplateHeader(QIODevice &sablon)
+{
+    const QString tol = QString::fromLatin1(FTol);
+    const QString ig = QString::fromLatin1(FIg);
+    bool valid = false;
+    bool period = false;
+    bool fieldsOpened = false;
+    while (!fieldsOpened && !sablon.atEnd()) {
+        QByteArray line = ReadLine(sablon);
+        if (line.isEmpty())
+            continue;
+        fieldsOpened = line.contains("<mezok>");
+        if (line.contains(FormId))
+            valid = true;
+        if (line.contains("<tol>"))
+            line = RebuildPeriodLine(line, QStringLiteral("<tol>"), QStringLiteral("</tol>"), tol);
+        if (line.contains("<ig>"))
+            line = RebuildPeriodLine(line, QStringLiteral("<ig>"), QStringLiteral("</ig>"), ig);
+        if (line.contains("<idoszak>"))
+            period = true;
+        if (line.contains("</nyomtatvanyinformacio>") && !period)
+            Write(QByteArrayLiteral("      <idoszak>\r\n        <tol>") + FTol + QByteArrayLiteral("</tol>\r\n        <ig>")
+                  + FIg + QByteArrayLiteral("</ig>\r\n      </idoszak>\r\n"));
+        Write(line + CrLf);
+    }
+    return valid;
+}
+
+void TExportWriter::CopyFirstPageFields(QIODevice &sablon)
+{
+    while (!sablon.atEnd()) {
+        const QByteArray line = ReadLine(sablon);
+        if (!line.contains("\"0A0001C"))
+            return;
+        Write(line + CrLf);
+    }
+}
+
+void TExportWriter::WriteCover()
+{
+    WriteBlock(TBound(Cover(), nullptr), TDateTime(), 0, 0);
+}
+
+void TExportWriter::WriteFooter()
+{
+    WriteBlock(TBound(Footer(), nullptr), TDateTime(), 0, FLap);
+}
+
+void TExportWriter::NewPage(const TBound &page, TDateTime date)
+{
+    // A fifth digit would be cut off by the field ids and collide with an earlier page.
+    if (FLap >= MaxLap)
+        throw Exception(QStringLiteral("Az időszak számláihoz %1-nél több lap kellene, ennyi nem fér el egy fájlban!\r\n"
+                                       "Válasszon rövidebb időszakot!")
+                            .arg(MaxLap));
+    ++FLap;
+    FDate = date;
+    FSor = 0;
+    WriteBlock(page, date, 0, FLap);
+}
+
+void TExportWriter::AddRow(const TBound &page, const TBound &row, TDateTime date)
+{
+    if (FSor >= MaxSor || date != FDate)
+        NewPage(page, date);
+    ++FSor;
+    WriteBlock(row, FDate, FSor, FLap);
+}
+
+QString TExportWriter::PlaceholderName(QStringView text)
+{
+    const qsizetype a = text.indexOf(QLatin1Char('@'));
+    const qsizetype b = text.indexOf(QLatin1Char('#'));
+    if (a < 0 || b < 0 || b < a)
+        return QString();
+    return text.mid(a + 1, b - a - 1).toString();
+}
+
+QString TExportWriter::ZeroPad(qint64 number, int width)
+{
+    return QString::number(number).rightJustified(width, QLatin1Char('0')).left(width);
+}
+
+QString TExportWriter::FormatXmlDate(TDateTime date)
+{
+    return FormatDateTime(QStringLiteral("yyyymmdd"), date);
+}
+
+QString TExportWriter::FixDecimalComma(const QString &text)
+{
+    QString result = text;
+    const qsizetype comma = result.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        result[comma] = QLatin1Char('.');
+    return result;
+}
+
+QString TExportWriter::XmlEscape(const QString &text)
+{
+    return Escaped(text, true);
+}
+
+QString TExportWriter::XmlText(const QString &text)
+{
+    return Escaped(text, false);
+}
+
+QString TExportWriter::CheckTemplate(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QStringLiteral("A sablon nem UTF-8 kódolású.");
+    // The lines the header copy relies on, up to the field list's opening.
+    enum { Form, Period, Tol, Ig, PeriodEnd, InfoEnd, Fields, Count };
+    static const char *const marks[Count] = {"PTGSZLAH", "<idoszak>", "<tol>", "<ig>", "</idoszak>",
+                                             "</nyomtatvanyinformacio>", "<mezok>"};
+    bool seen[Count] = {};
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        QStringList onLine;
+        for (int m = 0; m < Count; ++m) {
+            if (line.contains(QLatin1String(marks[m]))) {
+                seen[m] = true;
+                onLine.append(QLatin1String(marks[m]));
+            }
+        }
+        if (onLine.size() > 1)
+            return QStringLiteral("Egy sorban áll: %1.").arg(onLine.join(QStringLiteral(", ")));
+        if (seen[Fields])
+            break;
+    }
+    if (!seen[Fields])
+        return QStringLiteral("Hiányzik a <mezok> sor.");
+    if (!seen[Form])
+        return QStringLiteral("A dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!");
+    if (seen[Period] ? !seen[Tol] || !seen[Ig] : !seen[InfoEnd])
+        return seen[Period] ? QStringLiteral("Hiányzik az időszak <tol> vagy <ig> sora.")
+                            : QStringLiteral("Hiányzik a </nyomtatvanyinformacio> sor.");
+    return QString();
+}
+
+} // namespace tp
