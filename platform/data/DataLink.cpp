@@ -2,6 +2,8 @@
 
 #include "platform/data/DataSource.h"
 
+#include <algorithm>
+
 namespace tp {
 
 TDataLink::~TDataLink()
@@ -20,6 +22,7 @@ void TDataLink::SetDataSource(TDataSource *source)
     if (FDataSource)
         FDataSource->FDataLinks.append(this);
     UpdateActive();
+    UpdateWindow();
     UpdateEditing();
 }
 
@@ -43,8 +46,54 @@ int TDataLink::ActiveRow() const
     return FActive ? DataSet()->RecNo() - 1 : -1;
 }
 
+void TDataLink::SetBufferCount(int count)
+{
+    FBufferCount = std::max(count, 0);
+    UpdateWindow();
+}
+
+int TDataLink::BufferRecordCount() const
+{
+    if (!FActive)
+        return 0;
+    const int rows = DataSet()->RecordCount() - FFirstRow;
+    return FBufferCount > 0 ? std::clamp(rows, 0, FBufferCount) : std::max(rows, 0);
+}
+
+int TDataLink::ActiveRecord() const
+{
+    if (!FActive)
+        return 0;
+    const int read = DataSet()->ReadPosition();
+    return (read >= 0 ? read : std::max(ActiveRow(), 0)) - FFirstRow;
+}
+
+void TDataLink::SetActiveRecord(int row)
+{
+    if (!FActive)
+        return;
+    const int position = FFirstRow + row;
+    DataSet()->SetReadPosition(position == ActiveRow() ? -1 : position);
+}
+
+void TDataLink::UpdateWindow()
+{
+    if (!FActive || FBufferCount <= 0) {
+        FFirstRow = 0;
+        return;
+    }
+    const int current = std::max(ActiveRow(), 0);
+    if (current < FFirstRow)
+        FFirstRow = current;
+    else if (current >= FFirstRow + FBufferCount)
+        FFirstRow = current - FBufferCount + 1;
+    FFirstRow = std::max(std::min(FFirstRow, DataSet()->RecordCount() - FBufferCount), 0);
+}
+
 void TDataLink::DataEvent(TDataEvent event, std::intptr_t info)
 {
+    if (event != TDataEvent::deFieldChange)
+        UpdateWindow();
     switch (event) {
     case TDataEvent::deUpdateState:
         UpdateActive();
@@ -80,6 +129,8 @@ void TDataLink::UpdateActive()
     if (active == FActive)
         return;
     FActive = active;
+    FFirstRow = 0;
+    UpdateWindow();
     ActiveChanged();
 }
 

@@ -35,6 +35,23 @@ public:
     // The display position of a record being inserted; -1 unless inserting.
     int InsertRow() const { return FActive ? DataSet()->InsertPosition() : -1; }
 
+    // A window of BufferCount rows that follows the cursor: it moves only as
+    // far as needed to keep the current record inside, and stays full when
+    // the dataset has enough rows. 0 (the default) makes the window every row.
+    // Links of one dataset keep windows of their own.
+    int BufferCount() const { return FBufferCount; }
+    void SetBufferCount(int count);
+    // The display position of the window's first row.
+    int FirstRow() const { return FFirstRow; }
+    // The rows of the window that hold a record.
+    int BufferRecordCount() const;
+    // The window row (0-based) whose record the dataset's fields read: the
+    // current record's row until SetActiveRecord chose another. Choosing one
+    // neither moves the cursor nor raises events; choose the current
+    // record's row again before anything else uses the dataset.
+    int ActiveRecord() const;
+    void SetActiveRecord(int row);
+
 protected:
     virtual void ActiveChanged() {}
     virtual void EditingChanged() {}
@@ -52,8 +69,11 @@ private:
     void DataEvent(TDataEvent event, std::intptr_t info);
     void UpdateActive();
     void UpdateEditing();
+    void UpdateWindow();
 
     TDataSource *FDataSource = nullptr;
+    int FBufferCount = 0;
+    int FFirstRow = 0;
     bool FActive = false;
     bool FEditing = false;
 };

@@ -67,6 +67,7 @@ void TDataSet::SetActive(bool value)
     FRecords.SetFilter({});
     UnbindFields();
     FCurrent = -1;
+    FReadPosition = -1;
     FBof = true;
     FEof = true;
     if (!FDestroying)
@@ -421,6 +422,9 @@ void TDataSet::CalculateFields(TRecordStore::TRecord &record)
     });
     for (std::size_t i = static_cast<std::size_t>(FFieldDefs.Count()); i < record.size(); ++i)
         record[i] = Variant::Null();
+    for (TField *field : FFields)
+        if (field->Lookup() && field->FFieldNo >= 0)
+            record[static_cast<std::size_t>(field->FFieldNo)] = LookupValue(field);
     Notify(OnCalcFields);
 }
 
@@ -449,6 +453,8 @@ const TRecordStore::TRecord *TDataSet::ActiveBuffer() const
     case TDataSetState::dsCalcFields: case TDataSetState::dsFilter:
         return FTempBuffer;
     default:
+        if (FReadPosition >= 0 && FReadPosition < FRecords.Count())
+            return &FRecords.At(FReadPosition);
         return FCurrent < 0 ? nullptr : &FRecords.At(FCurrent);
     }
 }
@@ -662,6 +668,30 @@ int TDataSet::LocateRecord(const QString &keyFields, const QList<Variant> &keyVa
             return position;
     }
     return -1;
+}
+
+bool TDataSet::IsLinkedTo(const TDataSource *source) const
+{
+    return source && source->DataSet() == this;
+}
+
+Variant TDataSet::Lookup(const QString &keyFields, const QList<Variant> &keyValues, const QString &resultField) const
+{
+    if (!Active())
+        return Variant::Null();
+    const int position = LocateRecord(keyFields, keyValues, {});
+    return position < 0 ? Variant::Null() : RecordValue(position, FieldByName(resultField));
+}
+
+Variant TDataSet::LookupValue(const TField *field) const
+{
+    const TDataSet *source = field->LookupDataSet();
+    if (!source)
+        return Variant::Null();
+    QList<Variant> keys;
+    for (const TField *key : GetFieldList(field->KeyFields()))
+        keys.append(key->AsVariant());
+    return source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField());
 }
 
 bool TDataSet::KeyMatches(const TField *field, const Variant &value, const Variant &key, TLocateOptions options)

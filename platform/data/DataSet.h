@@ -169,6 +169,20 @@ public:
     bool Locate(const QString &keyFields, const QList<Variant> &keyValues, TLocateOptions options = {});
     // The position (0-based) of that record without moving; -1 when none matches.
     int LocateRecord(const QString &keyFields, const QList<Variant> &keyValues, TLocateOptions options) const;
+    // The value of `resultField` in the first record whose key fields equal the
+    // values (as Locate without options), without moving; Null when none does
+    // or the dataset is closed.
+    Variant Lookup(const QString &keyFields, const QList<Variant> &keyValues, const QString &resultField) const;
+
+    // Makes the fields read the record at a display position (0-based) while
+    // browsing, without moving the cursor or raising events; -1 goes back to
+    // the current record. Controls that paint several rows through the fields
+    // set it for a row and always set it back.
+    void SetReadPosition(int position) { FReadPosition = position; }
+    // True when the data source feeds this dataset: it is the source's
+    // dataset (the layer has no master-detail links).
+    bool IsLinkedTo(const TDataSource *source) const;
+    int ReadPosition() const { return FReadPosition; }
 
     TDataSetNotifyEvent BeforeOpen;
     TDataSetNotifyEvent AfterOpen;
@@ -269,6 +283,8 @@ private:
     void CalculateAll();
     void BindFields();
     void UnbindFields();
+    // A lookup field's value for the record the fields read.
+    Variant LookupValue(const TField *field) const;
     static bool KeyMatches(const TField *field, const Variant &value, const Variant &key, TLocateOptions options);
 
     TDataSetState FState = TDataSetState::dsInactive;
@@ -291,6 +307,7 @@ private:
     int FCalcColumns = 0;
     TRecordStore::TRecord FEditBuffer;
     int FInsertPosition = -1;
+    int FReadPosition = -1;
     // The record of the dsCalcFields and dsFilter states.
     TRecordStore::TRecord *FTempBuffer = nullptr;
     QList<TDataSource *> FDataSources;

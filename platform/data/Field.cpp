@@ -71,6 +71,51 @@ Variant TField::Coerce(const Variant &value) const
     return value;
 }
 
+TDataSet *TField::LookupDataSet() const
+{
+    return static_cast<TDataSet *>(FLookupDataSet.data());
+}
+
+void TField::SetLookupDataSet(TDataSet *dataSet)
+{
+    FLookupDataSet = dataSet;
+}
+
+TAlignment TField::Alignment() const
+{
+    if (FAlignmentSet)
+        return FAlignment;
+    switch (FDataType) {
+    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftLargeint: case TFieldType::ftAutoInc:
+    case TFieldType::ftFloat: case TFieldType::ftBCD:
+        return TAlignment::taRightJustify;
+    default:
+        return TAlignment::taLeftJustify;
+    }
+}
+
+void TField::SetAlignment(TAlignment value)
+{
+    FAlignment = value;
+    FAlignmentSet = true;
+}
+
+int TField::DisplayWidth() const
+{
+    if (FDisplayWidth > 0)
+        return FDisplayWidth;
+    switch (FDataType) {
+    case TFieldType::ftString: case TFieldType::ftFixedChar: return FSize > 0 ? FSize : 20;
+    case TFieldType::ftSmallint: return 6;
+    case TFieldType::ftInteger: case TFieldType::ftAutoInc: return 11;
+    case TFieldType::ftLargeint: case TFieldType::ftFloat: case TFieldType::ftBCD: return 15;
+    case TFieldType::ftDate: case TFieldType::ftTime: return 10;
+    case TFieldType::ftDateTime: return 18;
+    case TFieldType::ftBoolean: return 5;
+    default: return 10;
+    }
+}
+
 QString TField::TextOf(const Variant &value) const
 {
     return value.AsString();

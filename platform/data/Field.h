@@ -3,6 +3,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Variant.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -22,8 +23,14 @@ enum class TFieldType {
 };
 
 // Where a field's value comes from: a column of the records, or OnCalcFields
-// (fkCalculated, kept beside the columns; fkInternalCalc is a column filled by the dataset itself).
-enum class TFieldKind { fkData, fkCalculated, fkInternalCalc };
+// (fkCalculated, kept beside the columns; fkInternalCalc is a column filled by
+// the dataset itself), or another dataset (fkLookup, kept beside the columns
+// like a calculated one: the LookupResultField of the LookupDataSet record
+// whose LookupKeyFields equal this dataset's KeyFields).
+enum class TFieldKind { fkData, fkCalculated, fkInternalCalc, fkLookup };
+
+// How controls place a field's text in its cell.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // One column of a dataset as the program reads it: a component owned by the
 // dataset (default fields) or by the window that declares it (persistent
@@ -49,7 +56,19 @@ public:
     void SetSize(int size) { FSize = size; }
     TFieldKind FieldKind() const { return FFieldKind; }
     void SetFieldKind(TFieldKind kind) { FFieldKind = kind; }
-    bool Calculated() const { return FFieldKind == TFieldKind::fkCalculated; }
+    // The value is no column of the records: a calculated or a lookup field.
+    bool Calculated() const { return FFieldKind == TFieldKind::fkCalculated || Lookup(); }
+    bool Lookup() const { return FFieldKind == TFieldKind::fkLookup; }
+    // The lookup field's source: the dataset, its key fields and result field
+    // (";"-separated key lists), and this dataset's fields holding the key.
+    TDataSet *LookupDataSet() const;
+    void SetLookupDataSet(TDataSet *dataSet);
+    QString LookupKeyFields() const { return FLookupKeyFields; }
+    void SetLookupKeyFields(const QString &names) { FLookupKeyFields = names; }
+    QString LookupResultField() const { return FLookupResultField; }
+    void SetLookupResultField(const QString &name) { FLookupResultField = name; }
+    QString KeyFields() const { return FKeyFields; }
+    void SetKeyFields(const QString &names) { FKeyFields = names; }
     // The field's column in its dataset's records (0-based); -1 while not bound.
     int FieldNo() const { return FFieldNo; }
     // The field's position in its dataset's Fields; -1 without a dataset.
@@ -65,6 +84,13 @@ public:
     void SetReadOnly(bool value) { FReadOnly = value; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool value) { FVisible = value; }
+    // Right for numbers, left for the rest, until one is set.
+    TAlignment Alignment() const;
+    void SetAlignment(TAlignment value);
+    // The width in characters that lists give the field: the size of a text
+    // field, the usual width of its type otherwise, until one is set.
+    int DisplayWidth() const;
+    void SetDisplayWidth(int value) { FDisplayWidth = value; }
 
     Variant AsVariant() const;
     Variant Value() const { return AsVariant(); }
@@ -123,6 +149,13 @@ private:
     bool FRequired = false;
     bool FReadOnly = false;
     bool FVisible = true;
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    bool FAlignmentSet = false;
+    int FDisplayWidth = 0;
+    QPointer<TComponent> FLookupDataSet;
+    QString FLookupKeyFields;
+    QString FLookupResultField;
+    QString FKeyFields;
 };
 
 // Text, variable (ftString) or fixed length (ftFixedChar); a fixed-length

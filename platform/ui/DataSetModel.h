@@ -15,8 +15,6 @@ class TDataSource;
 class TDataSetModel;
 class TField;
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 // One column of a data grid: the field it shows, its title, width,
 // visibility and alignment.
 class TColumn {
