@@ -233,3 +233,20 @@ TEST_F(BalloonTest, CloseRemovesTheWatch)
     EXPECT_FALSE(TzAPIBalloon::WatchArmed());
     EXPECT_FALSE(Screen().OnActiveFormChange);
 }
+
+TEST_F(BalloonTest, TheWatchClosesTheBalloonThatArmedItNotTheLatestOne)
+{
+    Edit->setFocus();
+    QApplication::processEvents();
+    TzAPIBalloon armed;
+    armed.SetAutoCloseMode(TzAPIBalloon::acAction);
+    armed.Show(Edit);
+    armed.BalloonTimer();
+    TzAPIBalloon later;
+    later.Show(Other);
+    ASSERT_EQ(TzAPIBalloon::LastBalloon(), &later);
+    ASSERT_TRUE(armed.Showing());
+    QTest::keyClick(Edit, Qt::Key_Q);
+    EXPECT_FALSE(armed.Showing());
+    EXPECT_TRUE(later.Showing());
+}
