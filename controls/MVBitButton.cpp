@@ -1,5 +1,8 @@
 #include "controls/MVBitButton.h"
 
+#include "controls/ButtonCaption.h"
+#include "controls/LinkGroup.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/DesignScale.h"
 
@@ -50,15 +53,8 @@ void TMVBitButton::SetDown(bool value)
     FDown = down;
     FState = down ? TState::Down : TState::Up;
     update();
-    if (!down || FLinkGroup == 0 || !parentWidget())
-        return;
-    // Only buttons of exactly this class take part in a group.
-    for (QObject *child : parentWidget()->children()) {
-        auto *other = qobject_cast<TMVBitButton *>(child);
-        if (other && other != this && other->metaObject() == &TMVBitButton::staticMetaObject
-            && other->FLinkGroup == FLinkGroup)
-            other->SetDown(false);
-    }
+    if (down)
+        ReleaseLinkGroup(*this);
 }
 
 void TMVBitButton::Loaded()
@@ -70,17 +66,6 @@ void TMVBitButton::Loaded()
 void TMVBitButton::DeriveState()
 {
     FState = !isEnabled() ? TState::Disabled : FDown ? TState::Down : TState::Up;
-}
-
-QString TMVBitButton::CaptionLines(const QString &caption)
-{
-    QString text = caption;
-    qsizetype at = text.indexOf(QLatin1Char('@'));
-    if (at < 0)
-        at = text.indexOf(QLatin1Char(' '));
-    if (at >= 0)
-        text[at] = QLatin1Char('\n');
-    return text;
 }
 
 void TMVBitButton::changeEvent(QEvent *event)
@@ -139,7 +124,7 @@ void TMVBitButton::paintEvent(QPaintEvent *)
     }
     if (Caption().isEmpty())
         return;
-    const QString text = CaptionLines(Caption());
+    const QString text = BreakCaptionOnce(Caption(), true);
     const int flags = Qt::AlignHCenter | Qt::AlignTop;
     const int textHeight = painter.boundingRect(rect(), flags, text).height();
     QRect textRect(0, (height() - textHeight) / 2, width(), textHeight);

@@ -37,10 +37,6 @@ public:
     // and Down.
     void Loaded();
 
-    // The caption as drawn: its first "@" (or, without one, its first
-    // space) becomes a line break; only that one break is made.
-    static QString CaptionLines(const QString &caption);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -18,20 +18,12 @@ void CopyLook(TMVLabel &label, const C &from)
 
 } // namespace
 
-void TMVLabel::SetDateFormat(TMVDateFormatType value)
-{
-    if (value == FDateFormat)
-        return;
-    FDateFormat = value;
-    FDisFormat = DateDisFormat(value);
-}
-
 void TMVLabel::SetLinkLabel(QLabel *value)
 {
     if (value == this)
         throw Exception(QStringLiteral("Saját magát nem választhatod ki!"));
     FLinkLabel = value;
-    if (!value || FFunct.isEmpty())
+    if (!value || Funct().isEmpty())
         return;
     auto *dbText = qobject_cast<TMVDBText *>(value);
     auto *label = qobject_cast<TLabel *>(value);
@@ -42,7 +34,7 @@ void TMVLabel::SetLinkLabel(QLabel *value)
     else if (label)
         CopyLook(*this, *label);
     QString suffix;
-    if (FFunct == QLatin1String("TITLE")) {
+    if (Funct() == QLatin1String("TITLE")) {
         setAlignment(Qt::AlignHCenter | (alignment() & Qt::AlignVertical_Mask));
         move(value->x() + value->width() / 2 - width() / 2, y());
         setToolTip(value->toolTip());
@@ -53,9 +45,9 @@ void TMVLabel::SetLinkLabel(QLabel *value)
         if (dbText || label)
             setAlignment(value->alignment());
         if (dbText)
-            FCurr = dbText->Currency();
+            SetCurrency(dbText->Currency());
         else if (mvLabel)
-            FCurr = mvLabel->Currency();
+            SetCurrency(mvLabel->Currency());
         SetFontBold(true);
         suffix = QStringLiteral("_S");
     }

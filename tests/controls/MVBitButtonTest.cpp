@@ -1,3 +1,4 @@
+#include "controls/ButtonCaption.h"
 #include "controls/MVBitButton.h"
 #include "platform/ui/Form.h"
 
@@ -59,7 +60,7 @@ TEST(BitButtonCaptionTest, OneBreakAtTheFirstAtSignOrElseTheFirstSpace)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TMVBitButton::CaptionLines(QString::fromUtf8(c.caption)), QString::fromUtf8(c.lines)) << c.caption;
+        EXPECT_EQ(BreakCaptionOnce(QString::fromUtf8(c.caption), true), QString::fromUtf8(c.lines)) << c.caption;
 }
 
 TEST(BitButtonCaptionTest, CaptionAndHintAreReachedByPropertyName)

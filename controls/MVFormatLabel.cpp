@@ -1,4 +1,4 @@
-#include "controls/MVDateFormat.h"
+#include "controls/MVFormatLabel.h"
 
 namespace tp {
 
