@@ -1,6 +1,8 @@
 #include "controls/TouchButton.h"
 #include "platform/ui/Form.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,4 +189,38 @@ TEST_F(TouchButtonTest, TheFaceIsTheGradientAndTheBevelFollowsTheState)
     const QImage down = Button->grab().toImage();
     EXPECT_EQ(down.pixelColor(60, 1), QColor(0x80 - 21, 0x80 - 21, 0x80 - 21)) << "the sunken bevel";
     QTest::mouseRelease(Button, Qt::LeftButton, {}, QPoint(20, 20));
+}
+
+TEST(ButtonGlyphLayoutTest, GlyphAndCaptionSitInTheLayoutsOrderWithTheBlockCentred)
+{
+    TButtonGlyph glyph;
+    glyph.SetGlyph(Strip(1));
+    const QString caption = QStringLiteral("Rendben");
+    const QFontMetrics metrics(QFont{});
+    glyph.SetFont(QFont{});
+    const QSize t = metrics.boundingRect(QRect(0, 0, 200, 0), 0, caption).size();
+    const QRect client(0, 0, 200, 100);
+    QImage canvas(client.size(), QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    const auto textRect = [&](TButtonLayout layout, int margin, int spacing, bool rtl = false) {
+        return glyph.Draw(painter, client, QPoint(0, 0), caption, layout, margin, spacing, TButtonState::Up, rtl);
+    };
+    // Margin -1: the block glyph + 4 + text is centred along the axis.
+    const int marginX = (200 - (16 + 4 + t.width()) + 1) / 2;
+    EXPECT_EQ(textRect(TButtonLayout::GlyphLeft, -1, 4).topLeft(), QPoint(marginX + 16 + 4, (100 - t.height() + 1) / 2));
+    EXPECT_EQ(textRect(TButtonLayout::GlyphRight, -1, 4).left(), 200 - marginX - 16 - 4 - t.width());
+    EXPECT_EQ(textRect(TButtonLayout::GlyphLeft, -1, 4, true), textRect(TButtonLayout::GlyphRight, -1, 4))
+        << "right to left swaps the sides";
+    const int marginY = (100 - (16 + 4 + t.height()) + 1) / 2;
+    EXPECT_EQ(textRect(TButtonLayout::GlyphTop, -1, 4).topLeft(), QPoint((200 - t.width() + 1) / 2, marginY + 20));
+    EXPECT_EQ(textRect(TButtonLayout::GlyphBottom, -1, 4).top(), 100 - marginY - 16 - 4 - t.height());
+    // Both -1: margin and spacing a third each of what is left.
+    const int third = (200 - (16 + t.width())) / 3;
+    EXPECT_EQ(textRect(TButtonLayout::GlyphLeft, -1, -1).left(), third + 16 + third);
+    // Spacing -1 with a margin: the text takes the middle of what is left.
+    EXPECT_EQ(textRect(TButtonLayout::GlyphLeft, 10, -1).left(), 10 + 16 + (200 - 10 - 16 - t.width()) / 2);
+    // Pressed: the text moves by the offset.
+    EXPECT_EQ(glyph.Draw(painter, client, QPoint(1, 1), caption, TButtonLayout::GlyphLeft, 10, 4, TButtonState::Down, false)
+                  .topLeft(),
+              QPoint(10 + 16 + 4 + 1, (100 - t.height() + 1) / 2 + 1));
 }
