@@ -1,6 +1,8 @@
 #include "controls/MVNiceButton.h"
 
+#include "controls/ButtonCaption.h"
 #include "controls/ButtonPictures.h"
+#include "controls/LinkGroup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DesignScale.h"
@@ -108,23 +110,13 @@ void TMVNiceButton::SetDown(bool value)
     FDown = down;
     FState = down ? 2 : 0;
     Refresh();
-    if (!down || FLinkGroup == 0 || !parentWidget())
-        return;
-    for (TMVNiceButton *other : parentWidget()->findChildren<TMVNiceButton *>(Qt::FindDirectChildrenOnly))
-        if (other != this && other->metaObject() == &TMVNiceButton::staticMetaObject
-            && other->FLinkGroup == FLinkGroup)
-            other->SetDown(false);
+    if (down)
+        ReleaseLinkGroup(*this);
 }
 
 QString TMVNiceButton::DrawnCaption() const
 {
-    QString text = Caption();
-    int at = text.indexOf(u'@');
-    if (at < 0 && FAutoBreak)
-        at = text.indexOf(u' ');
-    if (at >= 0)
-        text[at] = u'\n';
-    return text;
+    return BreakCaptionOnce(Caption(), FAutoBreak);
 }
 
 void TMVNiceButton::UpdateGradient()

@@ -3,6 +3,7 @@
 #include "core/GlobalLists.h"
 #include "core/Session.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/rtl/KeyText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <memory>
@@ -17,9 +18,11 @@ std::unique_ptr<TQLTranslate> &GlobalTranslator()
     return translator;
 }
 
-// The global translator is there before any code of the program runs.
+// The global translator is there before any code of the program runs, and
+// the controls below the core reach the texts of keys through it.
 const bool GlobalTranslatorCreated = [] {
     InitGlobalTranslator();
+    SetKeyTextRoutine(TranslateByKey);
     return true;
 }();
 

@@ -48,6 +48,12 @@ public:
     using Exception::Exception;
 };
 
+// A program resource that is not there.
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Dataset layer errors (field not found, wrong state, ...).
 class EDatabaseError : public Exception {
 public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QWidget>
 
 namespace tp {
 
@@ -52,6 +53,19 @@ int TScreen::PixelsPerInch() const
 TScreen &Screen()
 {
     static TScreen screen;
+    // The focus changes are followed from the first use with an application.
+    static bool following = false;
+    if (!following && qApp) {
+        following = true;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+            const std::function<void()> controlChange = screen.OnActiveControlChange;
+            if (controlChange)
+                controlChange();
+            const std::function<void()> formChange = screen.OnActiveFormChange;
+            if (formChange && (!old || !now || old->window() != now->window()))
+                formChange();
+        });
+    }
     return screen;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tp {
 
 using TCursor = int;
@@ -19,6 +21,11 @@ public:
     int Height() const;
     // The screen's logical dots per inch (96 at 100 %).
     int PixelsPerInch() const;
+
+    // Called when the keyboard focus moves to another control, and when
+    // the focus moves into another window (the active form changes).
+    std::function<void()> OnActiveControlChange;
+    std::function<void()> OnActiveFormChange;
 
 private:
     TCursor FCursor = crDefault;

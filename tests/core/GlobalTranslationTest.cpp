@@ -6,6 +6,7 @@
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "core/TranslateFrame.h"
+#include "platform/rtl/KeyText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
@@ -102,6 +103,15 @@ TEST_F(GlobalTranslationTest, TranslateByKeyBeforeAndAfterTheGlobalTranslator)
     global.ListConst().Add(QStringLiteral("Csak=Alap\\nszöveg"));
     EXPECT_EQ(TranslateByKey(QStringLiteral("Csak")), "Alap\r\nszöveg");
     EXPECT_EQ(TranslateByKey(QStringLiteral("Nincs")), "");
+}
+
+TEST_F(GlobalTranslationTest, TheLowerLayersReachKeyTextsThroughTheGlobalTranslator)
+{
+    GlobalTransl()->ListConst().Add(QStringLiteral("Y20_OLD=Oldal"));
+    Session().TranslateOn = false;
+    EXPECT_EQ(KeyText(QStringLiteral("Y20_OLD")), "Oldal");
+    DoneGlobalTranslator();
+    EXPECT_EQ(KeyText(QStringLiteral("Y20_OLD")), "Y20_OLD");
 }
 
 TEST_F(GlobalTranslationTest, DefaultTextsAreAddedOnlyForKeysWithoutALine)

@@ -1,6 +1,7 @@
 // buttonart <folder>: draws the button pictures of the controls library. A
 // glyph is two images side by side, normal and disabled (greyed), on a white
 // background that the buttons treat as transparent; an LED is 9 x 9 on white.
+// The progress pictures "K0" to "K10" show a bar filled to tenths.
 
 #include <QColor>
 #include <QDir>
@@ -106,6 +107,40 @@ bool Save(const QDir &folder, const char *name, const QImage &image)
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
+}
+
+bool SavePng(const QDir &folder, const QString &name, const QImage &image)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// A progress picture, 108 x 72: ten cells of a bar filled up to the level,
+// the percentage above them.
+QImage ProgressLevel(int level)
+{
+    QImage image(108, 72, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 246));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(120, 130, 140), 1));
+    p.setBrush(QColor(236, 240, 244));
+    p.drawRoundedRect(QRectF(3.5, 38.5, 100, 24), 4, 4);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < 10; ++i) {
+        const QColor fill = i < level ? QColor::fromHsv(100 + i * 3, 170, 175 + i * 5) : QColor(214, 220, 226);
+        p.fillRect(QRect(7 + i * 9 + i / 2, 42, 8, 17), fill);
+    }
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(level == 10 ? QColor(20, 120, 40) : QColor(50, 60, 70));
+    p.drawText(QRect(0, 6, 108, 28), Qt::AlignCenter, QStringLiteral("%1%").arg(level * 10));
+    return image;
 }
 
 } // namespace
@@ -240,5 +275,7 @@ int main(int argc, char **argv)
     ok = Save(folder, "LEDFLAT", Led(QColor(250, 220, 40), QColor(150, 120, 0))) && ok;
     ok = Save(folder, "LEDLE", Led(QColor(230, 40, 30), QColor(130, 0, 0))) && ok;
     ok = Save(folder, "LEDOFF", Led(QColor(150, 150, 150), QColor(90, 90, 90))) && ok;
+    for (int level = 0; level <= 10; ++level)
+        ok = SavePng(folder, QStringLiteral("K%1").arg(level), ProgressLevel(level)) && ok;
     return ok ? 0 : 1;
 }
