@@ -54,6 +54,7 @@ void TApplication::HandleEvent(const std::function<void()> &work)
 void TApplication::RestoreStartupState()
 {
     FTitle.clear();
+    FHelpFile.clear();
     FMainForm = nullptr;
     FTerminated = false;
 }

@@ -16,6 +16,10 @@ class TApplication {
 public:
     QString Title() const { return FTitle; }
     void SetTitle(const QString &title) { FTitle = title; }
+    // The name of the program's help file, which the windows' help topics
+    // are looked up in.
+    QString HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const QString &helpFile) { FHelpFile = helpFile; }
 
     // The main window: the first form created through CreateForm. Closing it
     // ends the message loop.
@@ -48,6 +52,7 @@ public:
 
 private:
     QString FTitle;
+    QString FHelpFile;
     TForm *FMainForm = nullptr;
     bool FTerminated = false;
     bool FRunning = false;

@@ -10,7 +10,9 @@
 #include <QEventLoop>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -71,6 +73,12 @@ void TForm::SetSystemMenu(bool systemMenu)
     ApplyWindowFlags();
 }
 
+void TForm::SetMinimizeButton(bool minimizeButton)
+{
+    FMinimizeButton = minimizeButton;
+    ApplyWindowFlags();
+}
+
 void TForm::SetStayOnTop(bool stayOnTop)
 {
     FStayOnTop = stayOnTop;
@@ -84,7 +92,7 @@ void TForm::ApplyWindowFlags()
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (FSystemMenu) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (FBorderStyle == TBorderStyle::Single)
+            if (FBorderStyle == TBorderStyle::Single && FMinimizeButton)
                 flags |= Qt::WindowMinimizeButtonHint;
         }
     }
@@ -129,6 +137,27 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == receiver)
         return PreviewKeyPress(static_cast<QKeyEvent *>(event));
     return TControl<QWidget>::eventFilter(watched, event);
+}
+
+QMenu *TForm::EnsureSystemMenuPopup()
+{
+    if (!FSystemMenuPopup) {
+        FSystemMenuPopup = new QMenu(this);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+        connect(shortcut, &QShortcut::activated, this, [this] { FSystemMenuPopup->popup(mapToGlobal(QPoint(0, 0))); });
+    }
+    return FSystemMenuPopup;
+}
+
+void TForm::AppendSystemMenuSeparator()
+{
+    EnsureSystemMenuPopup()->addSeparator();
+}
+
+void TForm::AppendSystemMenuItem(unsigned command, const QString &caption)
+{
+    QAction *item = EnsureSystemMenuPopup()->addAction(caption);
+    connect(item, &QAction::triggered, this, [this, command] { Perform(this, WM_SYSCOMMAND, command); });
 }
 
 void TForm::Close()

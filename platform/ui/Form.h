@@ -6,6 +6,7 @@
 #include <utility>
 
 class QEventLoop;
+class QMenu;
 
 namespace tp {
 
@@ -55,6 +56,10 @@ public:
     // fixed size, system menu (the close button) only.
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);
+    // The minimise button of a Single border; without it the title bar
+    // offers the system menu (the close button) alone.
+    bool MinimizeButton() const { return FMinimizeButton; }
+    void SetMinimizeButton(bool minimizeButton);
     // Without the system menu the title bar has no buttons at all.
     bool SystemMenu() const { return FSystemMenu; }
     void SetSystemMenu(bool systemMenu);
@@ -75,6 +80,14 @@ public:
     // control that has the focus (PreviewKeyPress).
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool keyPreview);
+
+    // The window's system menu (Alt+Space opens it, as the title bar's menu
+    // does): choosing an item sends WM_SYSCOMMAND with the item's command to
+    // the window.
+    void AppendSystemMenuSeparator();
+    void AppendSystemMenuItem(unsigned command, const QString &caption);
+    // Null until an item was appended.
+    QMenu *SystemMenuPopup() const { return FSystemMenuPopup; }
 
     // Closes the window; called from the show handler, it closes as soon as
     // the window is on the screen. Closing the main window ends the program.
@@ -117,9 +130,11 @@ private:
     // a window event does.
     void RunCreateHandler();
     void ApplyWindowFlags();
+    QMenu *EnsureSystemMenuPopup();
 
     TBorderStyle FBorderStyle = TBorderStyle::Sizeable;
     bool FSystemMenu = true;
+    bool FMinimizeButton = true;
     bool FStayOnTop = false;
     TPosition FPosition = TPosition::Designed;
     bool FKeyPreview = false;
@@ -127,6 +142,7 @@ private:
     TModalResult FModalResult = mrNone;
     QEventLoop *FModalLoop = nullptr;
     bool FClosingModal = false;
+    QMenu *FSystemMenuPopup = nullptr;
 };
 
 // The form that a control sits on (its top-level window), or null.

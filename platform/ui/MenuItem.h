@@ -3,6 +3,7 @@
 #include "platform/rtl/Component.h"
 
 #include <QAction>
+#include <functional>
 
 namespace tp {
 
@@ -18,6 +19,13 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &caption);
+
+    // The click handler, run when the item is chosen (or its shortcut
+    // pressed), with the item as sender; its errors go to the default error
+    // display.
+    std::function<void(QObject *sender)> OnClick;
+    // Runs the click handler as choosing the item does.
+    void Click() { trigger(); }
 
 private:
     QString FCaption;

@@ -6,6 +6,9 @@
 namespace tp {
 
 inline constexpr unsigned WM_USER = 0x0400;
+// Sent to a window when an item of its system menu is chosen; wParam is
+// the item's command.
+inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
 
 // Sent by a form to its controls, in creation order, for a dialog key that
 // no control took (wParam VK_RETURN or VK_ESCAPE, pressed without modifiers);

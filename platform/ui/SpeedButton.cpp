@@ -1,5 +1,7 @@
 #include "platform/ui/SpeedButton.h"
 
+#include "platform/ui/Application.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <algorithm>
@@ -35,6 +37,10 @@ QImage WithTransparentBackground(const QImage &glyph)
 TSpeedButton::TSpeedButton(QWidget *parent) : TControl<QToolButton>(parent)
 {
     setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (OnClick)
+            Application().HandleEvent([this] { OnClick(this); });
+    });
 }
 
 void TSpeedButton::SetGlyph(const QImage &glyph)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QToolButton>
+#include <functional>
 
 namespace tp {
 
@@ -23,6 +24,10 @@ public:
     QString Hint() const { return toolTip(); }
     void SetHint(const QString &hint) { setToolTip(hint); }
     void Click() { click(); }
+    // The click handler, run after the click with the button as sender (its
+    // errors go to the default error display). A window may save it and put
+    // its own handler in its place.
+    std::function<void(QObject *sender)> OnClick;
 
     bool Flat() const { return autoRaise(); }
     void SetFlat(bool value) { setAutoRaise(value); }

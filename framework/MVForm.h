@@ -1,0 +1,188 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+#include <QRect>
+#include <functional>
+
+class QKeyEvent;
+
+namespace tp {
+
+class TCanvas;
+class TMenuItem;
+class TMVFunButton;
+class TMVNiceButton;
+class TMVForm;
+class TQLTranslate;
+class TStatusBar;
+
+// What the other half of the base form (placement, modal children, focus
+// colouring, version caption, date search) does at the base form's steps.
+// Each entry may be empty: the step is then left out.
+struct TMVFormServices {
+    // At create: wires the window's search buttons to the date search.
+    std::function<void(TMVForm &form)> WireSearchButtons;
+    // Once, after the first activation: the new-version caption.
+    std::function<void(TMVForm &form)> VersionCaption;
+    // On the parent of a closing child, before the child is released.
+    std::function<void(TMVForm &parent)> ChildReleased;
+    // The keyboard focus moved to `control` inside the window.
+    std::function<void(TMVForm &form, QWidget *control)> FocusChanged;
+    // The translation item of the system menu: the translation editor.
+    std::function<void(TMVForm &form)> ShowFormLocalization;
+};
+TMVFormServices &MVFormServices();
+
+// The base of every framework window: one life cycle (create, first
+// activation, activation, close, destroy) with hooks for descendants; the
+// frame messages to the window's frames; the standard function buttons and
+// menu items found by type and name and wired to the standard keys; a
+// five-panel status bar; the tool bar's layout; the open-window list; the
+// translation item of the system menu. Create through TForm::Create: the
+// create handler does the set-up. Descendants build their controls (owned
+// by the window) in their constructors and call the base handlers first
+// when they override them.
+class TMVForm : public TForm {
+    Q_OBJECT
+    // Read by the frames of the window.
+    Q_PROPERTY(bool CheckDCTag READ GetCheckDCTag)
+public:
+    explicit TMVForm(QWidget *parent = nullptr);
+    ~TMVForm() override;
+
+    TStatusBar *StatuszSor;
+    TQLTranslate *Transl;
+
+    TColor SavedColor = 0xFFFFFF;
+    QPointer<QWidget> LastControl;
+    bool IsFirstActivate = true;
+    bool IsCloseing = false;
+    bool RestoringTables = false;
+    QPointer<QWidget> CallerForm;
+    // The colour class of the message in status panel 4: 0 blue, 1 red,
+    // 2 black, 3 green.
+    quint8 LastMsgType = 0;
+    // True while the exit handler runs.
+    bool KilepClk = false;
+    // The exit button's own click handler, saved when the base took its place.
+    std::function<void(QObject *sender)> KilClk;
+    // The exit button's before-click event vetoed the last exit.
+    bool KilepStop = false;
+    bool ForcedClose = false;
+    TPosition SavPosition = TPosition::Designed;
+    // 0 before the first activation, 1 while FirstActivate runs, 2 active,
+    // 3 activated while a child window is open.
+    quint8 ActState = 0;
+
+    TMVFunButton *Uj = nullptr;
+    TMVFunButton *Mod = nullptr;
+    TMVFunButton *Nez = nullptr;
+    TMVFunButton *Rog = nullptr;
+    TMVFunButton *Elv = nullptr;
+    TMVFunButton *Nyo = nullptr;
+    TMVFunButton *Tor = nullptr;
+    TMVFunButton *Jov = nullptr;
+    TMVFunButton *Visz = nullptr;
+    TMVFunButton *Kil = nullptr;
+    // The search button (class TMVKerButton).
+    QWidget *Ker = nullptr;
+    TMenuItem *MenKil = nullptr;
+    TMenuItem *MenTor = nullptr;
+    TMenuItem *MenKer = nullptr;
+    TMenuItem *MenUj = nullptr;
+    TMenuItem *MenNez = nullptr;
+    TMenuItem *MenMod = nullptr;
+    TMenuItem *MenRog = nullptr;
+    TMenuItem *MenElv = nullptr;
+    TMenuItem *MenNyo = nullptr;
+    TMenuItem *MenHel = nullptr;
+
+    // Flags a descendant sets in its constructor.
+    bool DoNotTouchGroupIndex = false;
+    bool DoNotTouchStatuszSor3 = false;
+    bool RestoringFocus = false;
+    bool UserBtnEnabled = true;
+    bool DoNotBorderSingle = false;
+    bool DoNotBorderIcons = false;
+    bool DoNotTouchToolBar = false;
+    bool DoNotIncreaseHeight = false;
+
+    // 1 when the user holds the window's highest right level.
+    quint8 MaxJogosultsag = 0;
+    bool CheckDCTag = false;
+    TColor EnaBkgColor;
+    TColor EnaFontColor;
+    TColor DisBkgColor;
+    TColor DisFontColor;
+    // The screen area the window is placed in.
+    QRect EnabledArea;
+    QString G_ResultData;
+    QPointer<TMVForm> ChildWindow;
+    QPointer<TMVForm> ParentWindow;
+
+    // No focus highlighting.
+    bool DisableChangeColor() const { return FDisableChangeColor; }
+    void SetDisableChangeColor(bool value) { FDisableChangeColor = value; }
+
+    // A second exit button: the base saves its click handler in KilClk and
+    // puts KilepClick in its place.
+    TMVNiceButton *KilNice() const { return FKilNice; }
+    void SetKilNice(TMVNiceButton *button);
+
+    // The font size of every edit, data edit, grid, combo box and lookup
+    // combo box in the window: 8 points on a screen lower than 769 pixels,
+    // else 10. Descendants call it.
+    virtual void AdjustFontSize();
+    virtual void FirstActivate(QObject *Sender);
+    virtual void AfterFirstActivate(QObject *Sender);
+    virtual void BeforeChildReleased(const QString &ChildName);
+    virtual void AfterChildReleased(const QString &ChildName);
+    // Loads the window's translations and applies them.
+    virtual void SelfTranslate();
+
+    // Places the standard buttons on the tool bar (the component "ToolBar").
+    void AllignToolBar();
+    // The exit: the before-click veto, the saved handler, closing, the
+    // after-click event.
+    void KilepClick(QObject *Sender);
+    // The window's keys; true when the key was taken.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Ctrl+Alt+K moves the main window to the top left corner; a descendant
+    // calls it from its key-release handler.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Draws an owner-drawn status panel.
+    void StatuszSorDrawPanel(TStatusBar &bar, TCanvas &canvas, int index, const QRect &rect);
+
+    // Passes the message to the window controls the window owns, in
+    // component order, until one sets a non-zero result; returns it.
+    qintptr BroadcastToControls(unsigned msg);
+
+protected:
+    void FormCreate() override;
+    virtual void FormActivate(QObject *Sender);
+    virtual void FormDeactivate(QObject *Sender);
+
+    bool PreviewKeyPress(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool GetCheckDCTag() const { return CheckDCTag; }
+    void FindStandardButtons();
+    void WireMenuItem(TMenuItem *item, const std::function<void()> &click);
+    void FillStatusPanels();
+    void ShowHelp();
+    void AddLocalizationMenuItem();
+    QWidget *ToolBar() const;
+    void LayOutBottomBars();
+
+    TMVNiceButton *FKilNice = nullptr;
+    bool FDisableChangeColor = false;
+    bool FToolBarAtBottom = false;
+};
+
+} // namespace tp
