@@ -3,9 +3,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Panel.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -269,4 +271,51 @@ TEST_F(FormTest, TheParentFormOfAControlIsItsWindow)
     TButton loose;
     EXPECT_EQ(GetParentForm(&loose), nullptr);
     EXPECT_EQ(GetParentForm(nullptr), nullptr);
+}
+
+TEST_F(FormTest, SystemMenuItemsSendTheirCommandToTheWindow)
+{
+    // Records the system commands that reach it.
+    class CommandForm : public TForm {
+    public:
+        QList<qintptr> Commands;
+
+    protected:
+        bool event(QEvent *event) override
+        {
+            if (event->type() == TMessageEvent::EventType()) {
+                auto *message = static_cast<TMessageEvent *>(event);
+                if (message->Msg() == WM_SYSCOMMAND)
+                    Commands << message->WParam();
+                return true;
+            }
+            return TForm::event(event);
+        }
+    };
+    CommandForm form;
+    EXPECT_EQ(form.SystemMenuPopup(), nullptr);
+    form.AppendSystemMenuSeparator();
+    form.AppendSystemMenuItem(1184, QStringLiteral("Fordítás"));
+    QMenu *menu = form.SystemMenuPopup();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(form.Commands, QList<qintptr>({1184}));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible()) << "Alt+Space opens it";
+    menu->hide();
+}
+
+TEST_F(FormTest, WithoutTheMinimizeButtonASingleBorderOffersTheSystemMenuAlone)
+{
+    TForm form;
+    form.SetBorderStyle(TBorderStyle::Single);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    form.SetMinimizeButton(false);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }

@@ -77,3 +77,14 @@ TEST(SpeedButtonTest, GroupIndexAndDown)
     a.SetDown(false);
     EXPECT_FALSE(a.Down());
 }
+
+TEST(SpeedButtonTest, ClickRunsTheClickHandlerWithTheButtonAsSender)
+{
+    TSpeedButton button;
+    QList<QObject *> senders;
+    button.OnClick = [&senders](QObject *sender) { senders << sender; };
+    button.Click();
+    button.setEnabled(false);
+    button.Click();
+    EXPECT_EQ(senders, QList<QObject *>({&button}));
+}
