@@ -735,6 +735,24 @@ TEST_F(MVFormTest, AdjustFontSizeSizesTheEditsOnly)
     EXPECT_EQ(form->font().pointSize(), windowSize);
 }
 
+TEST_F(MVFormTest, TheOtherHalfOfTheWindowIsReachedThroughItsHooks)
+{
+    QStringList calls;
+    MVFormServices().WireSearchButtons = [&calls](TMVForm &f) { calls << QStringLiteral("wire:") + f.Name(); };
+    MVFormServices().VersionCaption = [&calls](TMVForm &f) { calls << QStringLiteral("caption:") + f.Name(); };
+    MVFormServices().FocusChanged = [&calls](TMVForm &, QWidget *control) {
+        calls << QStringLiteral("focus:") + control->objectName();
+    };
+    std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) { f.Add<TEdit>("Edit"); }));
+    EXPECT_EQ(calls, QStringList({"wire:SampleForm"}));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form->ActState == 2 && form->isEnabled(); }));
+    EXPECT_TRUE(calls.contains(QStringLiteral("caption:SampleForm")));
+    calls.clear();
+    form->findChild<TEdit *>(QStringLiteral("Edit"))->setFocus();
+    EXPECT_EQ(calls, QStringList({"focus:Edit"}));
+}
+
 TEST_F(MVFormTest, Screenshot)
 {
     std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) {
