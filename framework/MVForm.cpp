@@ -8,8 +8,10 @@
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "core/Translatro0.h"
+#include "framework/FocusHighlighter.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/VersionCheck.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -74,12 +76,6 @@ constexpr std::array<TStoredPanel, 5> StoredPanels{{
     {240, Qt::AlignLeft, TStatusPanelStyle::OwnerDraw, ""},
 }};
 
-TColor ColorOf(const QWidget *control)
-{
-    const QVariant stored = control->property("Color");
-    return stored.isValid() ? stored.toInt() : QColorToColor(control->palette().color(control->backgroundRole()));
-}
-
 constexpr int StatusBarDesignHeight = 19;
 constexpr TColor ToolBarColor = 0xA5C7DE;
 
@@ -93,7 +89,7 @@ TMVFormServices &MVFormServices()
 
 TMVForm::TMVForm(QWidget *parent)
     : TForm(parent), StatuszSor(MakeControl<TStatusBar>(this, this, "StatuszSor")), Transl(new TQLTranslate(this)),
-      EnaBkgColor(clWindow), EnaFontColor(clBlack), DisBkgColor(DisabledBkgColor), DisFontColor(clGrayText)
+      Highlighter(new TFocusHighlighter(this))
 {
     Transl->setObjectName(QStringLiteral("Transl"));
     const TDesignScale scale;
@@ -110,10 +106,16 @@ TMVForm::TMVForm(QWidget *parent)
         StatuszSorDrawPanel(bar, canvas, index, rect);
     };
     SetClientSize(scale.Width(435), scale.Height(308));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && now->window() == this && MVFormServices().FocusChanged)
-            MVFormServices().FocusChanged(*this, now);
-    });
+}
+
+bool TMVForm::DisableChangeColor() const
+{
+    return Highlighter->DisableChangeColor;
+}
+
+void TMVForm::SetDisableChangeColor(bool value)
+{
+    Highlighter->DisableChangeColor = value;
 }
 
 TMVForm::~TMVForm()
@@ -160,15 +162,12 @@ void TMVForm::FormCreate()
         if (!DoNotIncreaseHeight)
             SetClientSize(width(), height() + StatuszSor->height() + 1);
         UserBtnEnabled = true;
-        SavPosition = Position();
+        Family().SavPosition = Position();
         KilepClk = false;
-        EnaBkgColor = clWindow;
-        EnaFontColor = clBlack;
-        DisBkgColor = DisabledBkgColor;
-        DisFontColor = clGrayText;
+        Colors = TControlColors();
         CheckDCTag = false;
-        ChildWindow = nullptr;
-        ParentWindow = nullptr;
+        Family().ChildWindow = nullptr;
+        Family().ParentWindow = nullptr;
         IsFirstActivate = true;
         IsCloseing = false;
         if (MVFormServices().WireSearchButtons)
@@ -179,8 +178,8 @@ void TMVForm::FormCreate()
             AllignToolBar();
         if (Session().TranslateOn)
             SelfTranslate();
-        LastControl = focusWidget();
-        SavedColor = LastControl ? ColorOf(LastControl) : 0xFFFFFF;
+        Highlighter->LastControl = focusWidget();
+        Highlighter->SavedColor = Highlighter->LastControl ? WidgetColor(Highlighter->LastControl) : clWhite;
         BroadcastToControls(WM_FRAMECREATE);
         AddLocalizationMenuItem();
     }
@@ -413,8 +412,7 @@ void TMVForm::FirstActivate(QObject *)
 
 void TMVForm::AfterFirstActivate(QObject *)
 {
-    if (MVFormServices().VersionCaption)
-        MVFormServices().VersionCaption(*this);
+    ApplyVersionCaption(*this);
     DateSetting().ResetFormatSettings();
 }
 
@@ -433,7 +431,9 @@ void TMVForm::FormActivate(QObject *Sender)
     DateSetting().ResetFormatSettings();
     setEnabled(true);
     FillStatusPanels();
-    if (!ChildWindow || ChildWindow->IsCloseing) {
+    TForm *child = Family().ChildWindow;
+    const auto *framedChild = qobject_cast<const TMVForm *>(child);
+    if (!child || (framedChild && framedChild->IsCloseing)) {
         if (IsFirstActivate) {
             IsFirstActivate = false;
             ActState = 1;
@@ -445,8 +445,8 @@ void TMVForm::FormActivate(QObject *Sender)
         DateSetting().ResetFormatSettings();
     } else {
         ActState = 3;
-        ChildWindow->raise();
-        ChildWindow->activateWindow();
+        child->raise();
+        child->activateWindow();
     }
 }
 
@@ -616,9 +616,9 @@ void TMVForm::closeEvent(QCloseEvent *event)
         return;
     DateSetting().ResetFormatSettings();
     IsCloseing = true;
-    if (ParentWindow && MVFormServices().ChildReleased) {
+    if (TForm *parent = Family().ParentWindow) {
         try {
-            MVFormServices().ChildReleased(*ParentWindow);
+            ChildReleased(*parent);
         } catch (const std::exception &) {
             // The child closes whatever its parent made of it.
         }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/Color.h"
+#include "framework/ControlColors.h"
+#include "framework/FormFamily.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
-#include <QRect>
 #include <functional>
 
 class QKeyEvent;
@@ -12,6 +12,7 @@ class QKeyEvent;
 namespace tp {
 
 class TCanvas;
+class TFocusHighlighter;
 class TMenuItem;
 class TMVFunButton;
 class TMVNiceButton;
@@ -19,18 +20,11 @@ class TMVForm;
 class TQLTranslate;
 class TStatusBar;
 
-// What the other half of the base form (placement, modal children, focus
-// colouring, version caption, date search) does at the base form's steps.
+// What windows of the framework's upper parts do at the base form's steps.
 // Each entry may be empty: the step is then left out.
 struct TMVFormServices {
     // At create: wires the window's search buttons to the date search.
     std::function<void(TMVForm &form)> WireSearchButtons;
-    // Once, after the first activation: the new-version caption.
-    std::function<void(TMVForm &form)> VersionCaption;
-    // On the parent of a closing child, before the child is released.
-    std::function<void(TMVForm &parent)> ChildReleased;
-    // The keyboard focus moved to `control` inside the window.
-    std::function<void(TMVForm &form, QWidget *control)> FocusChanged;
     // The translation item of the system menu: the translation editor.
     std::function<void(TMVForm &form)> ShowFormLocalization;
 };
@@ -41,11 +35,13 @@ TMVFormServices &MVFormServices();
 // frame messages to the window's frames; the standard function buttons and
 // menu items found by type and name and wired to the standard keys; a
 // five-panel status bar; the tool bar's layout; the open-window list; the
-// translation item of the system menu. Create through TForm::Create: the
+// translation item of the system menu. Its family links, placement, modal
+// children and focus colouring are those of every window (TFormFamily,
+// TFocusHighlighter). Create through TForm::Create: the
 // create handler does the set-up. Descendants build their controls (owned
 // by the window) in their constructors and call the base handlers first
 // when they override them.
-class TMVForm : public TForm {
+class TMVForm : public TForm, public TChildReleaseHooks {
     Q_OBJECT
     // Read by the frames of the window.
     Q_PROPERTY(bool CheckDCTag READ GetCheckDCTag)
@@ -56,8 +52,6 @@ public:
     TStatusBar *StatuszSor;
     TQLTranslate *Transl;
 
-    TColor SavedColor = 0xFFFFFF;
-    QPointer<QWidget> LastControl;
     bool IsFirstActivate = true;
     bool IsCloseing = false;
     bool RestoringTables = false;
@@ -72,7 +66,6 @@ public:
     // The exit button's before-click event vetoed the last exit.
     bool KilepStop = false;
     bool ForcedClose = false;
-    TPosition SavPosition = TPosition::Designed;
     // 0 before the first activation, 1 while FirstActivate runs, 2 active,
     // 3 activated while a child window is open.
     quint8 ActState = 0;
@@ -113,19 +106,18 @@ public:
     // 1 when the user holds the window's highest right level.
     quint8 MaxJogosultsag = 0;
     bool CheckDCTag = false;
-    TColor EnaBkgColor;
-    TColor EnaFontColor;
-    TColor DisBkgColor;
-    TColor DisFontColor;
-    // The screen area the window is placed in.
-    QRect EnabledArea;
+    // The colours of enabled and disabled controls.
+    TControlColors Colors;
     QString G_ResultData;
-    QPointer<TMVForm> ChildWindow;
-    QPointer<TMVForm> ParentWindow;
+    // Marks the focused edit.
+    TFocusHighlighter *Highlighter;
+    // The open modal child, the opener, the screen area and the designed
+    // position: the window's family links.
+    TFormFamily &Family() { return TFormFamily::Of(*this); }
 
     // No focus highlighting.
-    bool DisableChangeColor() const { return FDisableChangeColor; }
-    void SetDisableChangeColor(bool value) { FDisableChangeColor = value; }
+    bool DisableChangeColor() const;
+    void SetDisableChangeColor(bool value);
 
     // A second exit button: the base saves its click handler in KilClk and
     // puts KilepClick in its place.
@@ -138,8 +130,8 @@ public:
     virtual void AdjustFontSize();
     virtual void FirstActivate(QObject *Sender);
     virtual void AfterFirstActivate(QObject *Sender);
-    virtual void BeforeChildReleased(const QString &ChildName);
-    virtual void AfterChildReleased(const QString &ChildName);
+    void BeforeChildReleased(const QString &ChildName) override;
+    void AfterChildReleased(const QString &ChildName) override;
     // Loads the window's translations and applies them.
     virtual void SelfTranslate();
 
@@ -181,7 +173,6 @@ private:
     void LayOutBottomBars();
 
     TMVNiceButton *FKilNice = nullptr;
-    bool FDisableChangeColor = false;
     bool FToolBarAtBottom = false;
 };
 

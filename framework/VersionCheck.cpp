@@ -50,6 +50,9 @@ bool IsLaterVersion(const QString &running, const QString &newest)
 
 bool IsNewVersion()
 {
+    // Without an open database no newer release is known.
+    if (!NativeDatabase() || !NativeDatabase()->Connected())
+        return false;
     TSession &session = Session();
     if (session.NewestVersionChecks == 0)
         session.NewestVersion = SelectValue(

@@ -15,7 +15,8 @@ bool IsLaterVersion(const QString &running, const QString &newest);
 // Whether a newer release of the running system (the session's SystemCode)
 // than the running version is registered in HOTVHY. The database is asked on
 // the first call and on every tenth call after it; the calls between compare
-// with the version read last. A failing query raises to the caller.
+// with the version read last. A failing query raises to the caller; without
+// an open database the answer is no.
 bool IsNewVersion();
 
 // The caption with the version warning, or else the note of a newer version,

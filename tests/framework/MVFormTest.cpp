@@ -101,6 +101,20 @@ public:
         TMVForm::AfterFirstActivate(Sender);
     }
 
+    void BeforeChildReleased(const QString &ChildName) override
+    {
+        if (FLog)
+            *FLog << QStringLiteral("before:") + ChildName;
+        if (RefuseChild)
+            throw std::runtime_error("refused");
+    }
+    void AfterChildReleased(const QString &ChildName) override
+    {
+        if (FLog)
+            *FLog << QStringLiteral("after:") + ChildName;
+    }
+    bool RefuseChild = false;
+
     template <class C>
     C *Add(const char *name, QWidget *parent = nullptr)
     {
@@ -229,9 +243,9 @@ TEST_F(MVFormTest, SkippedSetupStillActivatesAndDestroys)
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(FindOpenWindow(QStringLiteral("SampleForm")), nullptr);
     EXPECT_TRUE(form->IsFirstActivate);
-    EXPECT_EQ(form->EnaBkgColor, clWindow);
-    EXPECT_EQ(form->DisBkgColor, DisabledBkgColor);
-    EXPECT_EQ(form->DisFontColor, clGrayText);
+    EXPECT_EQ(form->Colors.EnaBkgColor, clWindow);
+    EXPECT_EQ(form->Colors.DisBkgColor, DisabledBkgColor);
+    EXPECT_EQ(form->Colors.DisFontColor, clGrayText);
     EXPECT_TRUE(form->SystemMenuPopup() == nullptr);
 
     Activate(form);
@@ -246,8 +260,8 @@ TEST_F(MVFormTest, ActivationWithAnOpenChildBringsTheChildForward)
 {
     std::unique_ptr<TSampleForm> parent(MakeForm());
     std::unique_ptr<TSampleForm> child(MakeForm());
-    parent->ChildWindow = child.get();
-    child->ParentWindow = parent.get();
+    parent->Family().ChildWindow = child.get();
+    child->Family().ParentWindow = parent.get();
     Activate(parent.get());
     EXPECT_EQ(parent->ActState, 3);
     EXPECT_TRUE(parent->IsFirstActivate) << "the first activation waits for the child";
@@ -259,21 +273,25 @@ TEST_F(MVFormTest, ActivationWithAnOpenChildBringsTheChildForward)
 
 TEST_F(MVFormTest, ClosingTellsTheParentAndSwallowsItsError)
 {
-    std::unique_ptr<TSampleForm> parent(MakeForm());
-    QPointer<TSampleForm> child(MakeForm());
-    child->ParentWindow = parent.get();
-    parent->ChildWindow = child.data();
-    QList<TMVForm *> told;
-    MVFormServices().ChildReleased = [&told](TMVForm &p) {
-        told << &p;
-        throw std::runtime_error("refused");
-    };
-    child->show();
-    EXPECT_TRUE(child->close());
-    EXPECT_TRUE(child->IsCloseing);
-    EXPECT_EQ(told, QList<TMVForm *>({parent.get()}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(child.isNull()) << "a window that is not modal is freed on close";
+    for (const bool refuse : {false, true}) {
+        QStringList log;
+        std::unique_ptr<TSampleForm> parent(MakeForm({}, &log));
+        parent->RefuseChild = refuse;
+        QPointer<TSampleForm> child(MakeForm([](TSampleForm &f) { f.SetName(QStringLiteral("Gyerek")); }));
+        child->Family().ParentWindow = parent.get();
+        parent->Family().ChildWindow = child.data();
+        parent->setEnabled(false);
+        child->show();
+        EXPECT_TRUE(child->close());
+        EXPECT_TRUE(child->IsCloseing);
+        EXPECT_TRUE(parent->isEnabled());
+        if (refuse)
+            EXPECT_EQ(log, QStringList({"before:GYEREK"}));
+        else
+            EXPECT_EQ(log, QStringList({"before:GYEREK", "after:GYEREK"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(child.isNull()) << "a window that is not modal is freed on close";
+    }
 }
 
 TEST_F(MVFormTest, StandardButtonsAreFoundByTypeAndTheLastOneWins)
@@ -735,22 +753,32 @@ TEST_F(MVFormTest, AdjustFontSizeSizesTheEditsOnly)
     EXPECT_EQ(form->font().pointSize(), windowSize);
 }
 
-TEST_F(MVFormTest, TheOtherHalfOfTheWindowIsReachedThroughItsHooks)
+TEST_F(MVFormTest, AfterCreateTheSearchButtonsAreWiredTheVersionShownAndTheFocusMarked)
 {
     QStringList calls;
     MVFormServices().WireSearchButtons = [&calls](TMVForm &f) { calls << QStringLiteral("wire:") + f.Name(); };
-    MVFormServices().VersionCaption = [&calls](TMVForm &f) { calls << QStringLiteral("caption:") + f.Name(); };
-    MVFormServices().FocusChanged = [&calls](TMVForm &, QWidget *control) {
-        calls << QStringLiteral("focus:") + control->objectName();
-    };
-    std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) { f.Add<TEdit>("Edit"); }));
+    Session().VersionWarning = QStringLiteral("Új verzió!");
+    std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) {
+        f.SetCaption(QStringLiteral("Minta"));
+        f.Add<TEdit>("Edit");
+    }));
     EXPECT_EQ(calls, QStringList({"wire:SampleForm"}));
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return form->ActState == 2 && form->isEnabled(); }));
-    EXPECT_TRUE(calls.contains(QStringLiteral("caption:SampleForm")));
-    calls.clear();
-    form->findChild<TEdit *>(QStringLiteral("Edit"))->setFocus();
-    EXPECT_EQ(calls, QStringList({"focus:Edit"}));
+    EXPECT_EQ(form->Caption(), "Minta >>> Új verzió!");
+    auto *edit = form->findChild<TEdit *>(QStringLiteral("Edit"));
+    edit->setFocus();
+    EXPECT_EQ(edit->Color(), FocusColor);
+    form->SetDisableChangeColor(true);
+    EXPECT_TRUE(form->DisableChangeColor());
+}
+
+TEST_F(MVFormTest, NoNewVersionIsKnownWithoutADatabase)
+{
+    std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) { f.SetCaption(QStringLiteral("Minta")); }));
+    Activate(form.get());
+    QCoreApplication::sendPostedEvents(form.get());
+    EXPECT_EQ(form->Caption(), "Minta");
 }
 
 TEST_F(MVFormTest, Screenshot)
