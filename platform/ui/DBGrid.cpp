@@ -84,6 +84,7 @@ TDBGrid::TDBGrid(QWidget *parent)
     SetFixedColor(clBtnFace);
 
     FModel.OnCurrentChanged = [this] { FollowCurrent(); };
+    FModel.OnActiveChanged = [this](bool active) { LinkActive(active); };
     connect(&FModel, &TDataSetModel::ColumnsChanged, this, [this] { ApplyColumns(); });
     connect(&FModel, &QAbstractItemModel::modelReset, this, [this] { ApplyColumns(); });
     connect(FTitles, &QHeaderView::sectionClicked, this, [this](int section) {
@@ -101,6 +102,7 @@ TDBGrid::TDBGrid(QWidget *parent)
 TDBGrid::~TDBGrid()
 {
     FModel.OnCurrentChanged = nullptr;
+    FModel.OnActiveChanged = nullptr;
     FModel.SetDataSource(nullptr);
 }
 
@@ -239,11 +241,21 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
         canvas.TextRect(rect, x, rect.top() + 2, text);
     }
     Guard([&] {
-        if (OnDrawColumnCell)
-            OnDrawColumnCell(this, canvas, rect, row, col, state);
-        if (OnDrawCell)
-            OnDrawCell(this, canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        DrawColumnCell(canvas, rect, row, col, state);
+        DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
     });
+}
+
+void TDBGrid::DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state)
+{
+    if (OnDrawColumnCell)
+        OnDrawColumnCell(this, canvas, rect, row, column, state);
+}
+
+void TDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state)
+{
+    if (OnDrawCell)
+        OnDrawCell(this, canvas, col, row, rect, state);
 }
 
 void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientation orientation, int section)
@@ -280,8 +292,7 @@ void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientati
     painter.setPen(ColorToQColor(clBtnShadow));
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (OnDrawCell)
-        Guard([&] { OnDrawCell(this, canvas, col, row, rect, TGridDrawStateFlag::gdFixed); });
+    Guard([&] { DrawCell(canvas, col, row, rect, TGridDrawStateFlag::gdFixed); });
 }
 
 void TDBGrid::ApplyColumns()

@@ -88,6 +88,8 @@ public:
 
     // The current record moved (or the rows changed); the view follows it.
     std::function<void()> OnCurrentChanged;
+    // The dataset opened or closed (after the rows were rebuilt).
+    std::function<void(bool active)> OnActiveChanged;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -106,7 +108,7 @@ private:
         explicit TModelLink(TDataSetModel &model) : FModel(model) {}
 
     protected:
-        void ActiveChanged() override { FModel.Rebuild(); }
+        void ActiveChanged() override;
         void EditingChanged() override { FModel.Reload(); }
         void DataSetChanged() override { FModel.Reload(); }
         void DataSetScrolled(int distance) override;
