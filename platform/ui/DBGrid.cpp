@@ -97,6 +97,10 @@ TDBGrid::TDBGrid(QWidget *parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { RowChosen(current.row()); });
+    connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            FCurrentColumn = current.column();
+    });
 }
 
 TDBGrid::~TDBGrid()
@@ -309,7 +313,7 @@ void TDBGrid::FollowCurrent()
     FFollowing = true;
     const int row = FModel.CurrentRow();
     if (row >= 0 && row < FModel.rowCount() && FModel.columnCount() > 0) {
-        const int column = std::max(0, currentIndex().column());
+        const int column = currentIndex().isValid() ? currentIndex().column() : FCurrentColumn;
         const QModelIndex index = FModel.index(row, std::min(column, FModel.columnCount() - 1));
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                      | (FRowSelect ? QItemSelectionModel::Rows

@@ -134,6 +134,9 @@ private:
     bool FInHeaderEvent = false;
     TColor FFixedColor = clBtnFace;
     int FIndicatorWidth = 11;
+    // The column the user is in, kept across the model's resets (a record
+    // that starts or ends editing reloads the rows).
+    int FCurrentColumn = 0;
 };
 
 } // namespace tp

@@ -34,6 +34,10 @@ public:
     void SetVisible(bool visible);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment alignment);
+    // The input-method name the column's editor asks for; grids may give it
+    // a meaning of their own.
+    QString ImeName() const { return FImeName; }
+    void SetImeName(const QString &name) { FImeName = name; }
     // The position among the model's columns (shown or not).
     int Index() const;
 
@@ -46,6 +50,7 @@ private:
     int FWidth = 64;
     bool FVisible = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
+    QString FImeName;
 };
 
 // The one adapter between a dataset and Qt's item views: its rows are the
