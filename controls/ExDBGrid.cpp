@@ -65,13 +65,6 @@ TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
     SetDefaultDrawing(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    // Title clicks go through the grid first: it decides whether the
-    // ordinary title-click event is raised at all.
-    disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (TColumn *column = Model().VisibleColumn(section))
-            Guard([&] { TitleClick(column); });
-    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         // Errors of the owner's handler are not the user's business here.
         try {
@@ -505,8 +498,7 @@ void TExDBGrid::TitleClick(TColumn *column)
         OnEmbeddedSort(this, column);
         return;
     }
-    if (OnTitleClick)
-        OnTitleClick(column);
+    TDBGrid::TitleClick(column);
 }
 
 void TExDBGrid::RaiseDblClick()

@@ -135,7 +135,7 @@ protected:
     void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state) override;
     virtual void ApplyCellAttribute(TField *field, TCanvas &canvas, TGridDrawState state);
     virtual void CellClick(TColumn *column);
-    virtual void TitleClick(TColumn *column);
+    void TitleClick(TColumn *column) override;
     // The two phases of one key: the key itself, then its character.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
     virtual void KeyPress();

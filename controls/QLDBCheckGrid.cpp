@@ -54,13 +54,6 @@ TQLDBCheckGrid::TQLDBCheckGrid(QWidget *parent) : TDBGrid(parent)
     TColumn &check = AddColumn(QString());
     check.SetTitleCaption(CheckCaption);
     check.SetWidth(20);
-    // Title clicks go through the check grid first: it decides whether the
-    // ordinary title-click event is raised at all.
-    disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (TColumn *column = Model().VisibleColumn(section))
-            Guard([&] { TitleClick(column); });
-    });
 }
 
 TQLDBCheckGrid::~TQLDBCheckGrid() = default;
@@ -257,8 +250,7 @@ void TQLDBCheckGrid::TitleClick(TColumn *column)
         OnEmbeddedSort(this, column);
         return;
     }
-    if (OnTitleClick)
-        OnTitleClick(column);
+    TDBGrid::TitleClick(column);
     if (FCheckable && IsCheckColumn(column)) {
         SetAllSelected(!FAllSelected);
         if (OnAllClick)

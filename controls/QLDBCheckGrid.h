@@ -103,7 +103,7 @@ protected:
     // A left click on a data cell, or a right click in single-select mode;
     // `point` is where the click happened, in grid coordinates.
     virtual void CellClick(TColumn *column, const QPoint &point);
-    virtual void TitleClick(TColumn *column);
+    void TitleClick(TColumn *column) override;
     void LinkActive(bool active) override;
     // Draws the check column's title and the sort triangle over the grid's own drawing.
     void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state) override;

@@ -88,8 +88,8 @@ TDBGrid::TDBGrid(QWidget *parent)
     connect(&FModel, &TDataSetModel::ColumnsChanged, this, [this] { ApplyColumns(); });
     connect(&FModel, &QAbstractItemModel::modelReset, this, [this] { ApplyColumns(); });
     connect(FTitles, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (TColumn *column = FModel.VisibleColumn(section); column && OnTitleClick)
-            Guard([&] { OnTitleClick(column); });
+        if (TColumn *column = FModel.VisibleColumn(section))
+            Guard([&] { TitleClick(column); });
     });
     connect(FTitles, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (TColumn *column = FModel.VisibleColumn(section); column && column->Width() != size)
@@ -248,6 +248,12 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
         DrawColumnCell(canvas, rect, row, col, state);
         DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
     });
+}
+
+void TDBGrid::TitleClick(TColumn *column)
+{
+    if (OnTitleClick)
+        OnTitleClick(column);
 }
 
 void TDBGrid::DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state)

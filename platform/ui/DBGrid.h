@@ -95,6 +95,8 @@ protected:
     // Draws any cell by its grid coordinates after the grid's own drawing of
     // it (a data cell after DrawColumnCell); raises OnDrawCell.
     virtual void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state);
+    // A click on a column's title; raises OnTitleClick.
+    virtual void TitleClick(TColumn *column);
     // The dataset opened or closed.
     virtual void LinkActive(bool active) { static_cast<void>(active); }
     // Errors of the handlers go to the default error display, as any error of a window event.
