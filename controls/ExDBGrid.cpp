@@ -604,6 +604,30 @@ void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
         Guard([&] { CellClick(column); });
 }
 
+void TExDBGrid::PlusClicked()
+{
+    const TDataSet *dataSet = Model().DataLink().Active() ? Model().DataLink().DataSet() : nullptr;
+    const TField *check = dataSet && !FCheckField.isEmpty() ? dataSet->FindField(FCheckField) : nullptr;
+    if (OnPlusClick && check && !check->IsNull())
+        OnPlusClick(this);
+}
+
+bool TExDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The indicator column: a release there (once, after the grid's own
+    // handling, which passes the event on) is a click on the row's plus sign.
+    const bool indicatorRelease = watched == verticalHeader()->viewport()
+                                  && event->type() == QEvent::MouseButtonRelease
+                                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (!indicatorRelease || FInIndicatorRelease)
+        return TDBGrid::eventFilter(watched, event);
+    FInIndicatorRelease = true;
+    const bool handled = TDBGrid::eventFilter(watched, event);
+    FInIndicatorRelease = false;
+    Guard([this] { PlusClicked(); });
+    return handled;
+}
+
 void TExDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TDBGrid::mouseDoubleClickEvent(event);

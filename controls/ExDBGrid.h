@@ -124,6 +124,7 @@ public:
     TExGridNotifyEvent OnRightClick;
     TCellAttribute OnApplyCellAttribute;
     TOnCellHint OnCellHint;
+    // A click on the plus sign of a row (its CheckField set).
     TExGridNotifyEvent OnPlusClick;
     TExEmbeddedSortEvent OnEmbeddedSort;
     TExGridNotifyEvent OnColumnResize;
@@ -148,6 +149,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     template <class T>
@@ -169,6 +171,8 @@ private:
     void DrawCheckBox(TCanvas &canvas, const QRect &rect, Qt::CheckState state);
     void DrawPicture(TCanvas &canvas, const QRect &rect, int row, TColumn &column, TGridDrawState state);
     void RaiseDblClick();
+    // A click in the indicator column of a row with a plus sign.
+    void PlusClicked();
     void HideHint();
     int VisibleRows() const;
 
@@ -200,6 +204,7 @@ private:
     bool FUseEmbeddedTitleClick = false;
     bool FDontUseMVDrawColumnCell = false;
     QPointer<TExHintWindow> FHintWnd;
+    bool FInIndicatorRelease = false;
 };
 
 } // namespace tp

@@ -331,6 +331,25 @@ TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
     EXPECT_EQ(Mem.RecordCount(), 2);
 }
 
+TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
+{
+    int plusClicks = 0;
+    Grid.OnPlusClick = [&plusClicks](TExDBGrid *) { ++plusClicks; };
+    auto clickIndicator = [this](int row) {
+        const QPoint point(Grid.verticalHeader()->width() / 2,
+                           Grid.verticalHeader()->sectionViewportPosition(row) + Grid.rowHeight(row) / 2);
+        QTest::mouseClick(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, point);
+    };
+    clickIndicator(1);
+    EXPECT_EQ(plusClicks, 0) << "without CheckField";
+    Grid.SetCheckField(QStringLiteral("NOTE"));
+    clickIndicator(1);
+    EXPECT_EQ(plusClicks, 1);
+    Mem.SetRecNo(3);
+    clickIndicator(2);
+    EXPECT_EQ(plusClicks, 1) << "the third row's NOTE is null";
+}
+
 TEST_F(ExGridTest, WheelMovesThreeRecords)
 {
     for (int i = 0; i < 4; ++i)
