@@ -11,12 +11,13 @@ using namespace tp;
 
 namespace {
 
+// The control on the form, owned by it under that name.
 template <class C>
-C *Place(TForm &form, const QString &name)
+C *OnForm(TForm &form, const char *name)
 {
     auto *control = new C(&form);
     control->SetOwner(&form);
-    control->SetName(name);
+    control->setObjectName(QString::fromLatin1(name));
     return control;
 }
 
@@ -34,7 +35,7 @@ void Translate(TForm &form, const QString &lines)
 TEST(GridTranslation, ClickGridTitlesReachTheTitleRow)
 {
     TForm form;
-    auto *grid = Place<TMVClickGrid>(form, QStringLiteral("cg"));
+    auto *grid = OnForm<TMVClickGrid>(form, "cg");
     TStringList titles;
     titles.SetText(QStringLiteral("Név\nKód"));
     grid->SetSzoveg(titles);
@@ -48,8 +49,8 @@ TEST(GridTranslation, ClickGridTitlesReachTheTitleRow)
 TEST(GridTranslation, DataGridsTranslateTheirTitlesAndHint)
 {
     TForm form;
-    auto *select = Place<TQLSelDBGrid>(form, QStringLiteral("sel"));
-    auto *extended = Place<TExDBGrid>(form, QStringLiteral("ex"));
+    auto *select = OnForm<TQLSelDBGrid>(form, "sel");
+    auto *extended = OnForm<TExDBGrid>(form, "ex");
     for (TDBGrid *grid : std::initializer_list<TDBGrid *>{select, extended}) {
         grid->AddColumn(QStringLiteral("NEV")).SetTitleCaption(QStringLiteral("Név"));
         grid->setToolTip(QStringLiteral("Vendégek"));
