@@ -6,10 +6,23 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 
 namespace bench {
+
+long long StatusBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
 
 int CountArgument(const QStringList &args, int fallback, const char *usage)
 {

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -31,18 +30,6 @@ void Exec(tp::TIBDatabase &db, const QString &sql)
     q.SetSQL(sql);
     q.ExecQuery();
     tr.Commit();
-}
-
-// Resident memory of the process in bytes.
-long long ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
 }
 
 } // namespace
@@ -79,12 +66,12 @@ int main(int argc, char **argv)
         table.SetTransaction(&tr);
         table.SetSelectSQL(Select);
         table.CreateOwnFieldDefs();
-        const long long before = ResidentBytes();
+        const long long before = bench::StatusBytes("VmRSS");
         QElapsedTimer clock;
         clock.start();
         table.Open();
         const double loaded = clock.nsecsElapsed() / 1e9;
-        const long long after = ResidentBytes();
+        const long long after = bench::StatusBytes("VmRSS");
 
         std::printf("raw fetch        %8ld rows %9.3f s\n", rows, raw);
         std::printf("memory table     %8d rows %9.3f s\n", table.RecordCount(), loaded);

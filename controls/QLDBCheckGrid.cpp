@@ -5,7 +5,6 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Application.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,8 +20,6 @@ const QString TQLDBCheckGrid::CheckCaption = QStringLiteral("_CHK");
 namespace {
 
 constexpr int CheckBoxSize = 13;
-constexpr TColor TriangleShade = 0x808080;
-constexpr TColor TriangleLight = 0xFFFFFF;
 constexpr TColor CheckableColor = 0xFFFFFF;
 
 QString KeyText(const Variant &value)
@@ -40,12 +37,6 @@ void DrawButtonFace(QWidget *widget, QPainter &painter, const QRect &rect, bool 
     widget->style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, widget);
 }
 
-void Line(QPainter &painter, TColor color, int x1, int y1, int x2, int y2)
-{
-    painter.setPen(ColorToQColor(color));
-    painter.drawLine(x1, y1, x2, y2);
-}
-
 } // namespace
 
 TQLDBCheckGrid::TQLDBCheckGrid(QWidget *parent) : TDBGrid(parent)
@@ -58,31 +49,18 @@ TQLDBCheckGrid::TQLDBCheckGrid(QWidget *parent) : TDBGrid(parent)
     SetDefaultDrawing(false);
     TDBGrid::OnDrawColumnCell = [this](TDBGrid *, TCanvas &canvas, const QRect &rect, int row, TColumn *column,
                                        TGridDrawState state) { NewDraw(canvas, rect, row, column, state); };
-    TDBGrid::OnDrawCell = [this](TDBGrid *, TCanvas &canvas, int col, int row, const QRect &rect,
-                                 TGridDrawState state) { DrawCell(canvas, col, row, rect, state); };
     SetRowSelect(true);
     SetIndicator(false);
     TColumn &check = AddColumn(QString());
     check.SetTitleCaption(CheckCaption);
     check.SetWidth(20);
-    // Title clicks go through the check grid first: it decides whether the
-    // ordinary title-click event is raised at all.
-    disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (TColumn *column = Model().VisibleColumn(section))
-            Safely([&] { TitleClick(column); });
-    });
 }
 
-TQLDBCheckGrid::~TQLDBCheckGrid()
-{
-    FLink.SetDataSource(nullptr);
-}
+TQLDBCheckGrid::~TQLDBCheckGrid() = default;
 
 void TQLDBCheckGrid::SetDataSource(TDataSource *source)
 {
     TDBGrid::SetDataSource(source);
-    FLink.SetDataSource(source);
     ResolveKeyFields();
 }
 
@@ -128,18 +106,14 @@ void TQLDBCheckGrid::SetMVGagyi(bool value)
 
 void TQLDBCheckGrid::SetOrderColumn(int value)
 {
-    if (value == FOrderColumn)
-        return;
-    FOrderColumn = value;
-    horizontalHeader()->viewport()->update();
+    if (FSort.SetOrderColumn(value))
+        horizontalHeader()->viewport()->update();
 }
 
 void TQLDBCheckGrid::SetDescOrder(bool value)
 {
-    if (value == FDescOrder)
-        return;
-    FDescOrder = value;
-    horizontalHeader()->viewport()->update();
+    if (FSort.SetDescOrder(value))
+        horizontalHeader()->viewport()->update();
 }
 
 void TQLDBCheckGrid::SetCheckable(bool value)
@@ -154,7 +128,7 @@ void TQLDBCheckGrid::ResolveKeyFields()
     if (!DataSource())
         return;
     FKeyFields.clear();
-    const TDataSet *dataSet = FLink.Active() ? FLink.DataSet() : nullptr;
+    const TDataSet *dataSet = Model().DataLink().Active() ? Model().DataLink().DataSet() : nullptr;
     for (const QString &name : FKeyField.split(QLatin1Char(';'))) {
         TField *field = dataSet && !name.isEmpty() ? dataSet->FindField(name) : nullptr;
         // A name the dataset lacks ends the list quietly: the fields before it stay.
@@ -215,7 +189,7 @@ bool TQLDBCheckGrid::IsCheckColumn(const TColumn *column) const
 
 void TQLDBCheckGrid::ToggleCurrentRow()
 {
-    TDataSet *dataSet = FLink.Active() ? FLink.DataSet() : nullptr;
+    TDataSet *dataSet = Model().DataLink().Active() ? Model().DataLink().DataSet() : nullptr;
     if (!FCheckable || FKeyFields.isEmpty() || !dataSet || dataSet->IsEmpty())
         return;
     const QString current = GetRowKey();
@@ -271,19 +245,12 @@ void TQLDBCheckGrid::CellClick(TColumn *column, const QPoint &point)
 void TQLDBCheckGrid::TitleClick(TColumn *column)
 {
     if (FUseEmbeddedTitleClick && OnEmbeddedSort && !IsCheckColumn(column)) {
-        FLastOrderColumn = FOrderColumn;
-        FLastDescOrder = FDescOrder;
-        if (column->Index() == FOrderColumn) {
-            SetDescOrder(!FDescOrder);
-        } else {
-            FDescOrder = false;
-            SetOrderColumn(column->Index());
-        }
+        FSort.Request(column->Index());
+        horizontalHeader()->viewport()->update();
         OnEmbeddedSort(this, column);
         return;
     }
-    if (OnTitleClick)
-        OnTitleClick(column);
+    TDBGrid::TitleClick(column);
     if (FCheckable && IsCheckColumn(column)) {
         SetAllSelected(!FAllSelected);
         if (OnAllClick)
@@ -307,7 +274,7 @@ void TQLDBCheckGrid::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        Safely([this] { ToggleCurrentRow(); });
+        Guard([this] { ToggleCurrentRow(); });
     }
 }
 
@@ -318,17 +285,17 @@ void TQLDBCheckGrid::mouseReleaseEvent(QMouseEvent *event)
     const QPoint point = viewport()->mapTo(this, event->position().toPoint());
     const TGridCoord cell = MouseCoord(point.x(), point.y());
     TDBGrid::mouseReleaseEvent(event);
-    if (cell.X < IndicatorOffset() || cell.Y < TitleOffset() || !FLink.Active())
+    if (cell.X < IndicatorOffset() || cell.Y < TitleOffset() || !Model().DataLink().Active())
         return;
     TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset());
     if (!column)
         return;
     if (event->button() == Qt::LeftButton) {
-        Safely([&] { CellClick(column, point); });
+        Guard([&] { CellClick(column, point); });
     } else if (event->button() == Qt::RightButton) {
         FRightClick = true;
         if (FUseRightOneSelect)
-            Safely([&] { CellClick(column, point); });
+            Guard([&] { CellClick(column, point); });
     }
 }
 
@@ -407,39 +374,14 @@ void TQLDBCheckGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &re
         DrawButtonFace(this, painter, rect, FTitlePressed);
         return;
     }
-    if (!FUseEmbeddedTitleClick || FOrderColumn < 0 || col != FOrderColumn + IndicatorOffset())
-        return;
-    const int top = rect.top();
-    const int bottom = rect.top() + rect.height();
-    const int r = rect.left() + rect.width();
-    const int d = (bottom - top - 7) / 2;
-    const int t = top + d;
-    const int b = bottom - d;
-    if (FDescOrder) {
-        Line(painter, TriangleShade, r - 3, t, r - 10, t);
-        Line(painter, TriangleShade, r - 10, t, r - 7, b);
-        Line(painter, TriangleLight, r - 3, t, r - 7, b);
-    } else {
-        Line(painter, TriangleShade, r - 10, b, r - 7, t);
-        Line(painter, TriangleLight, r - 10, b, r - 3, b);
-        Line(painter, TriangleLight, r - 3, b, r - 7, t);
-    }
+    if (FUseEmbeddedTitleClick && OrderColumn() >= 0 && col == OrderColumn() + IndicatorOffset())
+        TEmbeddedSort::DrawTriangle(painter, rect, DescOrder());
 }
 
 void TQLDBCheckGrid::Change()
 {
     if (OnChange)
         OnChange(this);
-}
-
-void TQLDBCheckGrid::Safely(const std::function<void()> &action)
-{
-    // Errors of a user action go to the default error display, as any error of a window event.
-    try {
-        action();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
 }
 
 } // namespace tp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
+#include "controls/EmbeddedSort.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBGrid.h"
 
@@ -65,12 +65,12 @@ public:
     void SetOnlyFirstColClick(bool value) { FOnlyFirstColClick = value; }
     bool UseEmbeddedTitleClick() const { return FUseEmbeddedTitleClick; }
     void SetUseEmbeddedTitleClick(bool value) { FUseEmbeddedTitleClick = value; }
-    int OrderColumn() const { return FOrderColumn; }
+    int OrderColumn() const { return FSort.OrderColumn(); }
     void SetOrderColumn(int value);
-    bool DescOrder() const { return FDescOrder; }
+    bool DescOrder() const { return FSort.DescOrder(); }
     void SetDescOrder(bool value);
-    int LastOrderColumn() const { return FLastOrderColumn; }
-    bool LastDescOrder() const { return FLastDescOrder; }
+    int LastOrderColumn() const { return FSort.LastOrderColumn(); }
+    bool LastDescOrder() const { return FSort.LastDescOrder(); }
     bool Checkable() const { return FCheckable; }
     void SetCheckable(bool value);
     bool UseRightOneSelect() const { return FUseRightOneSelect; }
@@ -103,27 +103,16 @@ protected:
     // A left click on a data cell, or a right click in single-select mode;
     // `point` is where the click happened, in grid coordinates.
     virtual void CellClick(TColumn *column, const QPoint &point);
-    virtual void TitleClick(TColumn *column);
-    virtual void LinkActive(bool active);
+    void TitleClick(TColumn *column) override;
+    void LinkActive(bool active) override;
     // Draws the check column's title and the sort triangle over the grid's own drawing.
-    virtual void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state);
+    void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state) override;
 
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class TCheckLink : public TDataLink {
-    public:
-        explicit TCheckLink(TQLDBCheckGrid &grid) : FGrid(grid) {}
-
-    protected:
-        void ActiveChanged() override { FGrid.LinkActive(Active()); }
-
-    private:
-        TQLDBCheckGrid &FGrid;
-    };
-
     void ResolveKeyFields();
     void CreateBitmaps();
     // The selection list's own search: the comparison that keeps it sorted.
@@ -131,7 +120,6 @@ private:
     bool IsCheckColumn(const TColumn *column) const;
     QString BuildKey(const std::function<Variant(const TField *)> &value) const;
     void Change();
-    void Safely(const std::function<void()> &action);
 
     bool FAllSelected = false;
     TStringList FSelectList;
@@ -142,10 +130,7 @@ private:
     QString FDatabaseName;
     bool FShowDisplayText = false;
     bool FUseEmbeddedTitleClick = false;
-    int FOrderColumn = -1;
-    bool FDescOrder = false;
-    int FLastOrderColumn = -1;
-    bool FLastDescOrder = false;
+    TEmbeddedSort FSort;
     bool FStrictKeyField = false;
     bool FCheckable = true;
     bool FUseRightOneSelect = false;
@@ -153,7 +138,6 @@ private:
     bool FTitlePressed = false;
     QImage YesBmp;
     QImage NoBmp;
-    TCheckLink FLink{*this};
 };
 
 } // namespace tp

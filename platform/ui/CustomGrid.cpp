@@ -110,6 +110,12 @@ void TCustomGrid::SetFixedColor(TColor value)
     update();
 }
 
+void TCustomGrid::SetDefaultDrawing(bool value)
+{
+    FDefaultDrawing = value;
+    update();
+}
+
 void TCustomGrid::SetBorderSingle(bool value)
 {
     setFrameStyle(value ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);

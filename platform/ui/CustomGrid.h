@@ -58,6 +58,9 @@ public:
     void SetOptions(TGridOptions value);
     TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor value);
+    // Whether descendants draw the cells' contents; off, cells show only their colour.
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool value);
     // With a single border the cells sit inside a sunken frame.
     bool BorderSingle() const { return frameShape() != QFrame::NoFrame; }
     void SetBorderSingle(bool value);
@@ -119,6 +122,7 @@ private:
     TGridOptions FOptions = TGridOption::goFixedVertLine | TGridOption::goFixedHorzLine | TGridOption::goVertLine
                             | TGridOption::goHorzLine;
     TColor FFixedColor = clBtnFace;
+    bool FDefaultDrawing = true;
     int FCol = 1;
     int FRow = 1;
     bool FSelecting = false;

@@ -84,11 +84,12 @@ TDBGrid::TDBGrid(QWidget *parent)
     SetFixedColor(clBtnFace);
 
     FModel.OnCurrentChanged = [this] { FollowCurrent(); };
+    FModel.OnActiveChanged = [this](bool active) { LinkActive(active); };
     connect(&FModel, &TDataSetModel::ColumnsChanged, this, [this] { ApplyColumns(); });
     connect(&FModel, &QAbstractItemModel::modelReset, this, [this] { ApplyColumns(); });
     connect(FTitles, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (TColumn *column = FModel.VisibleColumn(section); column && OnTitleClick)
-            Guard([&] { OnTitleClick(column); });
+        if (TColumn *column = FModel.VisibleColumn(section))
+            Guard([&] { TitleClick(column); });
     });
     connect(FTitles, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (TColumn *column = FModel.VisibleColumn(section); column && column->Width() != size)
@@ -96,11 +97,16 @@ TDBGrid::TDBGrid(QWidget *parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { RowChosen(current.row()); });
+    connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            FCurrentColumn = current.column();
+    });
 }
 
 TDBGrid::~TDBGrid()
 {
     FModel.OnCurrentChanged = nullptr;
+    FModel.OnActiveChanged = nullptr;
     FModel.SetDataSource(nullptr);
 }
 
@@ -239,11 +245,27 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
         canvas.TextRect(rect, x, rect.top() + 2, text);
     }
     Guard([&] {
-        if (OnDrawColumnCell)
-            OnDrawColumnCell(this, canvas, rect, row, col, state);
-        if (OnDrawCell)
-            OnDrawCell(this, canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        DrawColumnCell(canvas, rect, row, col, state);
+        DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
     });
+}
+
+void TDBGrid::TitleClick(TColumn *column)
+{
+    if (OnTitleClick)
+        OnTitleClick(column);
+}
+
+void TDBGrid::DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state)
+{
+    if (OnDrawColumnCell)
+        OnDrawColumnCell(this, canvas, rect, row, column, state);
+}
+
+void TDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state)
+{
+    if (OnDrawCell)
+        OnDrawCell(this, canvas, col, row, rect, state);
 }
 
 void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientation orientation, int section)
@@ -280,8 +302,7 @@ void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientati
     painter.setPen(ColorToQColor(clBtnShadow));
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (OnDrawCell)
-        Guard([&] { OnDrawCell(this, canvas, col, row, rect, TGridDrawStateFlag::gdFixed); });
+    Guard([&] { DrawCell(canvas, col, row, rect, TGridDrawStateFlag::gdFixed); });
 }
 
 void TDBGrid::ApplyColumns()
@@ -298,7 +319,7 @@ void TDBGrid::FollowCurrent()
     FFollowing = true;
     const int row = FModel.CurrentRow();
     if (row >= 0 && row < FModel.rowCount() && FModel.columnCount() > 0) {
-        const int column = std::max(0, currentIndex().column());
+        const int column = currentIndex().isValid() ? currentIndex().column() : FCurrentColumn;
         const QModelIndex index = FModel.index(row, std::min(column, FModel.columnCount() - 1));
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                      | (FRowSelect ? QItemSelectionModel::Rows

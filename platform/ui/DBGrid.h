@@ -45,6 +45,7 @@ public:
     TDataSource *DataSource() const { return FModel.DataSource(); }
     void SetDataSource(TDataSource *source) { FModel.SetDataSource(source); }
     TDataSetModel &Model() { return FModel; }
+    const TDataSetModel &Model() const { return FModel; }
 
     int ColumnCount() const { return FModel.ColumnCount(); }
     TColumn *Columns(int index) const { return FModel.Columns(index); }
@@ -89,6 +90,18 @@ public:
     TGridKeyEvent OnKeyDown;
 
 protected:
+    // Draws a data cell after the grid's own drawing; raises OnDrawColumnCell.
+    virtual void DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state);
+    // Draws any cell by its grid coordinates after the grid's own drawing of
+    // it (a data cell after DrawColumnCell); raises OnDrawCell.
+    virtual void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state);
+    // A click on a column's title; raises OnTitleClick.
+    virtual void TitleClick(TColumn *column);
+    // The dataset opened or closed.
+    virtual void LinkActive(bool active) { static_cast<void>(active); }
+    // Errors of the handlers go to the default error display, as any error of a window event.
+    void Guard(const std::function<void()> &action);
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -111,8 +124,6 @@ private:
     void RowChosen(int row);
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
     void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
-    // Errors of the handlers go to the default error display, as any error of a window event.
-    void Guard(const std::function<void()> &action);
 
     TDataSetModel FModel;
     THeader *FTitles;
@@ -125,6 +136,9 @@ private:
     bool FInHeaderEvent = false;
     TColor FFixedColor = clBtnFace;
     int FIndicatorWidth = 11;
+    // The column the user is in, kept across the model's resets (a record
+    // that starts or ends editing reloads the rows).
+    int FCurrentColumn = 0;
 };
 
 } // namespace tp

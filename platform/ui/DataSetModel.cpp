@@ -62,6 +62,13 @@ int TColumn::Index() const
     return -1;
 }
 
+void TDataSetModel::TModelLink::ActiveChanged()
+{
+    FModel.Rebuild();
+    if (FModel.OnActiveChanged)
+        FModel.OnActiveChanged(Active());
+}
+
 void TDataSetModel::TModelLink::DataSetScrolled(int distance)
 {
     static_cast<void>(distance);

@@ -34,6 +34,10 @@ public:
     void SetVisible(bool visible);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment alignment);
+    // The input-method name the column's editor asks for; grids may give it
+    // a meaning of their own.
+    QString ImeName() const { return FImeName; }
+    void SetImeName(const QString &name) { FImeName = name; }
     // The position among the model's columns (shown or not).
     int Index() const;
 
@@ -46,6 +50,7 @@ private:
     int FWidth = 64;
     bool FVisible = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
+    QString FImeName;
 };
 
 // The one adapter between a dataset and Qt's item views: its rows are the
@@ -88,6 +93,8 @@ public:
 
     // The current record moved (or the rows changed); the view follows it.
     std::function<void()> OnCurrentChanged;
+    // The dataset opened or closed (after the rows were rebuilt).
+    std::function<void(bool active)> OnActiveChanged;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -106,7 +113,7 @@ private:
         explicit TModelLink(TDataSetModel &model) : FModel(model) {}
 
     protected:
-        void ActiveChanged() override { FModel.Rebuild(); }
+        void ActiveChanged() override;
         void EditingChanged() override { FModel.Reload(); }
         void DataSetChanged() override { FModel.Reload(); }
         void DataSetScrolled(int distance) override;

@@ -1,37 +1,34 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QScreen>
 #include <QWidget>
 
 namespace tp {
 
-namespace {
-
-Qt::CursorShape ShapeOf(TCursor cursor)
+QCursor TScreen::Cursors(TCursor index) const
 {
-    switch (cursor) {
+    if (const auto found = FCursors.constFind(index); found != FCursors.constEnd())
+        return *found;
+    switch (index) {
     case crHourGlass:
     case crSQLWait:
-        return Qt::WaitCursor;
+        return QCursor(Qt::WaitCursor);
     default:
-        return Qt::ArrowCursor;
+        return QCursor(Qt::ArrowCursor);
     }
 }
-
-} // namespace
 
 void TScreen::SetCursor(TCursor cursor)
 {
     if (cursor == FCursor)
         return;
     if (FCursor == crDefault)
-        QApplication::setOverrideCursor(QCursor(ShapeOf(cursor)));
+        QApplication::setOverrideCursor(Cursors(cursor));
     else if (cursor == crDefault)
         QApplication::restoreOverrideCursor();
     else
-        QApplication::changeOverrideCursor(QCursor(ShapeOf(cursor)));
+        QApplication::changeOverrideCursor(Cursors(cursor));
     FCursor = cursor;
 }
 

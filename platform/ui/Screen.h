@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCursor>
+#include <QHash>
 #include <functional>
 
 namespace tp {
@@ -10,9 +12,16 @@ inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crHourGlass = -11;
 inline constexpr TCursor crSQLWait = -17;
 
-// The screen object: the program-wide cursor and the desktop's size.
+// The screen object: the program-wide cursor, the cursors registered by
+// number, and the desktop's size.
 class TScreen {
 public:
+    // The cursor registered under a number; the arrow for a number without one.
+    QCursor Cursors(TCursor index) const;
+    void SetCursors(TCursor index, const QCursor &cursor) { FCursors.insert(index, cursor); }
+    bool HasCursor(TCursor index) const { return FCursors.contains(index); }
+    void RemoveCursor(TCursor index) { FCursors.remove(index); }
+
     TCursor Cursor() const { return FCursor; }
     // Any cursor but crDefault overrides every window's own cursor until the
     // cursor is set back to crDefault.
@@ -29,6 +38,7 @@ public:
 
 private:
     TCursor FCursor = crDefault;
+    QHash<TCursor, QCursor> FCursors;
 };
 
 TScreen &Screen();

@@ -12,7 +12,8 @@ void TStringGrid::SetCells(int col, int row, const QString &text)
 
 void TStringGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState)
 {
-    Canvas()->TextRect(rect, rect.left() + 2, rect.top() + 2, Cells(col, row));
+    if (DefaultDrawing())
+        Canvas()->TextRect(rect, rect.left() + 2, rect.top() + 2, Cells(col, row));
 }
 
 } // namespace tp

@@ -1,0 +1,473 @@
+#include "controls/ExDBGrid.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DesignScale.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
+
+#include <QBuffer>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+QString PictureBytes(const QSize &size, Qt::GlobalColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes);
+}
+
+// A shown grid over a memory table of ID, NAME, OK (Boolean), NOTE (memo)
+// and PIC (picture), three rows, with nulls in the third.
+class ExGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+        Mem.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 40);
+        Mem.FieldDefs().Add(QStringLiteral("OK"), TFieldType::ftBoolean);
+        Mem.FieldDefs().Add(QStringLiteral("NOTE"), TFieldType::ftMemo);
+        Mem.FieldDefs().Add(QStringLiteral("PIC"), TFieldType::ftBlob);
+        Source.SetDataSet(&Mem);
+        Grid.SetDataSource(&Source);
+        Grid.resize(460, 160);
+        Grid.show();
+        Mem.Open();
+        Add(1, QStringLiteral("Kovács Éva"), true, QStringLiteral("első sor\nmásodik sor"), PictureBytes({40, 20}, Qt::red));
+        Add(2, QStringLiteral("Nagy"), false, QStringLiteral("rövid"), QStringLiteral("no picture"));
+        Mem.Append();
+        Mem.Post();
+        Mem.First();
+        const QList<int> widths{40, 100, 40, 110, 80};
+        for (int i = 0; i < widths.size(); ++i)
+            Column(i).SetWidth(widths[i]);
+        QCoreApplication::processEvents();
+    }
+    void Add(int id, const QString &name, bool ok, const QString &note, const QString &picture)
+    {
+        Mem.Append();
+        Field("ID")->SetAsInteger(id);
+        Field("NAME")->SetAsString(name);
+        Field("OK")->SetAsBoolean(ok);
+        Field("NOTE")->SetAsString(note);
+        Field("PIC")->SetAsString(picture);
+        Mem.Post();
+    }
+    TField *Field(const char *name) { return Mem.FieldByName(QString::fromLatin1(name)); }
+    TColumn &Column(int index) { return *Grid.Model().VisibleColumn(index); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&Grid, static_cast<Qt::Key>(key), modifiers); }
+    void GoToColumn(int column)
+    {
+        Grid.setCurrentIndex(Grid.Model().index(Grid.CurrentRow(), column));
+    }
+    QPoint CellPoint(int row, int column) { return Grid.visualRect(Grid.Model().index(row, column)).center(); }
+    void ClickTitle(int column)
+    {
+        const int x = Grid.horizontalHeader()->sectionViewportPosition(column) + 5;
+        QTest::mouseClick(Grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    }
+
+    TMemDataSet Mem;
+    TDataSource Source;
+    TExDBGrid Grid;
+};
+
+} // namespace
+
+TEST(ExGrid, NewGridDefaults)
+{
+    TExDBGrid grid;
+    EXPECT_TRUE(grid.AllowAutoAppend());
+    EXPECT_FALSE(grid.AllowDelete());
+    EXPECT_FALSE(grid.AllowInsert());
+    EXPECT_FALSE(grid.DefaultDrawing());
+    EXPECT_EQ(grid.EditColor(), clWindow);
+    EXPECT_TRUE(grid.DisplayImages());
+    EXPECT_TRUE(grid.DisplayMemo());
+    EXPECT_TRUE(grid.DisplayBoolean());
+    EXPECT_FALSE(grid.DisplayNull());
+    EXPECT_FALSE(grid.DisplayBoolNull());
+    EXPECT_FALSE(grid.GridAutoSize());
+    EXPECT_FALSE(grid.GridAutoWidth());
+    EXPECT_EQ(grid.OrderColumn(), -1);
+    EXPECT_EQ(grid.LastOrderColumn(), -1);
+    EXPECT_FALSE(grid.LastDescOrder());
+    EXPECT_EQ(grid.HighlightColor(), 0x800000);
+    EXPECT_EQ(grid.ImageHighlightColor(), clWindow);
+    EXPECT_EQ(grid.HighlightFontColor(), 0xFFFFFF);
+    EXPECT_EQ(grid.MemoViewType(), TMemoViewType::WordWrapOn);
+    EXPECT_TRUE(grid.NullText().isEmpty());
+}
+
+TEST_F(ExGridTest, NullTexts)
+{
+    struct Case {
+        bool displayNull;
+        QString nullText;
+        QString shown;
+    };
+    const QList<Case> cases{{true, "  ", "[NULL]"}, {true, "", "[NULL]"}, {true, "n/a", "n/a"}, {false, "n/a", ""}};
+    for (const Case &c : cases) {
+        Grid.SetDisplayNull(c.displayNull);
+        Grid.SetNullText(c.nullText);
+        EXPECT_EQ(Grid.GetCellDisplayText(2, Column(0)), c.shown) << c.nullText.toStdString();
+        EXPECT_EQ(Grid.GetCellDisplayText(0, Column(0)), "1");
+    }
+    Field("ID")->OnGetText = [](const TField *, const Variant &, QString &text, bool) { text = QStringLiteral("own"); };
+    EXPECT_EQ(Grid.GetCellDisplayText(2, Column(0)), "own") << "a field with its own text makes it";
+}
+
+TEST(ExGrid, PicturesFitTheCellKeepingTheirProportions)
+{
+    struct Case {
+        QRect cell;
+        QSize picture;
+        QRect fitted;
+    };
+    const QList<Case> cases{
+        {{10, 20, 40, 20}, {100, 100}, {20, 20, 20, 20}},
+        {{0, 0, 30, 20}, {3, 4}, {7, 0, 15, 20}},
+        {{0, 0, 100, 10}, {40, 20}, {40, 0, 20, 10}},
+        {{0, 0, 5, 100}, {20, 10}, {0, 49, 5, 2}}, // 2.5 goes to the even 2
+        {{0, 0, 30, 20}, {0, 0}, {15, 10, 0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TExDBGrid::FitPicture(c.cell, c.picture), c.fitted);
+}
+
+TEST_F(ExGridTest, TwoClicksOnOneTitleAskForAscendingThenDescending)
+{
+    QList<int> requests;
+    int titleClicks = 0;
+    Grid.OnTitleClick = [&titleClicks](TColumn *) { ++titleClicks; };
+    ClickTitle(1);
+    EXPECT_EQ(titleClicks, 1) << "without a sort handler: the ordinary event";
+    EXPECT_EQ(Grid.OrderColumn(), -1);
+    Grid.SetUseEmbeddedTitleClick(true);
+    Grid.OnEmbeddedSort = [&requests](TExDBGrid *grid, TColumn *column) {
+        requests << column->Index() << (grid->DescOrder() ? 1 : 0);
+    };
+    ClickTitle(1);
+    ClickTitle(1);
+    EXPECT_EQ(requests, (QList<int>{1, 0, 1, 1}));
+    EXPECT_EQ(Grid.LastOrderColumn(), 1);
+    EXPECT_FALSE(Grid.LastDescOrder());
+    ClickTitle(0);
+    EXPECT_EQ(Grid.OrderColumn(), 0);
+    EXPECT_FALSE(Grid.DescOrder());
+    EXPECT_TRUE(Grid.LastDescOrder());
+    EXPECT_EQ(titleClicks, 1);
+}
+
+TEST_F(ExGridTest, TitleHeights)
+{
+    const int plain = TDesignScale(Grid.font()).Height(17);
+    Grid.SetMultiLineTitles(true);
+    EXPECT_GE(Grid.TitleHeight(), plain);
+    const int oneLine = Grid.TitleHeight();
+    Column(1).SetWidth(30);
+    Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
+    Grid.UpdateTitleHeight();
+    EXPECT_GT(Grid.TitleHeight(), oneLine + QFontMetrics(Grid.font()).height() / 2);
+    Grid.SetMultiLineTitles(false);
+    EXPECT_EQ(Grid.TitleHeight(), plain);
+    Grid.SetDefaultRowHeight(30);
+    EXPECT_EQ(Grid.DefaultRowHeight(), 30);
+    EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4);
+}
+
+TEST_F(ExGridTest, AutoSizeMeasuresTheRowsWithoutMovingTheDataset)
+{
+    Mem.SetRecNo(2);
+    Grid.SetGridAutoSize(true);
+    const QFontMetrics metrics(Grid.font());
+    EXPECT_EQ(Column(1).Width(), metrics.horizontalAdvance(QStringLiteral("Kovács Éva")) + 6);
+    EXPECT_EQ(Column(0).Width(), metrics.horizontalAdvance(QStringLiteral("2")) + 6);
+    EXPECT_EQ(Mem.RecNo(), 2);
+    Grid.SetGridAutoWidth(true);
+    EXPECT_FALSE(Grid.GridAutoSize());
+    int total = 0;
+    for (int i = 0; i < Grid.Model().columnCount(); ++i)
+        total += Column(i).Width();
+    EXPECT_EQ(total, Grid.viewport()->width());
+    Grid.SetGridAutoSize(true);
+    EXPECT_FALSE(Grid.GridAutoWidth());
+}
+
+TEST_F(ExGridTest, AutoSizeLeavesARecordBeingEditedAndCustomColumnsAlone)
+{
+    Mem.SetRecNo(1);
+    Mem.Edit();
+    Field("NAME")->SetAsString(QStringLiteral("Egy nagyon hosszú név, amely szélesebb"));
+    const int before = Column(1).Width();
+    Grid.SetGridAutoSize(true);
+    EXPECT_EQ(Column(1).Width(), before);
+    EXPECT_EQ(Mem.State(), TDataSetState::dsEdit);
+    Mem.Cancel();
+
+    TExDBGrid custom;
+    custom.AddColumn(QStringLiteral("NAME")).SetWidth(33);
+    custom.SetDataSource(&Source);
+    custom.SetGridAutoSize(true);
+    custom.SetGridAutoWidth(true);
+    EXPECT_EQ(custom.Columns(0)->Width(), 33);
+}
+
+TEST(ExGrid, AutoWidthWithoutDataColumnsDoesNothing)
+{
+    TMemDataSet empty;
+    TDataSource source;
+    source.SetDataSet(&empty);
+    TExDBGrid grid;
+    grid.SetDataSource(&source);
+    empty.Open();
+    ASSERT_EQ(grid.Model().columnCount(), 0);
+    grid.SetGridAutoWidth(true);
+    grid.resize(300, 100);
+    EXPECT_EQ(grid.Model().columnCount(), 0);
+}
+
+TEST_F(ExGridTest, OptWidthStaysInsideTheParent)
+{
+    QWidget parent;
+    parent.resize(150, 100);
+    TExDBGrid grid(&parent);
+    grid.SetDataSource(&Source);
+    EXPECT_LE(grid.OptWidth(), 150);
+    parent.resize(2000, 100);
+    EXPECT_LT(grid.OptWidth(), 2000);
+    EXPECT_GT(grid.OptWidth(), 5 * 64);
+}
+
+TEST_F(ExGridTest, SpaceAndClickToggleBooleans)
+{
+    GoToColumn(2);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Field("OK")->AsBoolean());
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Field("OK")->AsBoolean());
+    Mem.Post();
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CellPoint(1, 2));
+    EXPECT_EQ(Mem.RecNo(), 2);
+    EXPECT_TRUE(Field("OK")->AsBoolean());
+    Mem.Post();
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CellPoint(2, 2));
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_TRUE(Field("OK")->AsBoolean()) << "null becomes True";
+    Mem.Post();
+    Grid.SetReadOnly(true);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Field("OK")->AsBoolean());
+    Grid.SetReadOnly(false);
+    Field("OK")->SetReadOnly(true);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CellPoint(2, 2));
+    EXPECT_TRUE(Field("OK")->AsBoolean());
+}
+
+TEST_F(ExGridTest, ARefusedToggleKeepsTheOldValue)
+{
+    tptest::MessageBoxRecorder boxes;
+    Mem.SetReadOnly(true);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CellPoint(0, 2));
+    EXPECT_FALSE(Field("OK")->IsNull());
+    EXPECT_TRUE(Field("OK")->AsBoolean());
+    EXPECT_EQ(boxes.Count(), 1) << "the user is told why";
+}
+
+TEST_F(ExGridTest, DownWithoutAutoAppendNeverLeavesANewRecord)
+{
+    Grid.setFocus();
+    Grid.SetAllowAutoAppend(false);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Mem.RecNo(), 2);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(Mem.RecordCount(), 3);
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(ExGridTest, ClipboardKeys)
+{
+    tptest::MessageBoxRecorder boxes;
+    GoToColumn(1);
+    Clipboard().SetAsText(QStringLiteral("before"));
+    Grid.SetReadOnly(true);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().AsText(), "before") << "a read-only grid copies nothing of its own";
+    Grid.SetReadOnly(false);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().AsText(), "Kovács Éva");
+    Clipboard().SetAsText(QStringLiteral("Szabó"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Field("NAME")->AsString(), "Kovács Éva") << "browsing: only a beep";
+    Mem.Edit();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Field("NAME")->AsString(), "Szabó");
+    Mem.Post();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
+{
+    tptest::MessageBoxRecorder boxes;
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Mem.RecordCount(), 3);
+    Grid.SetAllowDelete(true);
+    boxes.Answer(IDOK);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Mem.RecordCount(), 2);
+}
+
+TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
+{
+    int plusClicks = 0;
+    Grid.OnPlusClick = [&plusClicks](TExDBGrid *) { ++plusClicks; };
+    auto clickIndicator = [this](int row) {
+        const QPoint point(Grid.verticalHeader()->width() / 2,
+                           Grid.verticalHeader()->sectionViewportPosition(row) + Grid.rowHeight(row) / 2);
+        QTest::mouseClick(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, point);
+    };
+    clickIndicator(1);
+    EXPECT_EQ(plusClicks, 0) << "without CheckField";
+    Grid.SetCheckField(QStringLiteral("NOTE"));
+    clickIndicator(1);
+    EXPECT_EQ(plusClicks, 1);
+    Mem.SetRecNo(3);
+    clickIndicator(2);
+    EXPECT_EQ(plusClicks, 1) << "the third row's NOTE is null";
+}
+
+TEST_F(ExGridTest, WheelMovesThreeRecords)
+{
+    for (int i = 0; i < 4; ++i)
+        Add(10 + i, QStringLiteral("x"), false, QString(), QString());
+    Mem.First();
+    QWheelEvent down(QPointF(10, 10), Grid.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton, {},
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Grid.viewport(), &down);
+    EXPECT_EQ(Mem.RecNo(), 4);
+    QWheelEvent up(QPointF(10, 10), Grid.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton, {},
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Grid.viewport(), &up);
+    EXPECT_EQ(Mem.RecNo(), 1);
+}
+
+TEST_F(ExGridTest, HintTemplates)
+{
+    struct Case {
+        QString pattern;
+        QString text;
+        QString title;
+    };
+    const QList<Case> cases{
+        {"", "Kovács Éva", ""},
+        {"NAME/n;ID/t;_T_", "Kovács Éva\n\r1 ", "Kovács Éva"},
+        {"ID;;NAME", "1Kovács Éva", ""},
+        {"NOPE/n;ID", "1", ""},
+        {"a.b;ID", "Kovács Éva", ""},
+    };
+    for (const Case &c : cases) {
+        Column(1).SetImeName(c.pattern);
+        QString title;
+        EXPECT_EQ(Grid.CellHintText(0, Column(1), title), c.text) << c.pattern.toStdString();
+        EXPECT_EQ(title, c.title) << c.pattern.toStdString();
+    }
+    Column(3).SetImeName(QString());
+    QString title;
+    EXPECT_EQ(Grid.CellHintText(0, Column(3), title), "első sor\nmásodik sor") << "a memo's whole text";
+}
+
+TEST(ExGrid, HintsStayOnTheScreen)
+{
+    struct Case {
+        QPoint cell;
+        QPoint place;
+    };
+    const QSize screen(800, 600);
+    const QSize hint(100, 40);
+    const QList<Case> cases{{{50, 50}, {49, 49}}, {{750, 50}, {700, 49}}, {{50, 590}, {49, 560}}, {{790, 590}, {700, 560}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TExDBGrid::PlaceHint(c.cell, hint, screen), c.place);
+}
+
+TEST(ExGrid, HintWindowMeasuresTitleAndText)
+{
+    TExHintWindow window;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QRect both = window.CalcHintRect(1000, QStringLiteral("szöveg"), QStringLiteral("Cím"));
+    const int textWidth = QFontMetrics(window.font()).boundingRect(QStringLiteral("szöveg")).width();
+    const int titleWidth = QFontMetrics(bold).boundingRect(QStringLiteral("Cím")).width();
+    EXPECT_EQ(both.topLeft(), QPoint(0, 0));
+    EXPECT_NEAR(both.width(), std::max(textWidth, titleWidth) + 5, 2);
+    EXPECT_EQ(both.height(), 2 * QFontMetrics(window.font()).height());
+    EXPECT_EQ(window.CalcHintRect(1000, QStringLiteral("szöveg"), QString()).height(), QFontMetrics(window.font()).height());
+}
+
+TEST_F(ExGridTest, CellHintsShowForCutOrTemplatedCells)
+{
+    Grid.SetCellHints(true);
+    Column(0).SetWidth(60);
+    Column(1).SetWidth(30);
+    auto pointOf = [this](int row, int column) { return Grid.viewport()->mapTo(&Grid, CellPoint(row, column)); };
+    Grid.ShowCellHint(pointOf(0, 1));
+    ASSERT_NE(Grid.HintWindow(), nullptr);
+    EXPECT_TRUE(Grid.HintWindow()->isVisible());
+    EXPECT_EQ(Grid.HintWindow()->Caption(), "Kovács Éva");
+    tptest::SaveScreenshot(Grid.HintWindow(), QStringLiteral("exgrid-hint.png"));
+    Grid.ShowCellHint(pointOf(0, 0));
+    EXPECT_FALSE(Grid.HintWindow()->isVisible()) << "the text fits";
+    Column(0).SetImeName(QStringLiteral("NAME/n;_T_"));
+    Grid.ShowCellHint(pointOf(0, 0));
+    EXPECT_TRUE(Grid.HintWindow()->isVisible());
+    EXPECT_EQ(Grid.HintWindow()->Title(), "1");
+    Grid.OnCellHint = [](TExDBGrid *, TColumn *, TDataSet *, QString &text) { text.clear(); };
+    Grid.ShowCellHint(pointOf(0, 0));
+    EXPECT_FALSE(Grid.HintWindow()->isVisible()) << "the owner emptied it";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&Grid, &leave);
+    EXPECT_EQ(Grid.HintWindow(), nullptr);
+}
+
+TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
+{
+    Grid.SetCheckField(QStringLiteral("NOTE"));
+    Grid.SetOrderColumn(1);
+    Grid.SetDisplayNull(true);
+    Grid.SetDefaultRowHeight(40);
+    Column(4).SetWidth(110);
+    Grid.resize(460, 200);
+    Mem.SetRecNo(2);
+    QCoreApplication::processEvents();
+    tptest::SaveScreenshot(&Grid, QStringLiteral("exgrid.png"));
+    const QImage image = Grid.grab().toImage();
+    auto pixel = [&](int row, int column, QPoint offset) {
+        const QRect rect = Grid.visualRect(Grid.Model().index(row, column));
+        return image.pixelColor(Grid.viewport()->mapTo(&Grid, rect.center() + offset));
+    };
+    EXPECT_EQ(pixel(0, 4, {}), QColor(Qt::red)) << "the picture, fitted in the middle";
+    EXPECT_EQ(pixel(0, 4, {50, 0}), ColorToQColor(clWindow)) << "beside the fitted picture";
+    EXPECT_EQ(pixel(1, 0, {0, 15}), ColorToQColor(0x800000)) << "the current cell in HighlightColor";
+
+    Grid.SetDisplayBoolNull(true);
+    const QImage indeterminate = Grid.grab().toImage();
+    Grid.SetDisplayBoolNull(false);
+    const QImage unticked = Grid.grab().toImage();
+    const QRect box = Grid.visualRect(Grid.Model().index(2, 2)).translated(Grid.viewport()->pos());
+    EXPECT_NE(indeterminate.copy(box), unticked.copy(box));
+    const QRect ticked = Grid.visualRect(Grid.Model().index(0, 2)).translated(Grid.viewport()->pos());
+    EXPECT_NE(unticked.copy(ticked), unticked.copy(box));
+}
