@@ -11,6 +11,7 @@
 #include "platform/ui/FormClasses.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -87,12 +88,11 @@ TDateTime DateWithDayKept(int year, int month, int day)
     return EncodeDate(year, month, std::min(day, DaysOfMonth(year, month)));
 }
 
-TDatumDlg::TDatumDlg(QObject *owner) : TForm(nullptr)
+TDatumDlg::TDatumDlg(QObject *owner)
 {
     SetOwner(owner);
     SetName(QStringLiteral("DatumDlg"));
     SetCaption(QStringLiteral("Naptár"));
-    SetBorderStyle(TBorderStyle::Dialog);
     SetStayOnTop(true);
     SetPosition(TPosition::ScreenCenter);
     SetKeyPreview(true);
@@ -195,26 +195,23 @@ TDatumDlg::TDatumDlg(QObject *owner) : TForm(nullptr)
     SetClientSize(scale.Width(310), MVNTButton1->geometry().bottom() + 1 + scale.Height(5));
 }
 
-void TDatumDlg::FormShow()
+void TDatumDlg::FirstActivate(QObject *Sender)
 {
-    if (!FIsFirstActivate)
-        return;
-    FIsFirstActivate = false;
-    FirstActivate();
-}
-
-void TDatumDlg::FirstActivate()
-{
+    TMVForm::FirstActivate(Sender);
     int year = 0, month = 0, day = 0;
     DecodeDate(StartDate, year, month, day);
     DateGrid->SetYear(year);
     DateGrid->SetMonth(month);
     DateGrid->SetDay(day);
+    // The opener's window name stays in view while the picker is open.
+    if (const auto *parent = qobject_cast<const TMVForm *>(Family().ParentWindow.data()))
+        StatuszSor->SetPanelText(0, parent->StatuszSor->Panel(0).Text);
     UpdateCaptions();
     if (WindowPosition == TWinPos::Manual) {
         SetPosition(TPosition::Designed);
         move(Window_X, Window_Y);
     }
+    AddLocalizationMenuItem();
 }
 
 void TDatumDlg::UpdateCaptions()
@@ -282,6 +279,8 @@ void TDatumDlg::EvClick(const TSpeedButton *button)
 
 bool TDatumDlg::PreviewKeyPress(QKeyEvent *event)
 {
+    if (TMVForm::PreviewKeyPress(event))
+        return true;
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
         return false;
     TSpeedButton *target = nullptr;

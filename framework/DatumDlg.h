@@ -3,7 +3,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Form.h"
+#include "framework/MVForm.h"
 
 #include <QString>
 #include <array>
@@ -39,8 +39,9 @@ TDateTime DateWithDayKept(int year, int month, int day);
 // The small modal calendar in which the user picks a date: year and month
 // buttons, the day grid, arrows for months and years, today, OK and Cancel.
 // The opener sets StartDate (and the position), shows it modally and reads
-// the calendar's date on OK.
-class TDatumDlg : public TForm {
+// the calendar's date on OK. A framework window: the base form's keys come
+// before the picker's own.
+class TDatumDlg : public TMVForm {
     Q_OBJECT
 public:
     explicit TDatumDlg(QObject *owner = nullptr);
@@ -73,15 +74,14 @@ public:
     void HoClick(const TSpeedButton *button);
     void EvClick(const TSpeedButton *button);
 
+    void FirstActivate(QObject *Sender) override;
+
 protected:
-    void FormShow() override;
     bool PreviewKeyPress(QKeyEvent *event) override;
 
 private:
-    void FirstActivate();
     void UpdateCaptions();
 
-    bool FIsFirstActivate = true;
     // A double click on the calendar happened: the mouse-up that follows closes with OK.
     bool Closing = false;
 };

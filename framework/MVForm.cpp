@@ -583,6 +583,9 @@ void TMVForm::ShowHelp()
 
 void TMVForm::AddLocalizationMenuItem()
 {
+    if (FLocalizationItemAdded)
+        return;
+    FLocalizationItemAdded = true;
     AppendSystemMenuSeparator();
     AppendSystemMenuItem(SC_LOCALIZATION, TranslateByKey(QStringLiteral("X10_LOCALIZATION")));
 }

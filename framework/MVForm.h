@@ -156,6 +156,9 @@ protected:
     void FormCreate() override;
     virtual void FormActivate(QObject *Sender);
     virtual void FormDeactivate(QObject *Sender);
+    // Appends a separator and the translation item to the system menu; a
+    // window's menu gets them once, however often it is asked.
+    void AddLocalizationMenuItem();
 
     bool PreviewKeyPress(QKeyEvent *event) override;
     bool event(QEvent *event) override;
@@ -168,12 +171,12 @@ private:
     void WireMenuItem(TMenuItem *item, const std::function<void()> &click);
     void FillStatusPanels();
     void ShowHelp();
-    void AddLocalizationMenuItem();
     QWidget *ToolBar() const;
     void LayOutBottomBars();
 
     TMVNiceButton *FKilNice = nullptr;
     bool FToolBarAtBottom = false;
+    bool FLocalizationItemAdded = false;
 };
 
 } // namespace tp

@@ -6,13 +6,20 @@
 #include "controls/MVNTButton.h"
 #include "controls/MVNavButton.h"
 #include "core/DateTexts.h"
+#include "core/GlobalTranslation.h"
 #include "core/Session.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/sys/Shell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormClasses.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,6 +38,12 @@ QDate Shown(const TDatumDlg &dlg)
     return dlg.DateGrid->CalendarDate().Date();
 }
 
+// Whether the picker's first activation has run and the window takes input again.
+bool Ready(const TDatumDlg &dlg)
+{
+    return !dlg.IsFirstActivate && dlg.isEnabled();
+}
+
 // A picker opened on `start`, its first activation run.
 class DatumDlgTest : public ::testing::Test {
 protected:
@@ -39,13 +52,30 @@ protected:
         Dlg.reset(TForm::Create<TDatumDlg>());
         Dlg->StartDate = start;
         Dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Ready(*Dlg); }));
+    }
+
+    // Runs `act` once the shown picker takes input.
+    void WhenReady(const std::function<void()> &act)
+    {
+        QTimer::singleShot(1, Dlg.get(), [this, act] {
+            if (Ready(*Dlg))
+                act();
+            else
+                WhenReady(act);
+        });
     }
 
     void TearDown() override
     {
         Dlg.reset();
         HolidayList().reset();
+        MVFormServices() = {};
+        SetShellHandler({});
+        SetPrintOutputFile({});
+        Application().RestoreStartupState();
+        if (GlobalTransl())
+            GlobalTransl()->ListConst().Clear();
         ResetSession();
     }
 
@@ -207,7 +237,7 @@ TEST_F(DatumDlgTest, ModalResultsOfOkCancelAndADoubleClickOnADay)
     for (const Case &c : cases) {
         Dlg.reset(TForm::Create<TDatumDlg>());
         Dlg->StartDate = D(2024, 3, 15);
-        QTimer::singleShot(0, Dlg.get(), [&] { c.Act(*Dlg); });
+        WhenReady([&] { c.Act(*Dlg); });
         EXPECT_EQ(Dlg->ShowModal(), c.Result) << c.What;
         EXPECT_EQ(Shown(*Dlg), c.Date) << c.What;
     }
@@ -222,7 +252,7 @@ TEST_F(DatumDlgTest, OpensAsAModalChildCentredInItsWindowsArea)
     Dlg.reset(TForm::Create<TDatumDlg>());
     Dlg->StartDate = D(2024, 3, 15);
     QPoint shownAt;
-    QTimer::singleShot(0, Dlg.get(), [&] {
+    WhenReady([&] {
         EXPECT_FALSE(owner.isEnabled());
         shownAt = Dlg->pos();
         Dlg->EvElore->Click();
@@ -244,6 +274,79 @@ TEST_F(DatumDlgTest, AManualPositionIsTakenAtTheFirstActivation)
     Dlg->show();
     Application().ProcessMessages();
     EXPECT_EQ(Dlg->pos(), QPoint(37, 41));
+}
+
+TEST_F(DatumDlgTest, FirstActivationRunsOnceAndShowsTheOpenersWindowNameInTheStatusBar)
+{
+    Open(D(2024, 3, 15));
+    EXPECT_EQ(Dlg->StatuszSor->Panel(0).Text, "DATUMDLG") << "no opener: its own name";
+    EXPECT_EQ(Dlg->ActState, 2);
+    Dlg->HoElore->Click();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(Dlg.get(), &activate);
+    EXPECT_EQ(Shown(*Dlg), QDate(2024, 4, 15)) << "a later activation keeps the month the user chose";
+
+    std::unique_ptr<TMVForm> opener(TForm::Create<TMVForm>());
+    opener->show();
+    ASSERT_TRUE(QTest::qWaitFor([&opener] { return !opener->IsFirstActivate && opener->isEnabled(); }));
+    opener->StatuszSor->SetPanelText(0, QStringLiteral("SZAMLA"));
+    Dlg.reset(TForm::Create<TDatumDlg>());
+    Dlg->StartDate = D(2024, 3, 15);
+    QString panel;
+    WhenReady([&] {
+        panel = Dlg->StatuszSor->Panel(0).Text;
+        Dlg->MVNTButton1->Click();
+    });
+    EXPECT_EQ(ShowModalChild(*opener, *Dlg), mrOk);
+    EXPECT_EQ(panel, "SZAMLA");
+    EXPECT_EQ(Shown(*Dlg), QDate(2024, 3, 15));
+}
+
+TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSetUp)
+{
+    AddGlobalDefaultTexts({QStringLiteral("X10_LOCALIZATION=Fordítás")});
+    QList<TMVForm *> opened;
+    MVFormServices().ShowFormLocalization = [&opened](TMVForm &form) { opened << &form; };
+    for (const bool skipSetup : {false, true}) {
+        Session().SkipFormSetup = skipSetup;
+        Open(D(2024, 3, 15));
+        QMenu *menu = Dlg->SystemMenuPopup();
+        ASSERT_NE(menu, nullptr) << skipSetup;
+        ASSERT_EQ(menu->actions().size(), 2) << skipSetup;
+        EXPECT_TRUE(menu->actions()[0]->isSeparator());
+        EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+        opened.clear();
+        menu->actions()[1]->trigger();
+        EXPECT_EQ(opened, QList<TMVForm *>({Dlg.get()})) << skipSetup;
+    }
+}
+
+TEST_F(DatumDlgTest, TheBaseFormsKeysComeFirst)
+{
+    Session().HelpDir = QStringLiteral("/srv/help/");
+    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
+    QStringList started;
+    SetShellHandler([&started](const TShellRequest &request) {
+        started << request.Parameters;
+        return true;
+    });
+    tptest::TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("picker.pdf"));
+    SetPrintOutputFile(pdf);
+    Open(D(2024, 6, 15));
+    Dlg->activateWindow();
+    Dlg->DateGrid->setFocus();
+
+    QTest::keyClick(Dlg->DateGrid, Qt::Key_F1);
+    EXPECT_EQ(started, QStringList({"/srv/help/Morvane.chm ::/Dat/DatumDlg.htm"}));
+    QTest::keyClick(Dlg->DateGrid, Qt::Key_F5, Qt::ControlModifier);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    // The picker's own keys still work after the base passed them on.
+    QTest::keyClick(Dlg->DateGrid, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Shown(*Dlg), QDate(2024, 7, 15));
+    EXPECT_TRUE(Dlg->isVisible());
 }
 
 TEST(DatumDlgHolidays, ColoursOnlyForFroFromAListWithLines)
