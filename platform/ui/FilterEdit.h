@@ -55,10 +55,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // The edit's own handling of a key-down, past the rules.
+    void StandardKeyDown(int key);
 
 private:
     void TypedChar(QChar ch);
-    void StandardKeyDown(int key);
 
     bool FTypingRules = false;
 };

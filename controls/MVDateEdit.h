@@ -1,0 +1,100 @@
+#pragma once
+
+#include "controls/MVCheckDate.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/FilterEdit.h"
+
+#include <QPointer>
+
+namespace tp {
+
+// This edit's date compared with its partner's: smaller, smaller or equal,
+// greater or equal, greater.
+enum class TRelation { lrK, lrKE, lrNE, lrN };
+// How far apart the dates of a pair may be: same day, 31 days, 366 days, unlimited.
+enum class TInterval { iDaily, iMonthly, iAnnual, iNone };
+// Relative dates counted from the business date; ptEnd is the computer's date.
+enum class TDateParamType {
+    ptNone,
+    ptMa,
+    ptHolnap,
+    ptTegnap,
+    ptPluszHet,
+    ptMinuszHet,
+    ptPluszHo,
+    ptPluszHo2,
+    ptPluszHo3,
+    ptMinuszHo,
+    ptHoEleje,
+    ptHoVege,
+    ptEnd
+};
+
+// The caption of a preset: two fixed names, the others translated by key.
+QString DateParamTypeName(TDateParamType type);
+// The date of a preset counted from `base` (ptNone and ptEnd: `base`).
+TDateTime DateParamTypeDate(TDateParamType type, TDateTime base);
+// lrK and lrN mirror each other, as do lrKE and lrNE.
+TRelation MirroredRelation(TRelation relation);
+
+// A date typed in the program's short date format, with its parsed value,
+// validity (an invalid text shows in the warning colour), a relative preset
+// and an optional partner kept in order with it.
+class TMVDateEdit : public TFilterEdit {
+    Q_OBJECT
+public:
+    explicit TMVDateEdit(QWidget *parent = nullptr);
+    ~TMVDateEdit() override;
+
+    TDateTime Value() const { return FValue; }
+    // Shows the date in the run-time short date format.
+    void SetValue(TDateTime value);
+    bool Valid() const { return FValid; }
+    TColor WarningColor() const { return FWarningColor; }
+    void SetWarningColor(TColor value) { FWarningColor = value; }
+
+    TMVDateEdit *LinkMVDateEdit() const { return FLink; }
+    void SetLinkMVDateEdit(TMVDateEdit *value);
+    TRelation LinkRelation() const { return FRelation; }
+    void SetLinkRelation(TRelation value);
+    TInterval Interval() const { return FInterval; }
+    void SetInterval(TInterval value) { FInterval = value; }
+
+    TDateParamType ParamType() const { return FParamType; }
+    // Shows the preset's name; ApplyParamType then sets the date.
+    void SetParamType(TDateParamType value);
+    void ApplyParamType();
+
+    bool AutoDateSearch() const { return FAutoDateSearch; }
+    void SetAutoDateSearch(bool value) { FAutoDateSearch = value; }
+    bool AutoDefocus() const { return FAutoDefocus; }
+    void SetAutoDefocus(bool value) { FAutoDefocus = value; }
+
+    // Moves the partner into order with this edit's date.
+    void CorrectLinkField();
+
+protected:
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers, bool simulated) override;
+    void KeyPress(QChar &ch) override;
+
+private:
+    TCheckDateState RuleState() const;
+    void TextChanged();
+    void SetPartnerValue(TDateTime value);
+
+    TMVCheckDate FCheck;
+    TDateTime FValue;
+    bool FValid = false;
+    TColor FWarningColor = clRed;
+    TColor FSavedColor;
+    QPointer<TMVDateEdit> FLink;
+    TRelation FRelation = TRelation::lrK;
+    TInterval FInterval = TInterval::iAnnual;
+    TDateParamType FParamType = TDateParamType::ptNone;
+    bool FAutoDateSearch = true;
+    bool FAutoDefocus = true;
+    bool FCorrecting = false;
+};
+
+} // namespace tp

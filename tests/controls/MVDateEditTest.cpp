@@ -1,0 +1,231 @@
+#include "controls/MVDateEdit.h"
+#include "core/MVDateSetting.h"
+#include "core/Session.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/Clipboard.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tp;
+
+namespace {
+
+TDateTime D(int y, int m, int d)
+{
+    return TDateTime::FromDate(QDate(y, m, d));
+}
+
+std::string Shown(TDateTime value)
+{
+    return FormatDateTime(QStringLiteral("yyyy.mm.dd hh:nn:ss.zzz"), value).toStdString();
+}
+
+// The program's start-up date setting (2020.11.06.) and a shown, focused edit.
+class MVDateEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreStartupFormatSettings();
+        ResetDateSetting();
+        DateSetting();
+        Edit.show();
+        Edit.setFocus();
+    }
+    void TearDown() override
+    {
+        SetClock({});
+        Session().Rendszerdatum = TDateTime();
+        RestoreStartupFormatSettings();
+        ResetDateSetting();
+    }
+
+    TMVDateEdit Edit;
+};
+
+} // namespace
+
+TEST_F(MVDateEditTest, TypingFollowsTheRulesAndSetsValueAndValidity)
+{
+    const TColor normal = Edit.FontColor();
+    QTest::keyClicks(&Edit, "2020x1.106");
+    EXPECT_EQ(Edit.Text(), "2020.11.06.");
+    EXPECT_TRUE(Edit.Valid());
+    EXPECT_EQ(Shown(Edit.Value()), Shown(D(2020, 11, 6)));
+    EXPECT_EQ(Edit.FontColor(), normal);
+    QTest::keyClick(&Edit, Qt::Key_7);
+    EXPECT_EQ(Edit.Text(), "2020.11.06.");
+
+    // Delete right before the final separator is swallowed.
+    Edit.setCursorPosition(10);
+    QTest::keyClick(&Edit, Qt::Key_Delete);
+    EXPECT_EQ(Edit.Text(), "2020.11.06.");
+
+    // Backspace after the separator takes the digit with it.
+    Edit.setCursorPosition(11);
+    QTest::keyClick(&Edit, Qt::Key_Backspace);
+    EXPECT_EQ(Edit.Text(), "2020.11.0");
+    EXPECT_FALSE(Edit.Valid());
+    EXPECT_EQ(Edit.Value().Value(), 0);
+    EXPECT_EQ(Edit.FontColor(), Edit.WarningColor());
+
+    // Backspace right after a separator in the middle: the separator stays.
+    Edit.SetText(QStringLiteral("2020.11.06."));
+    Edit.setCursorPosition(8);
+    QTest::keyClick(&Edit, Qt::Key_Backspace);
+    EXPECT_EQ(Edit.Text(), "2020.1.06.");
+
+    Edit.clear();
+    EXPECT_EQ(Edit.FontColor(), normal);
+}
+
+TEST_F(MVDateEditTest, PasteReplacesOnlyWithAFittingDate)
+{
+    Edit.SetValue(D(2020, 11, 6));
+    Clipboard().SetAsText(QStringLiteral("hello"));
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Edit.Text(), "2020.11.06.");
+    Clipboard().SetAsText(QStringLiteral("2021.02.03."));
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Edit.Text(), "2021.02.03.");
+    EXPECT_EQ(Shown(Edit.Value()), Shown(D(2021, 2, 3)));
+
+    Edit.selectAll();
+    QTest::keyClick(&Edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().AsText(), "2021.02.03.");
+}
+
+TEST_F(MVDateEditTest, PresetDatesFromTheBusinessDate)
+{
+    struct Case {
+        TDateParamType type;
+        TDateTime base;
+        TDateTime expected;
+    };
+    const TDateTime endOfMarch(D(2024, 3, 31).Value() + EncodeTime(23, 59, 59, 999).Value());
+    const Case cases[] = {
+        {TDateParamType::ptMa, D(2024, 3, 31), D(2024, 3, 31)},
+        {TDateParamType::ptHolnap, D(2024, 12, 31), D(2025, 1, 1)},
+        {TDateParamType::ptTegnap, D(2024, 3, 1), D(2024, 2, 29)},
+        {TDateParamType::ptPluszHet, D(2024, 3, 31), D(2024, 4, 7)},
+        {TDateParamType::ptMinuszHet, D(2024, 3, 3), D(2024, 2, 25)},
+        {TDateParamType::ptPluszHo, D(2024, 1, 31), D(2024, 2, 29)},
+        {TDateParamType::ptPluszHo, D(2023, 1, 31), D(2023, 2, 28)},
+        {TDateParamType::ptPluszHo2, D(2024, 12, 31), D(2025, 2, 28)},
+        {TDateParamType::ptPluszHo3, D(2024, 11, 30), D(2025, 2, 28)},
+        {TDateParamType::ptMinuszHo, D(2024, 3, 31), D(2024, 3, 1)},
+        {TDateParamType::ptHoEleje, D(2024, 3, 31), D(2024, 3, 1)},
+        {TDateParamType::ptHoVege, D(2024, 3, 5), endOfMarch},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Shown(DateParamTypeDate(c.type, c.base)), Shown(c.expected)) << int(c.type);
+
+    EXPECT_EQ(DateParamTypeName(TDateParamType::ptNone).toStdString(), "Normál szerkesztő");
+    EXPECT_EQ(DateParamTypeName(TDateParamType::ptEnd).toStdString(), "Gép dátum");
+}
+
+TEST_F(MVDateEditTest, ApplyingPresets)
+{
+    Session().Rendszerdatum = D(2024, 3, 31);
+    Edit.SetParamType(TDateParamType::ptMinuszHo);
+    Edit.ApplyParamType();
+    EXPECT_TRUE(Edit.Valid());
+    EXPECT_EQ(Shown(Edit.Value()), Shown(D(2024, 3, 1)));
+
+    // Back to no preset: the date is shown again.
+    Edit.SetParamType(TDateParamType::ptNone);
+    Edit.ApplyParamType();
+    EXPECT_EQ(Edit.Text(), "2024.03.01.");
+    EXPECT_TRUE(Edit.Valid());
+
+    // Typing into a preset clears it.
+    Edit.SetParamType(TDateParamType::ptHolnap);
+    Edit.ApplyParamType();
+    Edit.end(false);
+    QTest::keyClick(&Edit, Qt::Key_2);
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptNone);
+    EXPECT_EQ(Edit.Text(), "2");
+
+    // No preset on a half-typed text leaves it empty and invalid, not day zero.
+    Edit.ApplyParamType();
+    EXPECT_EQ(Edit.Text(), "");
+    EXPECT_FALSE(Edit.Valid());
+
+    // The computer's date, then no preset.
+    SetClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    Edit.SetParamType(TDateParamType::ptEnd);
+    Edit.ApplyParamType();
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptNone);
+    EXPECT_EQ(Edit.Text(), "2026.12.12.");
+    EXPECT_TRUE(Edit.Valid());
+}
+
+TEST_F(MVDateEditTest, LinkingPairs)
+{
+    TMVDateEdit b;
+    auto c = std::make_unique<TMVDateEdit>();
+    Edit.SetLinkMVDateEdit(&b);
+    EXPECT_EQ(b.LinkMVDateEdit(), &Edit);
+    EXPECT_EQ(b.LinkRelation(), TRelation::lrN);
+    Edit.SetLinkRelation(TRelation::lrKE);
+    EXPECT_EQ(b.LinkRelation(), TRelation::lrNE);
+
+    Edit.SetLinkMVDateEdit(c.get());
+    EXPECT_EQ(b.LinkMVDateEdit(), nullptr);
+    EXPECT_EQ(c->LinkMVDateEdit(), &Edit);
+    c.reset();
+    EXPECT_EQ(Edit.LinkMVDateEdit(), nullptr);
+}
+
+TEST_F(MVDateEditTest, PairsStayInOrder)
+{
+    struct Case {
+        TRelation relation;
+        TInterval interval;
+        TDateTime partner; // before the edit is set; 0 for empty
+        TDateTime value;
+        TDateTime expected; // the partner afterwards
+    };
+    const TDateTime none;
+    const Case cases[] = {
+        {TRelation::lrK, TInterval::iAnnual, D(2024, 1, 10), D(2024, 1, 20), D(2024, 1, 21)},
+        {TRelation::lrK, TInterval::iAnnual, D(2024, 1, 10), D(2022, 1, 1), D(2023, 1, 2)},
+        {TRelation::lrK, TInterval::iAnnual, D(2024, 1, 10), D(2024, 1, 5), D(2024, 1, 10)},
+        {TRelation::lrK, TInterval::iAnnual, none, D(2024, 1, 5), D(2024, 1, 6)},
+        {TRelation::lrKE, TInterval::iMonthly, D(2024, 1, 10), D(2024, 1, 10), D(2024, 1, 10)},
+        {TRelation::lrKE, TInterval::iMonthly, D(2024, 5, 10), D(2024, 1, 10), D(2024, 2, 10)},
+        {TRelation::lrN, TInterval::iNone, D(2024, 1, 10), D(2024, 1, 10), D(2024, 1, 9)},
+        {TRelation::lrNE, TInterval::iAnnual, D(2024, 1, 10), D(2024, 1, 5), D(2024, 1, 5)},
+        {TRelation::lrKE, TInterval::iDaily, D(2024, 1, 1), D(2024, 1, 5), D(2024, 1, 5)},
+    };
+    for (const Case &c : cases) {
+        TMVDateEdit from;
+        TMVDateEdit to;
+        from.SetLinkRelation(c.relation);
+        from.SetInterval(c.interval);
+        to.SetInterval(c.interval);
+        if (c.partner.Value() != 0)
+            to.SetValue(c.partner);
+        from.SetLinkMVDateEdit(&to);
+        from.SetValue(c.value);
+        EXPECT_EQ(Shown(to.Value()), Shown(c.expected)) << int(c.relation) << " " << Shown(c.value);
+    }
+}
+
+TEST_F(MVDateEditTest, AStrictDailyPairStopsCorrecting)
+{
+    // One day apart and the same day at once cannot both hold: the edits
+    // must not correct each other without end.
+    TMVDateEdit to;
+    Edit.SetInterval(TInterval::iDaily);
+    to.SetInterval(TInterval::iDaily);
+    to.SetValue(D(2024, 1, 1));
+    Edit.SetLinkMVDateEdit(&to);
+    Edit.SetValue(D(2024, 1, 5));
+    EXPECT_TRUE(Edit.Valid());
+    EXPECT_TRUE(to.Valid());
+    EXPECT_GT(to.Value().Value(), D(2024, 1, 1).Value());
+    EXPECT_EQ(Edit.Text(), FormatDateTime(QStringLiteral("ddddd"), Edit.Value()));
+}
