@@ -8,6 +8,8 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Clipboard.h"
 
+#include <QMenu>
+#include <QMouseEvent>
 #include <cmath>
 
 namespace tp {
@@ -177,6 +179,80 @@ void TMVDateEdit::ApplyParamType()
         FValue = DateParamTypeDate(FParamType, Session().Rendszerdatum);
         FValid = true;
     }
+    // A pair started from a preset gets today as its other end.
+    if (FValid && FRightSelect != TRightSelect::rsDefault && FLink && !FLink->Valid()) {
+        FLink->SetParamType(TDateParamType::ptMa);
+        FLink->ApplyParamType();
+    }
+}
+
+void TMVDateEdit::SetEnabledRightSelect(TRightSelect value)
+{
+    if (value == FRightSelect)
+        return;
+    FRightSelect = value;
+    if (value != TRightSelect::rsDefault && !FMenu)
+        BuildMenu();
+}
+
+void TMVDateEdit::ChoosePreset(TDateParamType type)
+{
+    SetParamType(type);
+    ApplyParamType();
+}
+
+void TMVDateEdit::BuildMenu()
+{
+    FMenu = new QMenu(this);
+    const auto add = [this](TDateParamType type) {
+        QAction *item = FMenu->addAction(DateParamTypeName(type));
+        connect(item, &QAction::triggered, this, [this, type] { ChoosePreset(type); });
+        return item;
+    };
+    FNoneItem = add(TDateParamType::ptNone);
+    FNoneSeparator = FMenu->addSeparator();
+    for (TDateParamType type : {TDateParamType::ptHoEleje, TDateParamType::ptMinuszHo, TDateParamType::ptMinuszHet,
+                                TDateParamType::ptTegnap, TDateParamType::ptMa, TDateParamType::ptHolnap,
+                                TDateParamType::ptPluszHet, TDateParamType::ptPluszHo, TDateParamType::ptPluszHo2,
+                                TDateParamType::ptPluszHo3, TDateParamType::ptHoVege}) {
+        QAction *item = add(type);
+        if (type == TDateParamType::ptMa)
+            FMenu->setDefaultAction(item);
+    }
+    FEndSeparator = FMenu->addSeparator();
+    FEndItem = add(TDateParamType::ptEnd);
+    connect(FMenu, &QMenu::aboutToShow, this, &TMVDateEdit::MenuAboutToShow);
+}
+
+void TMVDateEdit::MenuAboutToShow()
+{
+    const bool preset = FParamType != TDateParamType::ptNone;
+    FNoneItem->setVisible(preset);
+    FNoneSeparator->setVisible(preset);
+    const bool notToday = FValue.Date() != Date().Date();
+    FEndItem->setVisible(notToday);
+    FEndSeparator->setVisible(notToday);
+}
+
+void TMVDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton) {
+        TFilterEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (FMenu && ctrl != (FRightSelect == TRightSelect::rsMenu)) {
+        FMenu->popup(event->globalPosition().toPoint());
+        return;
+    }
+    // The parameter windows of the framework step presets by default.
+    const bool onParamWindow = Owner() && Owner()->inherits("tp::TMVParamForm");
+    if (!onParamWindow && FRightSelect == TRightSelect::rsDefault)
+        return;
+    const bool back = FRightSelect != TRightSelect::rsDefault && (event->modifiers() & Qt::ShiftModifier);
+    const int current = int(FParamType);
+    ChoosePreset(TDateParamType(back ? std::max(current - 1, 0) : current + 1));
 }
 
 void TMVDateEdit::SetPartnerValue(TDateTime value)

@@ -7,6 +7,9 @@
 
 #include <QPointer>
 
+class QMenu;
+class QAction;
+
 namespace tp {
 
 // This edit's date compared with its partner's: smaller, smaller or equal,
@@ -14,6 +17,10 @@ namespace tp {
 enum class TRelation { lrK, lrKE, lrNE, lrN };
 // How far apart the dates of a pair may be: same day, 31 days, 366 days, unlimited.
 enum class TInterval { iDaily, iMonthly, iAnnual, iNone };
+// What the right mouse button does: nothing (steps presets on a parameter
+// window), steps presets with the menu on Ctrl, or opens the menu with
+// stepping on Ctrl.
+enum class TRightSelect { rsDefault, rsEnabled, rsMenu };
 // Relative dates counted from the business date; ptEnd is the computer's date.
 enum class TDateParamType {
     ptNone,
@@ -66,6 +73,11 @@ public:
     void SetParamType(TDateParamType value);
     void ApplyParamType();
 
+    TRightSelect EnabledRightSelect() const { return FRightSelect; }
+    // Builds the preset menu the first time it becomes other than rsDefault.
+    void SetEnabledRightSelect(TRightSelect value);
+    QMenu *PresetMenu() const { return FMenu; }
+
     bool AutoDateSearch() const { return FAutoDateSearch; }
     void SetAutoDateSearch(bool value) { FAutoDateSearch = value; }
     bool AutoDefocus() const { return FAutoDefocus; }
@@ -77,8 +89,12 @@ public:
 protected:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers, bool simulated) override;
     void KeyPress(QChar &ch) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void BuildMenu();
+    void MenuAboutToShow();
+    void ChoosePreset(TDateParamType type);
     TCheckDateState RuleState() const;
     void TextChanged();
     void SetPartnerValue(TDateTime value);
@@ -95,6 +111,12 @@ private:
     bool FAutoDateSearch = true;
     bool FAutoDefocus = true;
     bool FCorrecting = false;
+    TRightSelect FRightSelect = TRightSelect::rsDefault;
+    QMenu *FMenu = nullptr;
+    QAction *FNoneItem = nullptr;
+    QAction *FNoneSeparator = nullptr;
+    QAction *FEndItem = nullptr;
+    QAction *FEndSeparator = nullptr;
 };
 
 } // namespace tp

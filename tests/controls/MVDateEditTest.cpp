@@ -5,9 +5,17 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Clipboard.h"
 
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+
+namespace tp {
+// Stands for the framework's parameter window, known to the edit only by its class name.
+class TMVParamForm : public QWidget {
+    Q_OBJECT
+};
+} // namespace tp
 
 using namespace tp;
 
@@ -229,3 +237,94 @@ TEST_F(MVDateEditTest, AStrictDailyPairStopsCorrecting)
     EXPECT_GT(to.Value().Value(), D(2024, 1, 1).Value());
     EXPECT_EQ(Edit.Text(), FormatDateTime(QStringLiteral("ddddd"), Edit.Value()));
 }
+
+TEST_F(MVDateEditTest, RightButtonOpensTheMenuOrStepsPresets)
+{
+    Session().Rendszerdatum = D(2024, 3, 31);
+    const auto right = [this](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(&Edit, Qt::RightButton, modifiers, QPoint(5, 5));
+    };
+
+    // On an ordinary window the right button does nothing by default.
+    right();
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptNone);
+    EXPECT_EQ(Edit.PresetMenu(), nullptr);
+
+    Edit.SetEnabledRightSelect(TRightSelect::rsMenu);
+    ASSERT_NE(Edit.PresetMenu(), nullptr);
+    right();
+    EXPECT_TRUE(Edit.PresetMenu()->isVisible());
+    Edit.PresetMenu()->hide();
+    right(Qt::ControlModifier);
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptMa);
+    EXPECT_FALSE(Edit.PresetMenu()->isVisible());
+
+    Edit.SetEnabledRightSelect(TRightSelect::rsEnabled);
+    right();
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptHolnap);
+    EXPECT_EQ(Shown(Edit.Value()), Shown(D(2024, 4, 1)));
+    right(Qt::ShiftModifier);
+    right(Qt::ShiftModifier);
+    right(Qt::ShiftModifier);
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptNone);
+    right(Qt::ControlModifier);
+    EXPECT_TRUE(Edit.PresetMenu()->isVisible());
+    Edit.PresetMenu()->hide();
+}
+
+TEST_F(MVDateEditTest, ParameterWindowStepsThroughEveryPreset)
+{
+    SetClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    Session().Rendszerdatum = D(2024, 3, 31);
+    TMVParamForm form;
+    TMVDateEdit edit(&form);
+    edit.SetOwner(&form);
+    form.show();
+    for (int step = 1; step <= int(TDateParamType::ptHoVege); ++step) {
+        QTest::mouseClick(&edit, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
+        EXPECT_EQ(int(edit.ParamType()), step);
+    }
+    QTest::mouseClick(&edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(edit.ParamType(), TDateParamType::ptNone);
+    EXPECT_EQ(edit.Text(), "2026.12.12.");
+    QTest::mouseClick(&edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(edit.ParamType(), TDateParamType::ptMa);
+}
+
+TEST_F(MVDateEditTest, PresetMenu)
+{
+    SetClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    Session().Rendszerdatum = D(2024, 3, 31);
+    TMVDateEdit to;
+    Edit.SetLinkMVDateEdit(&to);
+    Edit.SetEnabledRightSelect(TRightSelect::rsMenu);
+    QMenu *menu = Edit.PresetMenu();
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 15);
+    EXPECT_EQ(items.at(0)->text().toStdString(), "Normál szerkesztő");
+    EXPECT_EQ(items.at(14)->text().toStdString(), "Gép dátum");
+    EXPECT_EQ(menu->defaultAction(), items.at(6));
+
+    // No preset active and no date: only the computer's date is offered.
+    menu->popup(QPoint(0, 0));
+    EXPECT_FALSE(items.at(0)->isVisible());
+    EXPECT_FALSE(items.at(1)->isVisible());
+    EXPECT_TRUE(items.at(14)->isVisible());
+    menu->hide();
+
+    // Choosing one: the preset's date, and the empty partner gets today.
+    items.at(2)->trigger();
+    EXPECT_EQ(Edit.ParamType(), TDateParamType::ptHoEleje);
+    EXPECT_EQ(Shown(Edit.Value()), Shown(D(2024, 3, 1)));
+    EXPECT_EQ(to.ParamType(), TDateParamType::ptMa);
+    EXPECT_TRUE(to.Valid());
+    EXPECT_EQ(Shown(to.Value()), Shown(D(2024, 3, 31)));
+
+    items.at(14)->trigger();
+    menu->popup(QPoint(0, 0));
+    EXPECT_FALSE(items.at(0)->isVisible());
+    EXPECT_FALSE(items.at(14)->isVisible());
+    menu->hide();
+}
+
+#include "MVDateEditTest.moc"
