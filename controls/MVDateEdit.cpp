@@ -1,5 +1,6 @@
 #include "controls/MVDateEdit.h"
 
+#include "controls/DatePickerLink.h"
 #include "core/DateTexts.h"
 #include "core/GlobalTranslation.h"
 #include "core/MVDateSetting.h"
@@ -184,6 +185,33 @@ void TMVDateEdit::ApplyParamType()
         FLink->SetParamType(TDateParamType::ptMa);
         FLink->ApplyParamType();
     }
+}
+
+void TMVDateEdit::DoAutoSearch()
+{
+    if (!DatePickerLink())
+        return;
+    const TDateTime start = FValid && FValue.Value() > 0 ? FValue : Date();
+    TDateTime chosen;
+    const TDatePickerAnswer answer = DatePickerLink()(*this, start, chosen);
+    if (answer == TDatePickerAnswer::dpaNoWindow)
+        return;
+    if (answer == TDatePickerAnswer::dpaChosen) {
+        // A chosen date is the user's: it replaces any preset.
+        FParamType = TDateParamType::ptNone;
+        SetValue(chosen);
+    }
+    // Leaving and entering again runs the window's exit and enter handling.
+    if (FAutoDefocus) {
+        clearFocus();
+        setFocus();
+    }
+}
+
+void TMVDateEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    DoAutoSearch();
+    TFilterEdit::mouseDoubleClickEvent(event);
 }
 
 void TMVDateEdit::SetEnabledRightSelect(TRightSelect value)

@@ -83,6 +83,10 @@ public:
     bool AutoDefocus() const { return FAutoDefocus; }
     void SetAutoDefocus(bool value) { FAutoDefocus = value; }
 
+    // Opens the date picker over the edit's window on its date (today when
+    // it has none) and takes the chosen date; also run by a double click.
+    void DoAutoSearch();
+
     // Moves the partner into order with this edit's date.
     void CorrectLinkField();
 
@@ -90,6 +94,7 @@ protected:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers, bool simulated) override;
     void KeyPress(QChar &ch) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void BuildMenu();

@@ -1,5 +1,8 @@
 #include "framework/DatumDlg.h"
 
+#include "framework/FormFamily.h"
+
+#include "controls/DatePickerLink.h"
 #include "controls/MVCalendar.h"
 #include "controls/MVNTButton.h"
 #include "controls/MVNavButton.h"
@@ -9,6 +12,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/FormClasses.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/StatusBar.h"
@@ -24,6 +28,29 @@ namespace {
 // Opened by name as well.
 const bool DatumDlgRegistered = [] {
     RegisterFormClass<TDatumDlg>();
+    return true;
+}();
+
+// The controls' date fields open the picker as a modal child of their
+// framework window: the owner, or the owner's owner for a control on a frame.
+TDatePickerAnswer PickDate(QWidget &control, TDateTime start, TDateTime &chosen)
+{
+    QObject *owner = ComponentModel::OwnerOf(&control);
+    auto *window = qobject_cast<TMVForm *>(owner);
+    if (!window && qobject_cast<TFrame *>(owner))
+        window = qobject_cast<TMVForm *>(ComponentModel::OwnerOf(owner));
+    if (!window)
+        return TDatePickerAnswer::dpaNoWindow;
+    const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
+    dialog->StartDate = start;
+    if (ShowModalChild(*window, *dialog) != mrOk)
+        return TDatePickerAnswer::dpaCancelled;
+    chosen = dialog->DateGrid->CalendarDate();
+    return TDatePickerAnswer::dpaChosen;
+}
+
+const bool DatePickerLinked = [] {
+    DatePickerLink() = PickDate;
     return true;
 }();
 

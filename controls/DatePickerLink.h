@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/rtl/DateTime.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace tp {
+
+enum class TDatePickerAnswer { dpaNoWindow, dpaCancelled, dpaChosen };
+
+// How a control opens the date-picker dialog over its window. The controls
+// know neither the framework's windows nor the dialog: the framework fills
+// this link; while it is empty no picker opens.
+using TDatePickerLink = std::function<TDatePickerAnswer(QWidget &control, TDateTime start, TDateTime &chosen)>;
+TDatePickerLink &DatePickerLink();
+
+} // namespace tp
