@@ -83,30 +83,9 @@ TDateTime DateParamTypeDate(TDateParamType type, TDateTime base)
     return base;
 }
 
-TRelation MirroredRelation(TRelation relation)
+TMVDateEdit::TMVDateEdit(QWidget *parent) : TMVLinkedEdit(parent)
 {
-    switch (relation) {
-    case TRelation::lrK:
-        return TRelation::lrN;
-    case TRelation::lrKE:
-        return TRelation::lrNE;
-    case TRelation::lrNE:
-        return TRelation::lrKE;
-    case TRelation::lrN:
-        break;
-    }
-    return TRelation::lrK;
-}
-
-TMVDateEdit::TMVDateEdit(QWidget *parent) : TFilterEdit(parent), FSavedColor(FontColor())
-{
-    SetTypingRules(true);
     connect(this, &QLineEdit::textChanged, this, &TMVDateEdit::TextChanged);
-}
-
-TMVDateEdit::~TMVDateEdit()
-{
-    SetLinkMVDateEdit(nullptr);
 }
 
 void TMVDateEdit::SetValue(TDateTime value)
@@ -118,40 +97,10 @@ void TMVDateEdit::SetValue(TDateTime value)
 void TMVDateEdit::TextChanged()
 {
     const QString text = Text();
-    if (IsValidDateText(text)) {
-        FValue = StrToDate(text);
-        SetFontColor(FSavedColor);
-        FValid = true;
+    const bool valid = IsValidDateText(text);
+    TakeText(valid, valid ? StrToDate(text) : TDateTime());
+    if (valid)
         CorrectLinkField();
-        return;
-    }
-    SetFontColor(text.isEmpty() ? FSavedColor : FWarningColor);
-    FValid = false;
-    FValue = TDateTime();
-}
-
-void TMVDateEdit::SetLinkMVDateEdit(TMVDateEdit *value)
-{
-    if (value == this || value == FLink)
-        return;
-    if (FLink)
-        FLink->FLink = nullptr;
-    FLink = value;
-    if (!value)
-        return;
-    if (value->FLink)
-        value->FLink->FLink = nullptr;
-    value->FLink = this;
-    value->FRelation = MirroredRelation(FRelation);
-}
-
-void TMVDateEdit::SetLinkRelation(TRelation value)
-{
-    if (value == FRelation)
-        return;
-    FRelation = value;
-    if (FLink)
-        FLink->FRelation = MirroredRelation(value);
 }
 
 void TMVDateEdit::SetParamType(TDateParamType value)
@@ -211,7 +160,7 @@ void TMVDateEdit::DoAutoSearch()
 void TMVDateEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     DoAutoSearch();
-    TFilterEdit::mouseDoubleClickEvent(event);
+    TMVLinkedEdit::mouseDoubleClickEvent(event);
 }
 
 void TMVDateEdit::SetEnabledRightSelect(TRightSelect value)
@@ -265,7 +214,7 @@ void TMVDateEdit::MenuAboutToShow()
 void TMVDateEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton) {
-        TFilterEdit::mousePressEvent(event);
+        TMVLinkedEdit::mousePressEvent(event);
         return;
     }
     event->accept();
@@ -290,8 +239,6 @@ void TMVDateEdit::SetPartnerValue(TDateTime value)
 
 void TMVDateEdit::CorrectLinkField()
 {
-    // A correction that comes back while this edit is moving its partner
-    // (a strict daily pair can never satisfy both rules) is ignored.
     if (!FLink || !FValid || FCorrecting)
         return;
     FCorrecting = true;

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "controls/MVCheckDate.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/FilterEdit.h"
-
-#include <QPointer>
+#include "controls/MVLinkedEdit.h"
 
 class QMenu;
 class QAction;
 
 namespace tp {
 
-// This edit's date compared with its partner's: smaller, smaller or equal,
-// greater or equal, greater.
-enum class TRelation { lrK, lrKE, lrNE, lrN };
 // How far apart the dates of a pair may be: same day, 31 days, 366 days, unlimited.
 enum class TInterval { iDaily, iMonthly, iAnnual, iNone };
 // What the right mouse button does: nothing (steps presets on a parameter
@@ -42,29 +35,19 @@ enum class TDateParamType {
 QString DateParamTypeName(TDateParamType type);
 // The date of a preset counted from `base` (ptNone and ptEnd: `base`).
 TDateTime DateParamTypeDate(TDateParamType type, TDateTime base);
-// lrK and lrN mirror each other, as do lrKE and lrNE.
-TRelation MirroredRelation(TRelation relation);
 
 // A date typed in the program's short date format, with its parsed value,
 // validity (an invalid text shows in the warning colour), a relative preset
 // and an optional partner kept in order with it.
-class TMVDateEdit : public TFilterEdit {
+class TMVDateEdit : public TMVLinkedEdit<TMVDateEdit> {
     Q_OBJECT
 public:
     explicit TMVDateEdit(QWidget *parent = nullptr);
-    ~TMVDateEdit() override;
 
-    TDateTime Value() const { return FValue; }
     // Shows the date in the run-time short date format.
     void SetValue(TDateTime value);
-    bool Valid() const { return FValid; }
-    TColor WarningColor() const { return FWarningColor; }
-    void SetWarningColor(TColor value) { FWarningColor = value; }
-
     TMVDateEdit *LinkMVDateEdit() const { return FLink; }
-    void SetLinkMVDateEdit(TMVDateEdit *value);
-    TRelation LinkRelation() const { return FRelation; }
-    void SetLinkRelation(TRelation value);
+    void SetLinkMVDateEdit(TMVDateEdit *value) { Link(value); }
     TInterval Interval() const { return FInterval; }
     void SetInterval(TInterval value) { FInterval = value; }
 
@@ -105,17 +88,10 @@ private:
     void SetPartnerValue(TDateTime value);
 
     TMVCheckDate FCheck;
-    TDateTime FValue;
-    bool FValid = false;
-    TColor FWarningColor = clRed;
-    TColor FSavedColor;
-    QPointer<TMVDateEdit> FLink;
-    TRelation FRelation = TRelation::lrK;
     TInterval FInterval = TInterval::iAnnual;
     TDateParamType FParamType = TDateParamType::ptNone;
     bool FAutoDateSearch = true;
     bool FAutoDefocus = true;
-    bool FCorrecting = false;
     TRightSelect FRightSelect = TRightSelect::rsDefault;
     QMenu *FMenu = nullptr;
     QAction *FNoneItem = nullptr;

@@ -8,15 +8,9 @@
 
 namespace tp {
 
-TMVTimeEdit::TMVTimeEdit(QWidget *parent) : TFilterEdit(parent), FSavedColor(FontColor())
+TMVTimeEdit::TMVTimeEdit(QWidget *parent) : TMVLinkedEdit(parent)
 {
-    SetTypingRules(true);
     connect(this, &QLineEdit::textChanged, this, &TMVTimeEdit::TextChanged);
-}
-
-TMVTimeEdit::~TMVTimeEdit()
-{
-    SetLinkMVTImeEdit(nullptr);
 }
 
 void TMVTimeEdit::SetValue(TDateTime value)
@@ -33,40 +27,10 @@ void TMVTimeEdit::SetSeconds(bool value)
 void TMVTimeEdit::TextChanged()
 {
     const QString text = Text();
-    if (IsValidTimeText(text)) {
-        FValue = TimeTextToValue(text);
-        SetFontColor(FSavedColor);
-        FValid = true;
+    const bool valid = IsValidTimeText(text);
+    TakeText(valid, valid ? TimeTextToValue(text) : TDateTime());
+    if (valid)
         CorrectLinkField();
-        return;
-    }
-    SetFontColor(text.isEmpty() ? FSavedColor : FWarningColor);
-    FValid = false;
-    FValue = TDateTime();
-}
-
-void TMVTimeEdit::SetLinkMVTImeEdit(TMVTimeEdit *value)
-{
-    if (value == this || value == FLink)
-        return;
-    if (FLink)
-        FLink->FLink = nullptr;
-    FLink = value;
-    if (!value)
-        return;
-    if (value->FLink)
-        value->FLink->FLink = nullptr;
-    value->FLink = this;
-    value->FRelation = MirroredRelation(FRelation);
-}
-
-void TMVTimeEdit::SetLinkRelation(TRelation value)
-{
-    if (value == FRelation)
-        return;
-    FRelation = value;
-    if (FLink)
-        FLink->FRelation = MirroredRelation(value);
 }
 
 void TMVTimeEdit::CorrectLinkField()
