@@ -2,6 +2,7 @@
 
 #include "controls/MVCheckDate.h"
 #include "controls/MVLinkedEdit.h"
+#include "core/DateTexts.h"
 
 class QMenu;
 class QAction;
@@ -46,6 +47,8 @@ public:
 
     // Shows the date in the run-time short date format.
     void SetValue(TDateTime value);
+    // After the stored layout is read.
+    void Loaded() { TakeLoadedLayout(IsValidDateText(Text())); }
     TMVDateEdit *LinkMVDateEdit() const { return FLink; }
     void SetLinkMVDateEdit(TMVDateEdit *value) { Link(value); }
     TInterval Interval() const { return FInterval; }

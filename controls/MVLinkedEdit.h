@@ -70,6 +70,14 @@ protected:
         value->FRelation = MirroredRelation(FRelation);
     }
 
+    // After the stored layout is read: its font colour is the normal one,
+    // and the text it holds decides validity.
+    void TakeLoadedLayout(bool valid)
+    {
+        FSavedColor = FontColor();
+        FValid = valid;
+    }
+
     // The text's value or, for an invalid text, none; an empty text keeps
     // the normal colour.
     void TakeText(bool valid, TDateTime value)

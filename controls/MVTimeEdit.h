@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/MVLinkedEdit.h"
+#include "core/DateTexts.h"
 
 namespace tp {
 
@@ -13,6 +14,8 @@ public:
     explicit TMVTimeEdit(QWidget *parent = nullptr);
 
     void SetValue(TDateTime value);
+    // After the stored layout is read.
+    void Loaded() { TakeLoadedLayout(IsValidTimeText(Text())); }
     bool Seconds() const { return FSeconds; }
     void SetSeconds(bool value);
 

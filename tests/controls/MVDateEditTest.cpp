@@ -89,6 +89,22 @@ TEST_F(MVDateEditTest, TypingFollowsTheRulesAndSetsValueAndValidity)
     EXPECT_EQ(Edit.FontColor(), normal);
 }
 
+TEST_F(MVDateEditTest, ALoadedLayoutGivesTheNormalColourAndValidity)
+{
+    // A layout sets text and colour without the change handling.
+    Edit.blockSignals(true);
+    Edit.SetText(QStringLiteral("2020.11.06."));
+    Edit.SetFontColor(clBlue);
+    Edit.blockSignals(false);
+    EXPECT_FALSE(Edit.Valid());
+    Edit.Loaded();
+    EXPECT_TRUE(Edit.Valid());
+    Edit.SetText(QStringLiteral("2020.1"));
+    EXPECT_EQ(Edit.FontColor(), Edit.WarningColor());
+    Edit.clear();
+    EXPECT_EQ(Edit.FontColor(), clBlue);
+}
+
 TEST_F(MVDateEditTest, PasteReplacesOnlyWithAFittingDate)
 {
     Edit.SetValue(D(2020, 11, 6));

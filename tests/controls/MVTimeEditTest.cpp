@@ -94,3 +94,20 @@ TEST(MVTimeEditTest, PairsStayInOrderWithinTheDay)
     a.SetValue(T(12, 0));
     EXPECT_TRUE(a.Valid());
 }
+
+TEST(MVTimeEditTest, ALoadedLayoutGivesTheNormalColourAndValidity)
+{
+    // A layout sets text and colour without the change handling.
+    TMVTimeEdit edit;
+    edit.blockSignals(true);
+    edit.SetText(QStringLiteral("12:30"));
+    edit.SetFontColor(clBlue);
+    edit.blockSignals(false);
+    EXPECT_FALSE(edit.Valid());
+    edit.Loaded();
+    EXPECT_TRUE(edit.Valid());
+    edit.SetText(QStringLiteral("99"));
+    EXPECT_EQ(edit.FontColor(), edit.WarningColor());
+    edit.SetText(QStringLiteral("12:00"));
+    EXPECT_EQ(edit.FontColor(), clBlue);
+}
