@@ -7,6 +7,9 @@
 
 namespace tp {
 
+// Where the date picker goes at its first activation.
+enum class TWinPos { Centered, Manual };
+
 enum class TDatePickerAnswer { dpaNoWindow, dpaCancelled, dpaChosen };
 
 // How a control opens the date-picker dialog over its window. The controls

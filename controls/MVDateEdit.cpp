@@ -1,6 +1,5 @@
 #include "controls/MVDateEdit.h"
 
-#include "controls/DatePickerLink.h"
 #include "core/DateTexts.h"
 #include "core/GlobalTranslation.h"
 #include "core/MVDateSetting.h"
@@ -138,13 +137,18 @@ void TMVDateEdit::ApplyParamType()
 
 void TMVDateEdit::DoAutoSearch()
 {
+    PickDate(*this);
+}
+
+TDatePickerAnswer TMVDateEdit::PickDate(QWidget &over)
+{
     if (!DatePickerLink())
-        return;
+        return TDatePickerAnswer::dpaNoWindow;
     const TDateTime start = FValid && FValue.Value() > 0 ? FValue : Date();
     TDateTime chosen;
-    const TDatePickerAnswer answer = DatePickerLink()(*this, start, chosen);
+    const TDatePickerAnswer answer = DatePickerLink()(over, start, chosen);
     if (answer == TDatePickerAnswer::dpaNoWindow)
-        return;
+        return answer;
     if (answer == TDatePickerAnswer::dpaChosen) {
         // A chosen date is the user's: it replaces any preset.
         FParamType = TDateParamType::ptNone;
@@ -155,6 +159,7 @@ void TMVDateEdit::DoAutoSearch()
         clearFocus();
         setFocus();
     }
+    return answer;
 }
 
 void TMVDateEdit::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/DatePickerLink.h"
 #include "controls/MVCheckDate.h"
 #include "controls/MVLinkedEdit.h"
 #include "core/DateTexts.h"
@@ -72,6 +73,9 @@ public:
     // Opens the date picker over the edit's window on its date (today when
     // it has none) and takes the chosen date; also run by a double click.
     void DoAutoSearch();
+    // The same over the window of `over` (a control of the window that
+    // asks): how the picker answered.
+    TDatePickerAnswer PickDate(QWidget &over);
 
     // Moves the partner into order with this edit's date.
     void CorrectLinkField();

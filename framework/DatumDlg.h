@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/DatePickerLink.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Color.h"
@@ -17,9 +18,6 @@ class TMVCalendar;
 class TMVNavButton;
 class TMVNTButton;
 class TSpeedButton;
-
-// Where the date picker goes at its first activation.
-enum class TWinPos { Centered, Manual };
 
 // The holidays the date picker colours: one line per holiday day, the day
 // number (whole days since the date origin) as decimal text, in ascending

@@ -255,6 +255,15 @@ int main(int argc, char **argv)
              p.setBrush(QColor(190, 30, 30));
              p.drawPolygon(QPolygonF({{s * 0.5, 2}, {s * 0.5, 13}, {s * 0.28, 7.5}}));
          }},
+        {"SEARCH", 36,
+         [](QPainter &p, int s) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(QColor(40, 40, 60), 3));
+             p.setBrush(QColor(170, 215, 245));
+             p.drawEllipse(QRectF(4, 4, s * 0.55, s * 0.55));
+             p.setPen(QPen(QColor(110, 70, 20), 6, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(s * 0.58, s * 0.58), QPointF(s - 5.0, s - 5.0));
+         }},
         {"ARROW_UP", G, GoldTriangle(true, false)},
         {"ARROW_DOWN", G, GoldTriangle(false, false)},
         {"ARROW_FIRST", G, GoldTriangle(true, true)},
