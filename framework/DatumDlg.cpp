@@ -1,5 +1,6 @@
 #include "framework/DatumDlg.h"
 
+#include "framework/DateSearch.h"
 #include "framework/FormFamily.h"
 
 #include "controls/DatePickerLink.h"
@@ -49,8 +50,10 @@ TDatePickerAnswer PickDate(QWidget &control, TDateTime start, TDateTime &chosen)
     return TDatePickerAnswer::dpaChosen;
 }
 
+// The windows' search buttons pick their dates through the dialog as well.
 const bool DatePickerLinked = [] {
     DatePickerLink() = PickDate;
+    MVFormServices().WireSearchButtons = WireSearchButtons;
     return true;
 }();
 
