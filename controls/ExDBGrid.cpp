@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -499,6 +500,16 @@ void TExDBGrid::TitleClick(TColumn *column)
         return;
     }
     TDBGrid::TitleClick(column);
+}
+
+QLineEdit *TExDBGrid::CreateEditor(QWidget *parent, TColumn *column)
+{
+    QLineEdit *editor = TDBGrid::CreateEditor(parent, column);
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, ColorToQColor(FEditColor));
+    editor->setPalette(palette);
+    editor->setAutoFillBackground(true);
+    return editor;
 }
 
 void TExDBGrid::RaiseDblClick()

@@ -137,6 +137,8 @@ protected:
     virtual void ApplyCellAttribute(TField *field, TCanvas &canvas, TGridDrawState state);
     virtual void CellClick(TColumn *column);
     void TitleClick(TColumn *column) override;
+    // The platform's editor in EditColor.
+    QLineEdit *CreateEditor(QWidget *parent, TColumn *column) override;
     // The two phases of one key: the key itself, then its character.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
     virtual void KeyPress();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -50,6 +51,58 @@ public:
     {
         FGrid.PaintDataCell(*painter, option.rect, index.row(), index.column(),
                             option.state.testFlag(QStyle::State_Selected));
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        QLineEdit *editor = FGrid.CreateEditor(parent, FGrid.FModel.VisibleColumn(index.column()));
+        FGrid.FInplaceEdit = editor;
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        // The user's text stays while the record changes under it (a refused post included).
+        auto *edit = static_cast<QLineEdit *>(editor);
+        const TColumn *column = FGrid.FModel.VisibleColumn(index.column());
+        if (column && !edit->isModified())
+            edit->setText(FGrid.FModel.Text(index.row(), *column));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        FGrid.StoreEditor(static_cast<QLineEdit *>(editor), FGrid.FModel.VisibleColumn(index.column()));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QLineEdit *>(watched);
+        if (!editor || editor != FGrid.InplaceEdit())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        TColumn *column = FGrid.FModel.VisibleColumn(FGrid.currentIndex().column());
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FGrid.PostEditor(editor, column);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                FGrid.CancelEditor(editor);
+                return true;
+            }
+            // Tab leaves the cell only when its text was taken.
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !FGrid.StoreEditor(editor, column))
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            // Another window taking the focus (an error box) leaves the editor open;
+            // within the window a refused text keeps the editor too.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+                || !FGrid.StoreEditor(editor, column))
+                return false;
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
@@ -121,6 +174,129 @@ void TDBGrid::SetRowSelect(bool value)
     FRowSelect = value;
     setSelectionBehavior(value ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     FollowCurrent();
+}
+
+void TDBGrid::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    ApplyEditTriggers();
+}
+
+void TDBGrid::SetEditing(bool value)
+{
+    FEditing = value;
+    ApplyEditTriggers();
+}
+
+void TDBGrid::ApplyEditTriggers()
+{
+    if (!FEditing || FReadOnly) {
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        SetEditorMode(false);
+    } else {
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                        | QAbstractItemView::AnyKeyPressed);
+    }
+}
+
+QLineEdit *TDBGrid::InplaceEdit() const
+{
+    // Reloading the rows takes the editor away without closing it.
+    return state() == QAbstractItemView::EditingState ? FInplaceEdit.data() : nullptr;
+}
+
+void TDBGrid::SetEditorMode(bool value)
+{
+    QLineEdit *editor = InplaceEdit();
+    if (value && !editor)
+        edit(currentIndex());
+    else if (!value && editor && StoreEditor(editor, FModel.VisibleColumn(currentIndex().column())))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QLineEdit *TDBGrid::CreateEditor(QWidget *parent, TColumn *column)
+{
+    static_cast<void>(column);
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setFont(font());
+    return editor;
+}
+
+bool TDBGrid::CanEditColumn(const TColumn *column) const
+{
+    const TField *field = column ? column->Field() : nullptr;
+    const TDataSet *dataSet = FModel.DataLink().DataSet();
+    return FEditing && !FReadOnly && FModel.DataLink().Active() && dataSet && field
+           && !field->ReadOnly() && !field->Calculated();
+}
+
+bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (InplaceEdit())
+        return QTableView::edit(index, trigger, event);
+    if (!index.isValid() || !CanEditColumn(FModel.VisibleColumn(index.column()))
+        || (trigger != AllEditTriggers && !editTriggers().testFlag(trigger)) || index.row() != FModel.CurrentRow())
+        return false;
+    TDataSet *dataSet = FModel.DataLink().DataSet();
+    const int row = index.row();
+    const int column = index.column();
+    if (dataSet->State() == TDataSetState::dsBrowse) {
+        bool started = false;
+        Guard([&] {
+            dataSet->Edit();
+            started = true;
+        });
+        if (!started)
+            return false;
+    }
+    // Starting the edit reloads the rows; the cell is found again.
+    return QTableView::edit(FModel.index(row, column), trigger, event);
+}
+
+bool TDBGrid::StoreEditor(QLineEdit *editor, TColumn *column)
+{
+    TField *field = column ? column->Field() : nullptr;
+    if (!field || !editor->isModified())
+        return true;
+    bool stored = false;
+    Guard([&] {
+        TDataSet *dataSet = field->DataSet();
+        if (dataSet->State() == TDataSetState::dsBrowse)
+            dataSet->Edit();
+        if (field->AsString() != editor->text())
+            field->SetAsString(editor->text());
+        stored = true;
+    });
+    return stored;
+}
+
+void TDBGrid::PostEditor(QLineEdit *editor, TColumn *column)
+{
+    if (!StoreEditor(editor, column))
+        return;
+    TDataSet *dataSet = FModel.DataLink().DataSet();
+    bool posted = false;
+    Guard([&] {
+        if (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert)
+            dataSet->Post();
+        posted = true;
+    });
+    if (!posted)
+        return;
+    // Posting reloads the rows, which takes the editor away; else it is closed here.
+    if (InplaceEdit() == editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus();
+}
+
+void TDBGrid::CancelEditor(QLineEdit *editor)
+{
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    TDataSet *dataSet = FModel.DataLink().DataSet();
+    if (dataSet && (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert))
+        Guard([&] { dataSet->Cancel(); });
+    setFocus();
 }
 
 void TDBGrid::SetFixedColor(TColor color)

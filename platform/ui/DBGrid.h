@@ -6,10 +6,12 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridTypes.h"
 
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 
 class QHeaderView;
+class QLineEdit;
 
 namespace tp {
 
@@ -56,7 +58,17 @@ public:
     bool RowSelect() const { return FRowSelect; }
     void SetRowSelect(bool value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool value) { FReadOnly = value; }
+    void SetReadOnly(bool value);
+    // In-place editing: a double click, F2 or a typed character opens an
+    // editor over a writable cell; Enter posts the record, Escape cancels it.
+    bool Editing() const { return FEditing; }
+    void SetEditing(bool value);
+    // The open in-place editor; null when none is open.
+    QLineEdit *InplaceEdit() const;
+    bool EditorMode() const { return InplaceEdit() != nullptr; }
+    // Opens the editor on the current cell (when it can be edited) or closes
+    // it, its text stored in the field.
+    void SetEditorMode(bool value);
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
     TColor FixedColor() const { return FFixedColor; }
@@ -101,6 +113,13 @@ protected:
     virtual void LinkActive(bool active) { static_cast<void>(active); }
     // Errors of the handlers go to the default error display, as any error of a window event.
     void Guard(const std::function<void()> &action);
+    // The in-place editor of a column's cells; the grid fills and reads it.
+    virtual QLineEdit *CreateEditor(QWidget *parent, TColumn *column);
+    // The column's field can be changed through the grid here and now.
+    bool CanEditColumn(const TColumn *column) const;
+
+    using QTableView::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -124,6 +143,14 @@ private:
     void RowChosen(int row);
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
     void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
+    void ApplyEditTriggers();
+    // The editor's text into its field (the record put in edit first); false
+    // when the field or the dataset refused it (the error was shown).
+    bool StoreEditor(QLineEdit *editor, TColumn *column);
+    // Enter: stores and posts; the editor closes only when both succeed.
+    void PostEditor(QLineEdit *editor, TColumn *column);
+    // Escape: the editor closes and the record's changes are given up.
+    void CancelEditor(QLineEdit *editor);
 
     TDataSetModel FModel;
     THeader *FTitles;
@@ -131,6 +158,8 @@ private:
     bool FIndicator = true;
     bool FRowSelect = false;
     bool FReadOnly = false;
+    bool FEditing = false;
+    QPointer<QLineEdit> FInplaceEdit;
     bool FDefaultDrawing = true;
     bool FFollowing = false;
     bool FInHeaderEvent = false;

@@ -240,6 +240,11 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     }
 }
 
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {

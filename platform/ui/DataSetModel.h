@@ -100,6 +100,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Every cell is editable here; the view decides which it opens an editor on.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
     // A column's width or title changed.

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -470,4 +471,100 @@ TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
     EXPECT_NE(indeterminate.copy(box), unticked.copy(box));
     const QRect ticked = Grid.visualRect(Grid.Model().index(0, 2)).translated(Grid.viewport()->pos());
     EXPECT_NE(unticked.copy(ticked), unticked.copy(box));
+}
+
+TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
+{
+    Grid.SetEditColor(clYellow);
+    Grid.SetEditing(true);
+    GoToColumn(1);
+    Key(Qt::Key_F2);
+    QLineEdit *editor = Grid.InplaceEdit();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Kovács Éva"));
+    EXPECT_EQ(editor->palette().color(QPalette::Base), ColorToQColor(clYellow));
+    EXPECT_EQ(Mem.State(), TDataSetState::dsEdit);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Szabo"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid.InplaceEdit(), nullptr);
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Szabo"));
+
+    Key(Qt::Key_F2);
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    Grid.InplaceEdit()->selectAll();
+    QTest::keyClicks(Grid.InplaceEdit(), QStringLiteral("Toth"));
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid.InplaceEdit(), nullptr);
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Szabo"));
+}
+
+TEST_F(ExGridTest, TypingOpensTheEditorWithTheCharacter)
+{
+    Grid.SetEditing(true);
+    GoToColumn(1);
+    Key(Qt::Key_X);
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    EXPECT_EQ(Grid.InplaceEdit()->text(), QStringLiteral("x"));
+}
+
+TEST_F(ExGridTest, RefusedPostKeepsTheUsersTextAndShowsTheError)
+{
+    struct Case {
+        int column;
+        QString typed;
+        bool refuseFromBeforePost;
+    };
+    const QList<Case> cases{{1, QStringLiteral("Foglalt nev"), true}, {0, QStringLiteral("abc"), false}};
+    for (const Case &c : cases) {
+        tptest::MessageBoxRecorder boxes;
+        Mem.BeforePost = [&](TDataSet *) {
+            if (c.refuseFromBeforePost)
+                throw std::runtime_error("A név foglalt");
+        };
+        Grid.SetEditing(true);
+        GoToColumn(c.column);
+        Key(Qt::Key_F2);
+        ASSERT_NE(Grid.InplaceEdit(), nullptr);
+        Grid.InplaceEdit()->selectAll();
+        QTest::keyClicks(Grid.InplaceEdit(), c.typed);
+        QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_NE(Grid.InplaceEdit(), nullptr) << c.typed.toStdString();
+        EXPECT_EQ(Grid.InplaceEdit()->text(), c.typed);
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(Mem.State(), TDataSetState::dsEdit);
+        QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Field("ID")->AsInteger(), 1);
+        EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Kovács Éva"));
+    }
+}
+
+TEST_F(ExGridTest, NoEditorWhereTheCellCannotBeChanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> set;
+    };
+    const QList<Case> cases{
+        {"editing off", [&] { Grid.SetEditing(false); }},
+        {"read-only grid", [&] { Grid.SetReadOnly(true); }},
+        {"read-only field", [&] { Field("NAME")->SetReadOnly(true); }},
+    };
+    for (const Case &c : cases) {
+        Grid.SetEditing(true);
+        Grid.SetReadOnly(false);
+        Field("NAME")->SetReadOnly(false);
+        c.set();
+        GoToColumn(1);
+        Key(Qt::Key_F2);
+        EXPECT_EQ(Grid.InplaceEdit(), nullptr) << c.what;
+        EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse) << c.what;
+    }
 }
