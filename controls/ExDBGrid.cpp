@@ -505,10 +505,9 @@ void TExDBGrid::TitleClick(TColumn *column)
 QLineEdit *TExDBGrid::CreateEditor(QWidget *parent, TColumn *column)
 {
     QLineEdit *editor = TDBGrid::CreateEditor(parent, column);
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Base, ColorToQColor(FEditColor));
-    editor->setPalette(palette);
-    editor->setAutoFillBackground(true);
+    // The grid's style sheet outranks a palette.
+    editor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; }")
+                              .arg(ColorToQColor(FEditColor).name()));
     return editor;
 }
 

@@ -482,10 +482,12 @@ TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
     QLineEdit *editor = Grid.InplaceEdit();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Kovács Éva"));
-    EXPECT_EQ(editor->palette().color(QPalette::Base), ColorToQColor(clYellow));
+    const QImage shown = editor->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), ColorToQColor(clYellow));
     EXPECT_EQ(Mem.State(), TDataSetState::dsEdit);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Szabo"));
+    tptest::SaveScreenshot(&Grid, QStringLiteral("ExDBGridInplaceEditor.png"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(Grid.InplaceEdit(), nullptr);
