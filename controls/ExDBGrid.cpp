@@ -74,11 +74,46 @@ TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
         } catch (const std::exception &) {
         }
     });
+    FColEnterLinks[0] = connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+                                [this] { Guard([this] { ColEnter(); }); });
+    FColEnterLinks[1] = connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { ColEnter(); }); });
 }
 
 TExDBGrid::~TExDBGrid()
 {
+    // The base grid lets go of its dataset after this part is gone.
+    for (const QMetaObject::Connection &link : FColEnterLinks)
+        disconnect(link);
     delete FHintWnd;
+}
+
+void TExDBGrid::SetDisplayImages(bool value)
+{
+    SetAndRepaint(FDisplayImages, value);
+    Guard([this] { ColEnter(); });
+}
+
+void TExDBGrid::SetDisplayMemo(bool value)
+{
+    SetAndRepaint(FDisplayMemo, value);
+    Guard([this] { ColEnter(); });
+}
+
+void TExDBGrid::SetDisplayBoolean(bool value)
+{
+    SetAndRepaint(FDisplayBoolean, value);
+    Guard([this] { ColEnter(); });
+}
+
+void TExDBGrid::ColEnter()
+{
+    if (currentIndex().column() <= 0)
+        horizontalScrollBar()->setValue(0);
+    const TColumn *column = Model().VisibleColumn(currentIndex().column());
+    const TField *field = column ? column->Field() : nullptr;
+    SetEditing(Writable() && field && !IsBoolean(field) && !IsBinary(field));
+    if (OnColEnter)
+        OnColEnter(this);
 }
 
 void TExDBGrid::SetDefaultRowHeight(int value)
@@ -289,6 +324,7 @@ void TExDBGrid::ApplyAutoWidth()
 void TExDBGrid::resizeEvent(QResizeEvent *event)
 {
     TDBGrid::resizeEvent(event);
+    Guard([this] { ColEnter(); });
     try {
         if (FGridAutoSize)
             ApplyAutoSize();

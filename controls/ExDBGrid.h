@@ -47,11 +47,11 @@ public:
     // Also sets the title row to the height of its text.
     void SetDefaultRowHeight(int value);
     bool DisplayImages() const { return FDisplayImages; }
-    void SetDisplayImages(bool value) { SetAndRepaint(FDisplayImages, value); }
+    void SetDisplayImages(bool value);
     bool DisplayMemo() const { return FDisplayMemo; }
-    void SetDisplayMemo(bool value) { SetAndRepaint(FDisplayMemo, value); }
+    void SetDisplayMemo(bool value);
     bool DisplayBoolean() const { return FDisplayBoolean; }
-    void SetDisplayBoolean(bool value) { SetAndRepaint(FDisplayBoolean, value); }
+    void SetDisplayBoolean(bool value);
     bool DisplayNull() const { return FDisplayNull; }
     void SetDisplayNull(bool value) { SetAndRepaint(FDisplayNull, value); }
     bool DisplayBoolNull() const { return FDisplayBoolNull; }
@@ -120,6 +120,11 @@ public:
     // Shows or hides the hint for the cell under a point of the grid.
     void ShowCellHint(const QPoint &point);
     TExHintWindow *HintWindow() const { return FHintWnd; }
+    // The current column became current (or the grid's look changed): the
+    // grid scrolls back to its first column when that is current, and
+    // in-place editing is on for the column's field unless the field is
+    // Boolean, binary or memo or the grid cannot write; then OnColEnter.
+    void ColEnter();
 
     TExGridNotifyEvent OnRightClick;
     TCellAttribute OnApplyCellAttribute;
@@ -130,6 +135,7 @@ public:
     TExGridNotifyEvent OnColumnResize;
     // Raised where the owner opens a cell's content (a picture, a memo that the grid does not show).
     TExGridNotifyEvent OnDblClick;
+    TExGridNotifyEvent OnColEnter;
 
 protected:
     void DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state) override;
@@ -207,6 +213,7 @@ private:
     bool FDontUseMVDrawColumnCell = false;
     QPointer<TExHintWindow> FHintWnd;
     bool FInIndicatorRelease = false;
+    QMetaObject::Connection FColEnterLinks[2];
 };
 
 } // namespace tp

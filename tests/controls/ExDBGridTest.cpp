@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -560,13 +561,49 @@ TEST_F(ExGridTest, NoEditorWhereTheCellCannotBeChanged)
         {"read-only field", [&] { Field("NAME")->SetReadOnly(true); }},
     };
     for (const Case &c : cases) {
-        Grid.SetEditing(true);
         Grid.SetReadOnly(false);
         Field("NAME")->SetReadOnly(false);
-        c.set();
         GoToColumn(1);
+        Grid.SetEditing(true);
+        c.set();
         Key(Qt::Key_F2);
         EXPECT_EQ(Grid.InplaceEdit(), nullptr) << c.what;
         EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse) << c.what;
     }
+}
+
+TEST_F(ExGridTest, ColumnEnterSwitchesEditingByTheFieldsKind)
+{
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
+    struct Case {
+        int column;
+        bool readOnly;
+        bool editing;
+    };
+    const QList<Case> cases{{0, false, true},  {1, false, true},  {2, false, false}, {3, false, false},
+                            {4, false, false}, {1, true, false}, {0, true, false}};
+    for (const Case &c : cases) {
+        Grid.SetReadOnly(c.readOnly);
+        GoToColumn(c.column == 0 ? 1 : 0);
+        entered = 0;
+        GoToColumn(c.column);
+        EXPECT_EQ(Grid.Editing(), c.editing) << c.column << c.readOnly;
+        EXPECT_EQ(entered, 1) << c.column;
+    }
+    Grid.SetReadOnly(false);
+    GoToColumn(3);
+    Key(Qt::Key_X);
+    EXPECT_EQ(Grid.InplaceEdit(), nullptr) << "a memo cell opens no text editor";
+}
+
+TEST_F(ExGridTest, ALookChangeOnTheFirstColumnScrollsBackToIt)
+{
+    Grid.resize(150, 160);
+    GoToColumn(0);
+    QCoreApplication::processEvents();
+    Grid.horizontalScrollBar()->setValue(Grid.horizontalScrollBar()->maximum());
+    ASSERT_GT(Grid.horizontalScrollBar()->value(), 0);
+    Grid.SetDisplayMemo(false);
+    EXPECT_EQ(Grid.horizontalScrollBar()->value(), 0);
 }
