@@ -586,7 +586,29 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
             Guard([&] { dataSet->Delete(); });
         return;
     }
+    if (AddRecordByKey(key, event->modifiers())) {
+        event->accept();
+        return;
+    }
     TControl<QTableView>::keyPressEvent(event);
+}
+
+bool TDBGrid::AddRecordByKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    TDataSet *dataSet = FModel.DataLink().DataSet();
+    if (!FEditing || FReadOnly || !FModel.DataLink().Active() || modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    if (key == Qt::Key_Insert) {
+        Guard([&] { dataSet->Insert(); });
+        return true;
+    }
+    // Down on the last row starts a new record, unless that row is a new record nobody has filled in.
+    const bool lastRow = FModel.CurrentRow() == FModel.rowCount() - 1;
+    const bool blankNew = dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified();
+    if (key != Qt::Key_Down || modifiers != Qt::NoModifier || !lastRow || blankNew)
+        return false;
+    Guard([&] { dataSet->Append(); });
+    return true;
 }
 
 void TDBGrid::Guard(const std::function<void()> &action)

@@ -144,6 +144,9 @@ private:
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
     void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
     void ApplyEditTriggers();
+    // With editing on: Insert starts a new record at the current one, Down on
+    // the last row one at the end; true when the key was taken.
+    bool AddRecordByKey(int key, Qt::KeyboardModifiers modifiers);
     // The editor's text into its field (the record put in edit first); false
     // when the field or the dataset refused it (the error was shown).
     bool StoreEditor(QLineEdit *editor, TColumn *column);

@@ -607,3 +607,45 @@ TEST_F(ExGridTest, ALookChangeOnTheFirstColumnScrollsBackToIt)
     Grid.SetDisplayMemo(false);
     EXPECT_EQ(Grid.horizontalScrollBar()->value(), 0);
 }
+
+TEST_F(ExGridTest, DownOnTheLastRowAppendsOnlyWithAutoAppend)
+{
+    struct Case {
+        bool autoAppend;
+        int column;
+        int records;
+    };
+    // The Boolean column switches editing off, and with it appending.
+    const QList<Case> cases{{true, 1, 4}, {false, 1, 3}, {true, 2, 3}};
+    for (const Case &c : cases) {
+        Grid.SetAllowAutoAppend(c.autoAppend);
+        Mem.Last();
+        GoToColumn(c.column);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        const int pending = Mem.State() == TDataSetState::dsInsert ? 1 : 0;
+        EXPECT_EQ(Mem.RecordCount() + pending, c.records) << c.autoAppend << c.column;
+        Mem.Cancel();
+    }
+}
+
+TEST_F(ExGridTest, InsertKeyStartsANewRecord)
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool allowInsert;
+        bool inserted;
+    };
+    const QList<Case> cases{{Qt::NoModifier, false, true},
+                            {Qt::ShiftModifier, false, false},
+                            {Qt::AltModifier, true, true},
+                            {Qt::ControlModifier, true, false}};
+    for (const Case &c : cases) {
+        Grid.SetAllowInsert(c.allowInsert);
+        Mem.First();
+        GoToColumn(1);
+        Key(Qt::Key_Insert, c.modifiers);
+        EXPECT_EQ(Mem.State() == TDataSetState::dsInsert, c.inserted) << c.modifiers.toInt();
+        Mem.Cancel();
+    }
+}
