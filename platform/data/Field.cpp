@@ -81,6 +81,23 @@ void TField::SetLookupDataSet(TDataSet *dataSet)
     FLookupDataSet = dataSet;
 }
 
+void TField::SetLookupKeys(int lookupRecord)
+{
+    const TDataSet *source = LookupDataSet();
+    if (!Lookup() || !source || !FDataSet)
+        DatabaseError(QStringLiteral("Field '%1' is no lookup field").arg(FFieldName), this);
+    if (lookupRecord < 0 || lookupRecord >= source->RecordCount())
+        DatabaseError(QStringLiteral("Field '%1' has no lookup record %2").arg(FFieldName).arg(lookupRecord), this);
+    const QList<TField *> keys = FDataSet->GetFieldList(FKeyFields);
+    const QList<TField *> sourceKeys = source->GetFieldList(FLookupKeyFields);
+    if (keys.size() != sourceKeys.size())
+        DatabaseError(QStringLiteral("Field '%1' has %2 key fields for %3 lookup key fields")
+                          .arg(FFieldName).arg(keys.size()).arg(sourceKeys.size()),
+                      this);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        keys[i]->SetValue(source->RecordValue(lookupRecord, sourceKeys[i]));
+}
+
 TAlignment TField::Alignment() const
 {
     if (FAlignmentSet)

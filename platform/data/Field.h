@@ -69,6 +69,10 @@ public:
     void SetLookupResultField(const QString &name) { FLookupResultField = name; }
     QString KeyFields() const { return FKeyFields; }
     void SetKeyFields(const QString &names) { FKeyFields = names; }
+    // A lookup field picks a record of its LookupDataSet: this dataset's
+    // KeyFields take that record's LookupKeyFields (the dataset in edit or
+    // insert state); the lookup dataset does not move.
+    void SetLookupKeys(int lookupRecord);
     // The field's column in its dataset's records (0-based); -1 while not bound.
     int FieldNo() const { return FFieldNo; }
     // The field's position in its dataset's Fields; -1 without a dataset.

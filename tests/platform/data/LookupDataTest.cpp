@@ -73,6 +73,22 @@ TEST_F(LookupDataTest, LookupFieldReadsTheResultOfTheMatchingRecord)
     EXPECT_EQ(CityName->AsString(), QStringLiteral("Eger"));
 }
 
+TEST_F(LookupDataTest, PickingALookupRecordSetsTheKeyFields)
+{
+    Cities.First();
+    People.Edit();
+    CityName->SetLookupKeys(2);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3);
+    EXPECT_EQ(CityName->AsString(), QStringLiteral("Eger"));
+    EXPECT_EQ(Cities.RecNo(), 1) << "the lookup dataset stays where it was";
+    for (const int wrong : {-1, 3})
+        EXPECT_THROW(CityName->SetLookupKeys(wrong), EDatabaseError) << wrong;
+    EXPECT_THROW(People.FieldByName(QStringLiteral("PID"))->SetLookupKeys(0), EDatabaseError) << "no lookup field";
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3) << "a refused pick changes nothing";
+    People.Post();
+    EXPECT_EQ(CityName->AsString(), QStringLiteral("Eger"));
+}
+
 TEST_F(LookupDataTest, LookupNeitherMovesNorMatchesAnUnknownKey)
 {
     Cities.Last();
