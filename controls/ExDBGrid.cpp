@@ -75,7 +75,7 @@ TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
         }
     });
     FColEnterLinks[0] = connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-                                [this] { Guard([this] { ColEnter(); }); });
+                                [this] { Guard([this] { EnterColumn(true); }); });
     FColEnterLinks[1] = connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { ColEnter(); }); });
 }
 
@@ -85,6 +85,10 @@ TExDBGrid::~TExDBGrid()
     for (const QMetaObject::Connection &link : FColEnterLinks)
         disconnect(link);
     delete FHintWnd;
+    if (FDBMemo) {
+        FDBMemo->removeEventFilter(this);
+        delete FDBMemo;
+    }
 }
 
 void TExDBGrid::SetDisplayImages(bool value)
@@ -105,13 +109,21 @@ void TExDBGrid::SetDisplayBoolean(bool value)
     Guard([this] { ColEnter(); });
 }
 
-void TExDBGrid::ColEnter()
+void TExDBGrid::EnterColumn(bool dropLookup)
 {
     if (currentIndex().column() <= 0)
         horizontalScrollBar()->setValue(0);
     const TColumn *column = Model().VisibleColumn(currentIndex().column());
     const TField *field = column ? column->Field() : nullptr;
     SetEditing(Writable() && field && !IsBoolean(field) && !IsBinary(field));
+    if (dropLookup && Editing() && field->Lookup()) {
+        SetEditorMode(true);
+        if (QLineEdit *editor = InplaceEdit()) {
+            // The editor's own key drops its list.
+            QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+            QCoreApplication::sendEvent(editor, &altDown);
+        }
+    }
     if (OnColEnter)
         OnColEnter(this);
 }
@@ -574,6 +586,8 @@ void TExDBGrid::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
             RaiseDblClick();
         } else if (IsMemo(field) && !FDisplayMemo) {
             RaiseDblClick();
+        } else if (IsMemo(field) && !FFullSizeMemo) {
+            OpenMemo(key == Qt::Key_F2);
         }
         return;
     }
@@ -586,6 +600,52 @@ void TExDBGrid::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
         else
             dataSet->Prior();
     }
+}
+
+void TExDBGrid::PlaceMemo()
+{
+    if (!FDBMemo) {
+        FDBMemo = new TDBMemo(viewport());
+        FDBMemo->hide();
+        FDBMemo->setFrameShape(QFrame::NoFrame);
+        FDBMemo->setAutoFillBackground(true);
+        FDBMemo->installEventFilter(this);
+    }
+    FDBMemo->SetDataSource(nullptr);
+    FDBMemo->setGeometry(visualRect(currentIndex()));
+    FDBMemo->setFont(font());
+    // The grid's style sheet outranks a palette.
+    FDBMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; }")
+                               .arg(ColorToQColor(FEditColor).name()));
+    const bool wrap = FMemoViewType == TMemoViewType::WordWrapOn;
+    FDBMemo->SetWordWrap(wrap);
+    FDBMemo->SetScrollBars(wrap ? TScrollStyle::None : TScrollStyle::Both);
+}
+
+void TExDBGrid::OpenMemo(bool caretAtEnd)
+{
+    const TColumn *column = Model().VisibleColumn(currentIndex().column());
+    if (!column || !column->Field())
+        return;
+    QCoreApplication::processEvents();
+    PlaceMemo();
+    FDBMemo->SetDataSource(DataSource());
+    FDBMemo->SetDataField(column->Field()->FieldName());
+    FDBMemo->show();
+    FDBMemo->setFocus();
+    QCoreApplication::processEvents();
+    if (caretAtEnd)
+        FDBMemo->moveCursor(QTextCursor::End);
+    else
+        FDBMemo->selectAll();
+    FDBMemo->ensureCursorVisible();
+}
+
+void TExDBGrid::CloseMemo()
+{
+    FDBMemo->hide();
+    FDBMemo->SetDataSource(nullptr);
+    setFocus();
 }
 
 void TExDBGrid::KeyPress()
@@ -660,6 +720,15 @@ void TExDBGrid::PlusClicked()
 
 bool TExDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (FDBMemo && watched == FDBMemo) {
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (escape || (event->type() == QEvent::FocusOut && FDBMemo->isVisible())) {
+            Guard([this] { CloseMemo(); });
+            return escape;
+        }
+        return TDBGrid::eventFilter(watched, event);
+    }
     // The indicator column: a release there (once, after the grid's own
     // handling, which passes the event on) is a click on the row's plus sign.
     const bool indicatorRelease = watched == verticalHeader()->viewport()

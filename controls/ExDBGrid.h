@@ -3,6 +3,7 @@
 #include "controls/EmbeddedSort.h"
 #include "controls/ExHintWindow.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBMemo.h"
 
 #include <QPointer>
 #include <functional>
@@ -124,7 +125,9 @@ public:
     // grid scrolls back to its first column when that is current, and
     // in-place editing is on for the column's field unless the field is
     // Boolean, binary or memo or the grid cannot write; then OnColEnter.
-    void ColEnter();
+    void ColEnter() { EnterColumn(false); }
+    // The memo editor over the current memo cell; null until first opened.
+    TDBMemo *DBMemo() const { return FDBMemo; }
 
     TExGridNotifyEvent OnRightClick;
     TCellAttribute OnApplyCellAttribute;
@@ -182,6 +185,17 @@ private:
     // A click in the indicator column of a row with a plus sign.
     void PlusClicked();
     void HideHint();
+    // ColEnter; the user's entering a lookup column (dropLookup) also opens
+    // the editor with its pick list dropped down.
+    void EnterColumn(bool dropLookup);
+    // The memo editor, created on first need, over the current cell in the
+    // grid's font, EditColor and MemoViewType.
+    void PlaceMemo();
+    // Binds the memo editor to the current field and focuses it, its text
+    // selected whole or the caret at its end.
+    void OpenMemo(bool caretAtEnd);
+    // Hidden and unbound (its typed text in the field); the grid takes the focus.
+    void CloseMemo();
     int VisibleRows() const;
 
     bool FAllowAutoAppend = true;
@@ -212,6 +226,7 @@ private:
     bool FUseEmbeddedTitleClick = false;
     bool FDontUseMVDrawColumnCell = false;
     QPointer<TExHintWindow> FHintWnd;
+    QPointer<TDBMemo> FDBMemo;
     bool FInIndicatorRelease = false;
     QMetaObject::Connection FColEnterLinks[2];
 };

@@ -2,13 +2,16 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -87,6 +90,10 @@ protected:
             }
             if (key == Qt::Key_Escape) {
                 FGrid.CancelEditor(editor);
+                return true;
+            }
+            if (key == Qt::Key_Down && static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::AltModifier)) {
+                FGrid.DropDownPickList();
                 return true;
             }
             // Tab leaves the cell only when its text was taken.
@@ -219,6 +226,8 @@ QLineEdit *TDBGrid::CreateEditor(QWidget *parent, TColumn *column)
     static_cast<void>(column);
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // A lookup field's text is chosen from its list, not typed.
+    editor->setReadOnly(column && column->Field() && column->Field()->Lookup());
     editor->setFont(font());
     return editor;
 }
@@ -228,7 +237,78 @@ bool TDBGrid::CanEditColumn(const TColumn *column) const
     const TField *field = column ? column->Field() : nullptr;
     const TDataSet *dataSet = FModel.DataLink().DataSet();
     return FEditing && !FReadOnly && FModel.DataLink().Active() && dataSet && field
-           && !field->ReadOnly() && !field->Calculated();
+           && !field->ReadOnly() && (!field->Calculated() || field->Lookup());
+}
+
+QListWidget *TDBGrid::PickList() const
+{
+    return FPickList;
+}
+
+void TDBGrid::DropDownPickList()
+{
+    QLineEdit *editor = InplaceEdit();
+    const TColumn *column = FModel.VisibleColumn(currentIndex().column());
+    TField *field = column ? column->Field() : nullptr;
+    TDataSet *source = field && field->Lookup() ? field->LookupDataSet() : nullptr;
+    if (!editor || !source || !source->Active())
+        return;
+    ClosePickList();
+    const TField *result = source->FieldByName(field->LookupResultField());
+    QList<Variant> keys;
+    for (const TField *key : field->DataSet()->GetFieldList(field->KeyFields()))
+        keys.append(key->AsVariant());
+    const int current = source->LocateRecord(field->LookupKeyFields(), keys, {});
+
+    FPickList = new QListWidget(this);
+    FPickList->setWindowFlags(Qt::Popup);
+    FPickList->setAttribute(Qt::WA_DeleteOnClose);
+    FPickList->setFont(font());
+    for (int position = 0; position < source->RecordCount(); ++position)
+        FPickList->addItem(result->DisplayTextOf(source->RecordValue(position, result)));
+    if (current >= 0)
+        FPickList->setCurrentRow(current);
+    FPickList->installEventFilter(this);
+    connect(FPickList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { PickLookup(FPickList->row(item)); });
+
+    constexpr int ShownRows = 7;
+    const QRect cell = visualRect(currentIndex());
+    const int frame = 2 * FPickList->frameWidth();
+    const int rows = std::clamp(FPickList->count(), 1, ShownRows);
+    FPickList->resize(std::max(cell.width(), FPickList->sizeHintForColumn(0) + frame),
+                      rows * std::max(FPickList->sizeHintForRow(0), 1) + frame);
+    FPickList->move(viewport()->mapToGlobal(cell.bottomLeft()));
+    FPickList->show();
+    FPickList->setFocus(Qt::PopupFocusReason);
+}
+
+void TDBGrid::PickLookup(int lookupRecord)
+{
+    const TColumn *column = FModel.VisibleColumn(currentIndex().column());
+    TField *field = column ? column->Field() : nullptr;
+    ClosePickList();
+    if (!field)
+        return;
+    Guard([&] {
+        TDataSet *dataSet = field->DataSet();
+        if (dataSet->State() == TDataSetState::dsBrowse)
+            dataSet->Edit();
+        field->SetLookupKeys(lookupRecord);
+    });
+    if (QLineEdit *editor = InplaceEdit()) {
+        editor->setText(field->AsString());
+        editor->setFocus();
+    }
+}
+
+void TDBGrid::ClosePickList()
+{
+    if (!FPickList)
+        return;
+    FPickList->removeEventFilter(this);
+    FPickList->close();
+    FPickList = nullptr;
 }
 
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -552,6 +632,19 @@ void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (FPickList && watched == FPickList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            ClosePickList();
+            if (QLineEdit *editor = InplaceEdit())
+                editor->setFocus();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FPickList->currentRow() >= 0) {
+            PickLookup(FPickList->currentRow());
+            return true;
+        }
+    }
     auto *from = qobject_cast<QWidget *>(watched);
     if (!FInHeaderEvent && from && (from == FTitles->viewport() || from == FIndicators->viewport())) {
         if (event->type() == QEvent::MouseButtonPress)

@@ -12,6 +12,7 @@
 
 class QHeaderView;
 class QLineEdit;
+class QListWidget;
 
 namespace tp {
 
@@ -69,6 +70,12 @@ public:
     // Opens the editor on the current cell (when it can be edited) or closes
     // it, its text stored in the field.
     void SetEditorMode(bool value);
+    // A lookup cell's editor shows the lookup field's text; Alt+Down drops a
+    // list of the lookup dataset's result values below it, and choosing one
+    // (Enter or a click) sets the record's key fields from the chosen lookup
+    // record. Escape closes the list. Null while no list is open.
+    QListWidget *PickList() const;
+    void DropDownPickList();
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
     TColor FixedColor() const { return FFixedColor; }
@@ -154,6 +161,10 @@ private:
     void PostEditor(QLineEdit *editor, TColumn *column);
     // Escape: the editor closes and the record's changes are given up.
     void CancelEditor(QLineEdit *editor);
+    // The current lookup field takes the keys of the lookup record at that
+    // position; the list closes and the editor shows the new text.
+    void PickLookup(int lookupRecord);
+    void ClosePickList();
 
     TDataSetModel FModel;
     THeader *FTitles;
@@ -163,6 +174,7 @@ private:
     bool FReadOnly = false;
     bool FEditing = false;
     QPointer<QLineEdit> FInplaceEdit;
+    QPointer<QListWidget> FPickList;
     bool FDefaultDrawing = true;
     bool FFollowing = false;
     bool FInHeaderEvent = false;

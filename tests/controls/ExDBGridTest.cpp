@@ -3,13 +3,16 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DesignScale.h"
+#include "support/LookupField.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -648,4 +651,172 @@ TEST_F(ExGridTest, InsertKeyStartsANewRecord)
         EXPECT_EQ(Mem.State() == TDataSetState::dsInsert, c.inserted) << c.modifiers.toInt();
         Mem.Cancel();
     }
+}
+
+TEST_F(ExGridTest, SpaceEnterAndF2OpenTheMemoEditorOverTheCell)
+{
+    Grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid));
+    Grid.SetEditColor(0x00FFFF);
+    Grid.setFocus();
+    GoToColumn(3);
+    for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_F2)}) {
+        Key(key);
+        TDBMemo *memo = Grid.DBMemo();
+        ASSERT_NE(memo, nullptr) << key;
+        EXPECT_TRUE(memo->isVisible()) << key;
+        EXPECT_TRUE(memo->hasFocus()) << key;
+        EXPECT_EQ(memo->parentWidget()->parentWidget(), &Grid);
+        EXPECT_EQ(memo->geometry(), Grid.visualRect(Grid.currentIndex())) << key;
+        EXPECT_EQ(memo->Field(), Field("NOTE")) << key;
+        EXPECT_EQ(memo->Text(), "első sor\nmásodik sor") << key;
+        EXPECT_TRUE(memo->WordWrap());
+        EXPECT_EQ(memo->ScrollBars(), TScrollStyle::None);
+        if (key == Qt::Key_F2) {
+            EXPECT_FALSE(memo->textCursor().hasSelection());
+            EXPECT_EQ(memo->textCursor().position(), memo->Text().size()) << "F2 puts the caret at the end";
+        } else {
+            EXPECT_EQ(memo->textCursor().selectedText().size(), memo->Text().size()) << key;
+        }
+        QTest::keyClick(memo, Qt::Key_Escape);
+        EXPECT_FALSE(memo->isVisible()) << key;
+        EXPECT_EQ(memo->DataSource(), nullptr) << "unbound while hidden";
+        EXPECT_TRUE(Grid.hasFocus()) << key;
+    }
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse) << "looking is no change";
+}
+
+TEST_F(ExGridTest, TypedMemoTextReachesTheFieldWhenTheEditorCloses)
+{
+    Grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid));
+    Grid.setFocus();
+    GoToColumn(3);
+    Key(Qt::Key_Space);
+    TDBMemo *memo = Grid.DBMemo();
+    ASSERT_TRUE(memo && memo->hasFocus());
+    QTest::keyClicks(memo, QStringLiteral("new"));
+    EXPECT_EQ(Mem.State(), TDataSetState::dsEdit) << "typing edits the record";
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_EQ(Field("NOTE")->AsString(), "new") << "the selected text was typed over";
+
+    Mem.Post();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClicks(memo, QStringLiteral(" text"));
+    Grid.setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(memo->isVisible()) << "losing the focus closes the editor";
+    EXPECT_EQ(memo->DataSource(), nullptr);
+    EXPECT_EQ(Field("NOTE")->AsString(), "new text");
+}
+
+TEST_F(ExGridTest, MemoEditorFollowsTheViewTypeAndTheDisplaySwitches)
+{
+    Grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid));
+    Grid.setFocus();
+    int doubleClicks = 0;
+    Grid.OnDblClick = [&](TExDBGrid *) { ++doubleClicks; };
+    Grid.SetMemoViewType(TMemoViewType::ScrollBarsOn);
+    GoToColumn(3);
+    Key(Qt::Key_Space);
+    ASSERT_NE(Grid.DBMemo(), nullptr);
+    EXPECT_FALSE(Grid.DBMemo()->WordWrap());
+    EXPECT_EQ(Grid.DBMemo()->ScrollBars(), TScrollStyle::Both);
+    QTest::keyClick(Grid.DBMemo(), Qt::Key_Escape);
+
+    Grid.SetFullSizeMemo(true);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Grid.DBMemo()->isVisible()) << "a full-size memo is not edited in the cell";
+    EXPECT_EQ(doubleClicks, 0);
+    Grid.SetFullSizeMemo(false);
+    Grid.SetDisplayMemo(false);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Grid.DBMemo()->isVisible());
+    EXPECT_EQ(doubleClicks, 1) << "the owner opens a memo the grid does not show";
+}
+
+TEST(ExGridLookup, EnteringALookupColumnDropsItsPickListAndAChoiceSetsTheKey)
+{
+    TMemDataSet cities;
+    cities.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    cities.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 20);
+    cities.Open();
+    const QStringList names{QStringLiteral("Győr"), QStringLiteral("Pécs"), QStringLiteral("Eger")};
+    for (int i = 0; i < names.size(); ++i) {
+        cities.Append();
+        cities.FieldByName(QStringLiteral("ID"))->SetValue(i + 1);
+        cities.FieldByName(QStringLiteral("NAME"))->SetValue(names[i]);
+        cities.Post();
+    }
+    cities.First();
+    TMemDataSet people;
+    for (const QString &name : {QStringLiteral("PID"), QStringLiteral("CITY")}) {
+        auto *field = new TIntegerField(&people);
+        field->SetFieldName(name);
+        field->SetDataSet(&people);
+    }
+    tptest::AddLookupField(people, QStringLiteral("CITYNAME"), cities, QStringLiteral("CITY"), QStringLiteral("ID"),
+                           QStringLiteral("NAME"));
+    people.FieldDefs().Add(QStringLiteral("PID"), TFieldType::ftInteger);
+    people.FieldDefs().Add(QStringLiteral("CITY"), TFieldType::ftInteger);
+    people.Open();
+    people.Append();
+    people.FieldByName(QStringLiteral("PID"))->SetValue(10);
+    people.FieldByName(QStringLiteral("CITY"))->SetValue(2);
+    people.Post();
+    TDataSource source;
+    source.SetDataSet(&people);
+    TExDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.resize(400, 150);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    int entered = 0;
+    grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
+    TField *city = people.FieldByName(QStringLiteral("CITY"));
+
+    grid.setCurrentIndex(grid.Model().index(0, 2));
+    ASSERT_NE(grid.InplaceEdit(), nullptr);
+    EXPECT_TRUE(grid.InplaceEdit()->isReadOnly()) << "the text comes from the list";
+    EXPECT_EQ(grid.InplaceEdit()->text(), "Pécs");
+    QListWidget *list = grid.PickList();
+    ASSERT_NE(list, nullptr) << "entering the column drops the list";
+    EXPECT_GE(entered, 1);
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(list->item(i)->text(), names[i]);
+    EXPECT_EQ(list->currentRow(), 1) << "the record's own city";
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    // Below the cell, give or take the window system's frame.
+    const QPoint offset = list->geometry().topLeft() - grid.viewport()->mapToGlobal(cell.bottomLeft());
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(grid.PickList(), nullptr);
+    EXPECT_EQ(city->AsInteger(), 3);
+    EXPECT_EQ(grid.InplaceEdit()->text(), "Eger");
+    EXPECT_EQ(people.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(cities.RecNo(), 1) << "the lookup dataset does not move";
+
+    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(grid.PickList(), nullptr);
+    QTest::keyClick(grid.PickList(), Qt::Key_Escape);
+    EXPECT_EQ(grid.PickList(), nullptr);
+    EXPECT_EQ(city->AsInteger(), 3) << "Escape chooses nothing";
+    ASSERT_NE(grid.InplaceEdit(), nullptr);
+
+    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    list = grid.PickList();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(city->AsInteger(), 1) << "a click chooses too";
+    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Return);
+    EXPECT_EQ(people.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(city->AsInteger(), 1);
+    EXPECT_EQ(people.FieldByName(QStringLiteral("CITYNAME"))->AsString(), "Győr");
 }
