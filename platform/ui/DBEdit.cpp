@@ -3,8 +3,6 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
-#include "platform/ui/Application.h"
-
 #include <QFocusEvent>
 
 namespace tp {
@@ -55,13 +53,7 @@ void TDBEdit::UserEdited()
 
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (FDataLink.Editing()) {
-        try {
-            FDataLink.UpdateRecord();
-        } catch (const std::exception &error) {
-            Application().ShowException(error);
-        }
-    }
+    FDataLink.ControlExited();
     TControl<QLineEdit>::focusOutEvent(event);
 }
 

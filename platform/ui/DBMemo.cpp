@@ -2,7 +2,6 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
 
 #include <QFocusEvent>
 #include <QScopeGuard>
@@ -71,13 +70,7 @@ void TDBMemo::UserEdited()
 
 void TDBMemo::focusOutEvent(QFocusEvent *event)
 {
-    if (FDataLink.Editing()) {
-        try {
-            FDataLink.UpdateRecord();
-        } catch (const std::exception &error) {
-            Application().ShowException(error);
-        }
-    }
+    FDataLink.ControlExited();
     TMemo::focusOutEvent(event);
 }
 

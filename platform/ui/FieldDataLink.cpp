@@ -1,6 +1,7 @@
 #include "platform/ui/FieldDataLink.h"
 
 #include "platform/data/Field.h"
+#include "platform/ui/Application.h"
 
 namespace tp {
 
@@ -26,6 +27,17 @@ void TFieldDataLink::UpdateRecord()
     if (OnUpdateData)
         OnUpdateData();
     FModified = false;
+}
+
+void TFieldDataLink::ControlExited()
+{
+    if (!Editing())
+        return;
+    try {
+        UpdateRecord();
+    } catch (const std::exception &error) {
+        Application().ShowException(error);
+    }
 }
 
 void TFieldDataLink::ActiveChanged()

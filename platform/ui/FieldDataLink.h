@@ -27,6 +27,9 @@ public:
     bool Edit();
     // Hands the control's pending value to the field (a no-op when nothing is pending).
     void UpdateRecord();
+    // The control lost the focus: a pending value goes to the field while the
+    // dataset is edited; an error is shown, not thrown.
+    void ControlExited();
 
     std::function<void()> OnDataChange;
     std::function<void()> OnEditingChange;
