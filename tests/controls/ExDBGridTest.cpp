@@ -670,6 +670,8 @@ TEST_F(ExGridTest, SpaceEnterAndF2OpenTheMemoEditorOverTheCell)
         EXPECT_EQ(memo->geometry(), Grid.visualRect(Grid.currentIndex())) << key;
         EXPECT_EQ(memo->Field(), Field("NOTE")) << key;
         EXPECT_EQ(memo->Text(), "első sor\nmásodik sor") << key;
+        if (key == Qt::Key_Space)
+            tptest::SaveScreenshot(&Grid, QStringLiteral("exdbgrid-memo-editor.png"));
         EXPECT_TRUE(memo->WordWrap());
         EXPECT_EQ(memo->ScrollBars(), TScrollStyle::None);
         if (key == Qt::Key_F2) {
