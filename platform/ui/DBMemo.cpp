@@ -2,9 +2,9 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QFocusEvent>
-#include <QScopeGuard>
 
 namespace tp {
 
@@ -33,7 +33,7 @@ void TDBMemo::DataChange()
 {
     // Only what the user types is a change of the field.
     FLoading = true;
-    const auto loaded = qScopeGuard([this] { FLoading = false; });
+    const TScopeGuard loaded([this] { FLoading = false; });
     TField *field = FDataLink.Field();
     const QString shown = field ? field->AsString() : QString();
     if (shown != toPlainText())
@@ -59,7 +59,7 @@ void TDBMemo::UserEdited()
     // Entering edit mode shows the record again; the typing stays.
     if (toPlainText() != typed) {
         FLoading = true;
-        const auto loaded = qScopeGuard([this] { FLoading = false; });
+        const TScopeGuard loaded([this] { FLoading = false; });
         setPlainText(typed);
         QTextCursor caret = textCursor();
         caret.setPosition(cursor);

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
@@ -11,7 +12,6 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
@@ -176,7 +176,7 @@ TModalResult TForm::ShowModal()
     QEventLoop loop;
     const Qt::WindowModality modality = windowModality();
     FModalLoop = &loop;
-    const auto restore = qScopeGuard([this, modality] {
+    const TScopeGuard restore([this, modality] {
         FModalLoop = nullptr;
         hide();
         setWindowModality(modality);
