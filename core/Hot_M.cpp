@@ -61,6 +61,16 @@ THot_M::THot_M(TIBDatabase *database, QObject *owner) : TComponent(owner)
     hotten.Add(QStringLiteral("ERTTIP"), TFieldType::ftFixedChar, 1);
     hotten.Add(QStringLiteral("MODTIP"), TFieldType::ftString, 1);
 
+    NszT = new TIBMemTable(this);
+    NszT->setObjectName(QStringLiteral("NszT"));
+    NszT->SetDatabase(database);
+    NszT->SetTransaction(LoadTr);
+    NszT->SetSelectSQL(QStringLiteral("select NYEKOD, NYENEV, DEFNYE from HOTNSZ order by NYEKOD"));
+    TFieldDefs &nsz = NszT->FieldDefs();
+    nsz.Add(QStringLiteral("NYEKOD"), TFieldType::ftInteger, 0, true);
+    nsz.Add(QStringLiteral("NYENEV"), TFieldType::ftString, 30);
+    nsz.Add(QStringLiteral("DEFNYE"), TFieldType::ftFixedChar, 1);
+
     TrlM = new TMemDataSet(this);
     TrlM->setObjectName(QStringLiteral("TrlM"));
     TFieldDefs &trl = TrlM->FieldDefs();

@@ -42,6 +42,8 @@ public:
     TIBMemTable *SysT;
     TIBQuery *HottenSQL;
     TMemDataSet *HottenT;
+    // The languages (HOTNSZ), loaded by whoever needs them first (Refresh).
+    TIBMemTable *NszT;
     // Translations loaded per window and language, kept until a reload.
     TMemDataSet *TrlM;
     TIBSQL *TrlSQL;

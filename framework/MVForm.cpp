@@ -11,6 +11,7 @@
 #include "framework/FocusHighlighter.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/MVFormLocalization.h"
 #include "framework/VersionCheck.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -83,7 +84,7 @@ constexpr TColor ToolBarColor = 0xA5C7DE;
 
 TMVFormServices &MVFormServices()
 {
-    static TMVFormServices services;
+    static TMVFormServices services{{}, ShowFormLocalization};
     return services;
 }
 

@@ -25,7 +25,8 @@ class TStatusBar;
 struct TMVFormServices {
     // At create: wires the window's search buttons to the date search.
     std::function<void(TMVForm &form)> WireSearchButtons;
-    // The translation item of the system menu: the translation editor.
+    // The translation item of the system menu: the translation editor
+    // (ShowFormLocalization unless replaced).
     std::function<void(TMVForm &form)> ShowFormLocalization;
 };
 TMVFormServices &MVFormServices();

@@ -87,18 +87,19 @@ void TMemDataSet::InternalInitRecords()
     ApplyOrder(FIndexFieldNames.isEmpty() ? FSortFields : FIndexFieldNames);
 }
 
-void TMemDataSet::SortOn(const QString &fieldNames)
+void TMemDataSet::SortOn(const QString &fieldNames, bool descending)
 {
     CheckBrowseMode();
-    ApplyOrder(fieldNames);
+    ApplyOrder(fieldNames, descending);
     DataEvent(TDataEvent::deDataSetChange);
 }
 
-void TMemDataSet::ApplyOrder(const QString &fieldNames)
+void TMemDataSet::ApplyOrder(const QString &fieldNames, bool descending)
 {
     const QList<TField *> fields = GetFieldList(fieldNames);
     const TBookmark current = GetBookmark();
     FOrderFields = fieldNames;
+    FOrderDescending = descending;
     if (fields.isEmpty()) {
         Records().RestoreAddOrder();
     } else {
@@ -108,7 +109,7 @@ void TMemDataSet::ApplyOrder(const QString &fieldNames)
                 const auto column = static_cast<std::size_t>(field->FieldNo());
                 const int order = CompareValues(a[column], b[column], collator);
                 if (order != 0)
-                    return order < 0;
+                    return descending ? order > 0 : order < 0;
             }
             return false;
         });
@@ -152,7 +153,7 @@ void TMemDataSet::InternalAddRecord(bool append)
 void TMemDataSet::Reposition()
 {
     if (FAutoReposition && !FOrderFields.isEmpty())
-        ApplyOrder(FOrderFields);
+        ApplyOrder(FOrderFields, FOrderDescending);
 }
 
 void TMemDataSet::DoOnNewRecord()

@@ -31,8 +31,9 @@ public:
     void LoadFromDataSet(TDataSet *source);
     // Orders the rows by the ";"-separated fields, ascending (text by Hungarian
     // collation, NULL first), rows of equal keys in the order they were
-    // loaded; an empty list restores the load order. The current record stays current.
-    void SortOn(const QString &fieldNames);
+    // loaded; an empty list restores the load order. The current record stays
+    // current. Descending reverses the order of every field.
+    void SortOn(const QString &fieldNames, bool descending = false);
 
     QString SortFields() const { return FSortFields; }
     void SetSortFields(const QString &fieldNames);
@@ -63,7 +64,7 @@ protected:
     QString OrderFields() const { return FOrderFields; }
 
 private:
-    void ApplyOrder(const QString &fieldNames);
+    void ApplyOrder(const QString &fieldNames, bool descending = false);
     // With AutoReposition, a stored record moves to its place in the order.
     void Reposition();
 
@@ -72,6 +73,7 @@ private:
     QString FSortFields;
     QString FIndexFieldNames;
     QString FOrderFields;
+    bool FOrderDescending = false;
     bool FAutoReposition = false;
     bool FReadOnly = false;
     int FAutoIncMinValue = 0;

@@ -92,7 +92,10 @@ void TSpeedButton::SetDown(bool value)
 
 void TSpeedButton::nextCheckState()
 {
-    SetDown(true);
+    if (FAllowAllUp && isChecked())
+        setChecked(false);
+    else
+        SetDown(true);
 }
 
 } // namespace tp

@@ -40,6 +40,10 @@ public:
     void SetNumGlyphs(int value);
     int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int value);
+    // A grouped button that is down goes up again when clicked, so that
+    // every button of its group can be up.
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool value) { FAllowAllUp = value; }
     bool Down() const { return isChecked(); }
     void SetDown(bool value);
     int Width() const { return width(); }
@@ -54,6 +58,7 @@ private:
     QImage FGlyph;
     int FNumGlyphs = 1;
     int FGroupIndex = 0;
+    bool FAllowAllUp = false;
 };
 
 } // namespace tp

@@ -70,7 +70,7 @@ protected:
     {
         Dlg.reset();
         HolidayList().reset();
-        MVFormServices() = {};
+        MVFormServices() = FServices;
         SetShellHandler({});
         SetPrintOutputFile({});
         Application().RestoreStartupState();
@@ -95,6 +95,9 @@ protected:
     }
 
     std::unique_ptr<TDatumDlg> Dlg;
+
+    // The hooks as the framework set them; tests that replace one put them back.
+    const TMVFormServices FServices = MVFormServices();
 };
 
 } // namespace

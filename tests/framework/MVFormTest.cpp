@@ -169,7 +169,7 @@ protected:
     }
     void TearDown() override
     {
-        MVFormServices() = {};
+        MVFormServices() = FServices;
         Hot_M() = nullptr;
         Application().RestoreStartupState();
         SetShellHandler({});
@@ -179,6 +179,9 @@ protected:
             GlobalTransl()->ListConst().Clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The hooks as the framework set them; tests that replace one put them back.
+    const TMVFormServices FServices = MVFormServices();
 };
 
 TEST_F(MVFormTest, LifeCycleReachesTheFramesInOrder)

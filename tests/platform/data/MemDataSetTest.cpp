@@ -72,6 +72,7 @@ TEST_F(MemDataSetTest, SortOnOrdersByFieldsKeepingLoadOrderForEqualKeys)
     struct Case {
         const char *fields;
         QList<int> ids;
+        bool descending = false;
     };
     // Names: 1 "Kovács Kft", 2 "kovács bt", 3 "Ágnes Zrt", 4 NULL; SMALL: 10, 20, 10, NULL.
     const Case cases[] = {
@@ -86,10 +87,13 @@ TEST_F(MemDataSetTest, SortOnOrdersByFieldsKeepingLoadOrderForEqualKeys)
         // Equal keys follow the load order, not the order shown before.
         {"SMALL", {4, 3, 1, 2}},
         {"", {4, 3, 2, 1}},
+        // Descending: NULL last, equal keys still in load order.
+        {"NAME", {1, 2, 3, 4}, true},
+        {"SMALL", {2, 3, 1, 4}, true},
     };
     for (const Case &c : cases) {
-        Mem.SortOn(QString::fromLatin1(c.fields));
-        EXPECT_EQ(Ids(), c.ids) << c.fields;
+        Mem.SortOn(QString::fromLatin1(c.fields), c.descending);
+        EXPECT_EQ(Ids(), c.ids) << c.fields << c.descending;
     }
 }
 

@@ -76,6 +76,14 @@ TEST(SpeedButtonTest, GroupIndexAndDown)
     EXPECT_FALSE(b.Down());
     a.SetDown(false);
     EXPECT_FALSE(a.Down());
+
+    // With all up allowed a click on the down button releases it.
+    b.SetAllowAllUp(true);
+    b.Click();
+    EXPECT_TRUE(b.Down());
+    b.Click();
+    EXPECT_FALSE(b.Down());
+    EXPECT_FALSE(a.Down());
 }
 
 TEST(SpeedButtonTest, ClickRunsTheClickHandlerWithTheButtonAsSender)
