@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace tp;
 
@@ -238,6 +239,21 @@ TEST_F(SQLTraceFormTest, StatementsOfTheDatabaseArriveNewestFirstUntilPaused)
     EXPECT_EQ(form->SQLDetails->Text(), "");
     Run(db, QStringLiteral("delete from T where N = 3"));
     EXPECT_EQ(form->SQL->topLevelItem(0)->text(0), "1");
+}
+
+TEST_F(SQLTraceFormTest, EventsOfAnotherThreadAreQueuedToTheUserInterfaceThread)
+{
+    tptest::EmbeddedDatabase db;
+    TSQLTraceForm *form = ShowSqlTrace(&db.Db());
+    std::thread worker([] {
+        TIBSQLMonitor::Report(TTraceFlag::tfQExecute, QStringLiteral("Worker"), QStringLiteral("Execute"),
+                              QStringLiteral("select 1 from RDB$DATABASE"));
+    });
+    worker.join();
+    EXPECT_EQ(form->SQL->topLevelItemCount(), 0) << "nothing touches the list from the worker";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->SQL->topLevelItemCount(), 1);
+    EXPECT_EQ(form->SQL->topLevelItem(0)->text(2), "*Worker: [Execute] select 1 from RDB$DATABASE");
 }
 
 TEST_F(SQLTraceFormTest, WithoutADatabaseTheWindowShowsButNothingArrives)
