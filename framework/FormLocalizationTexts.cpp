@@ -7,6 +7,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace tp {
 

@@ -9,6 +9,7 @@
 #include "framework/FormLocalizationTexts.h"
 #include "framework/MVForm.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -122,6 +123,8 @@ void TMVFormLocalization::SetResource(QWidget *value)
 
 void TMVFormLocalization::Init()
 {
+    if (!FResource)
+        throw EInvalidOperation(QStringLiteral("The translation editor has no window to translate"));
     Texts->ResetModified();
     Texts->AblT->Close();
     Texts->LoadLanguages();

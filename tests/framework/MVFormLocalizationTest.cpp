@@ -148,6 +148,9 @@ TEST_F(MVFormLocalizationTest, OnlyFrameworkWindowsCanBeTranslated)
     TForm plain;
     EXPECT_EQ(tptest::ErrorOf([&] { Editor->SetResource(&plain); }), "Csak MVForm adható meg paraméterként!");
     EXPECT_EQ(Editor->Resource(), Window.get());
+
+    std::unique_ptr<TMVFormLocalization> unset(TForm::Create<TMVFormLocalization>());
+    EXPECT_FALSE(tptest::ErrorOf([&] { unset->Init(); }).isEmpty());
 }
 
 TEST_F(MVFormLocalizationTest, InitShowsTheWindowsTextsBesideTheFirstOtherLanguage)
