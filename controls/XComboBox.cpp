@@ -69,11 +69,7 @@ void TXComboBox::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    DrawItem(painter, currentIndex(), field, false);
+    DrawItem(painter, currentIndex(), PaintComboBoxFace(*this, painter, option), false);
 }
 
 } // namespace tp

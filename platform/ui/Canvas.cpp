@@ -12,6 +12,16 @@ void TCanvas::FillRect(const QRect &rect)
     FPainter.fillRect(rect, ColorToQColor(FBrushColor));
 }
 
+void TCanvas::Rectangle(const QRect &rect)
+{
+    FPainter.fillRect(rect, ColorToQColor(FBrushColor));
+    FPainter.save();
+    FPainter.setPen(ColorToQColor(FPenColor));
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(rect.adjusted(0, 0, -1, -1));
+    FPainter.restore();
+}
+
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
     const QFontMetrics metrics(FFont);

@@ -12,14 +12,16 @@ class QPainter;
 namespace tp {
 
 // The drawing surface handed to owner-drawing events: a brush colour for
-// fills, a font (with its colour) for text, over a painter that the control
-// owns for the duration of the event.
+// fills, a pen colour for outlines, a font (with its colour) for text, over a
+// painter that the control owns for the duration of the event.
 class TCanvas {
 public:
     explicit TCanvas(QPainter &painter);
 
     TColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(TColor color) { FBrushColor = color; }
+    TColor PenColor() const { return FPenColor; }
+    void SetPenColor(TColor color) { FPenColor = color; }
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor color) { FFontColor = color; }
     QFont Font() const { return FFont; }
@@ -29,6 +31,9 @@ public:
     void SetFontSize(int size) { FFont.setPointSize(size); }
 
     void FillRect(const QRect &rect);
+    // The rectangle filled with the brush and outlined with the pen, its
+    // outline on the rectangle's outermost pixels.
+    void Rectangle(const QRect &rect);
     // Text with its top-left corner at (x, y), on the brush colour.
     void TextOut(int x, int y, const QString &text);
     // Text at (x, y) clipped to `rect`, the rectangle filled with the brush first.
@@ -47,6 +52,7 @@ public:
 private:
     QPainter &FPainter;
     TColor FBrushColor = clWindow;
+    TColor FPenColor = clBlack;
     TColor FFontColor = clWindowText;
     QFont FFont;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/ComboBox.h"
 
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
 namespace tp {
 
 TComboBox::TComboBox(QWidget *parent) : TControl<QComboBox>(parent) {}
@@ -17,6 +20,14 @@ void TComboBox::SetItems(const QStringList &items)
     clear();
     addItems(items);
     setCurrentIndex(-1);
+}
+
+QRect PaintComboBoxFace(const QComboBox &combo, QStylePainter &painter, QStyleOptionComboBox option)
+{
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
 }
 
 } // namespace tp

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QStyleOptionComboBox;
+class QStylePainter;
+
 namespace tp {
 
 // A drop-down list of fixed items.
@@ -20,5 +23,10 @@ public:
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
 };
+
+// The face of an owner-drawn combo box (`option` as the box fills it): its
+// frame and drop button drawn without the text; the rectangle where the
+// chosen item is to be drawn.
+QRect PaintComboBoxFace(const QComboBox &combo, QStylePainter &painter, QStyleOptionComboBox option);
 
 } // namespace tp

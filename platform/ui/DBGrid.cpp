@@ -176,6 +176,18 @@ void TDBGrid::SetIndicator(bool value)
     FIndicators->setVisible(value);
 }
 
+void TDBGrid::SetTitles(bool value)
+{
+    FTitlesShown = value;
+    FTitles->setVisible(value);
+}
+
+void TDBGrid::SetAlwaysShowSelection(bool value)
+{
+    FAlwaysShowSelection = value;
+    viewport()->update();
+}
+
 void TDBGrid::SetRowSelect(bool value)
 {
     FRowSelect = value;
@@ -431,11 +443,11 @@ QRect TDBGrid::CellRect(int col, int row) const
     int height = 0;
     if (row < 0) {
         return {};
-    } else if (row == 0) {
+    } else if (row < TitleOffset()) {
         top = FTitles->geometry().y();
         height = FTitles->height();
     } else {
-        const int dataRow = row - 1;
+        const int dataRow = row - TitleOffset();
         if (dataRow >= FModel.rowCount())
             return {};
         top = viewport()->geometry().y() + rowViewportPosition(dataRow);
@@ -454,11 +466,11 @@ TGridCoord TDBGrid::MouseCoord(int x, int y) const
         const int column = columnAt(x - area.x());
         cell.X = column < 0 ? -1 : column + IndicatorOffset();
     }
-    if (y >= FTitles->geometry().top() && y <= FTitles->geometry().bottom()) {
+    if (FTitlesShown && y >= FTitles->geometry().top() && y <= FTitles->geometry().bottom()) {
         cell.Y = 0;
     } else if (y >= area.top() && y <= area.bottom()) {
         const int row = rowAt(y - area.y());
-        cell.Y = row < 0 ? -1 : row + 1;
+        cell.Y = row < 0 ? -1 : row + TitleOffset();
     }
     if (cell.X < 0 || cell.Y < 0)
         return {};
@@ -477,11 +489,27 @@ void TDBGrid::paintEvent(QPaintEvent *event)
     TControl<QTableView>::paintEvent(event);
 }
 
+void TDBGrid::focusInEvent(QFocusEvent *event)
+{
+    TControl<QTableView>::focusInEvent(event);
+    // The selection's look follows the focus.
+    if (!FAlwaysShowSelection)
+        viewport()->update();
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    TControl<QTableView>::focusOutEvent(event);
+    if (!FAlwaysShowSelection)
+        viewport()->update();
+}
+
 void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int column, bool selected)
 {
     TColumn *col = FModel.VisibleColumn(column);
     if (!col)
         return;
+    selected = selected && (FAlwaysShowSelection || hasFocus());
     TGridDrawState state;
     if (selected)
         state |= TGridDrawStateFlag::gdSelected;
@@ -491,19 +519,23 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
     canvas.SetFont(font());
     canvas.SetBrushColor(selected ? clHighlight : Color());
     canvas.SetFontColor(selected ? clHighlightText : FontColor());
-    if (FDefaultDrawing) {
-        const QString text = FModel.Text(row, *col);
-        int x = rect.left() + 2;
-        if (col->Alignment() == TAlignment::taRightJustify)
-            x = rect.right() - 2 - canvas.TextWidth(text);
-        else if (col->Alignment() == TAlignment::taCenter)
-            x = rect.left() + (rect.width() - canvas.TextWidth(text)) / 2;
-        canvas.TextRect(rect, x, rect.top() + 2, text);
-    }
+    if (FDefaultDrawing)
+        DefaultDrawColumnCell(canvas, rect, row, *col);
     Guard([&] {
         DrawColumnCell(canvas, rect, row, col, state);
         DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
     });
+}
+
+void TDBGrid::DefaultDrawColumnCell(TCanvas &canvas, const QRect &rect, int row, const TColumn &column) const
+{
+    const QString text = FModel.Text(row, column);
+    int x = rect.left() + 2;
+    if (column.Alignment() == TAlignment::taRightJustify)
+        x = rect.right() - 2 - canvas.TextWidth(text);
+    else if (column.Alignment() == TAlignment::taCenter)
+        x = rect.left() + (rect.width() - canvas.TextWidth(text)) / 2;
+    canvas.TextRect(rect, x, rect.top() + 2, text);
 }
 
 void TDBGrid::TitleClick(TColumn *column)

@@ -56,6 +56,12 @@ public:
 
     bool Indicator() const { return FIndicator; }
     void SetIndicator(bool value);
+    // The title row; without it the first data row is row 0.
+    bool Titles() const { return FTitlesShown; }
+    void SetTitles(bool value);
+    // Off, the selected row is painted as selected only while the grid has the focus.
+    bool AlwaysShowSelection() const { return FAlwaysShowSelection; }
+    void SetAlwaysShowSelection(bool value);
     bool RowSelect() const { return FRowSelect; }
     void SetRowSelect(bool value);
     bool ReadOnly() const { return FReadOnly; }
@@ -87,7 +93,7 @@ public:
     int IndicatorWidth() const { return FIndicatorWidth; }
     int Width() const { return width(); }
 
-    int TitleOffset() const { return 1; }
+    int TitleOffset() const { return FTitlesShown ? 1 : 0; }
     int IndicatorOffset() const { return FIndicator ? 1 : 0; }
     // The number of data rows.
     int RowCount() const { return FModel.rowCount(); }
@@ -111,6 +117,9 @@ public:
 protected:
     // Draws a data cell after the grid's own drawing; raises OnDrawColumnCell.
     virtual void DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TColumn *column, TGridDrawState state);
+    // The grid's own drawing of a data cell: the cell's text on the canvas's
+    // colours, aligned as the column says.
+    void DefaultDrawColumnCell(TCanvas &canvas, const QRect &rect, int row, const TColumn &column) const;
     // Draws any cell by its grid coordinates after the grid's own drawing of
     // it (a data cell after DrawColumnCell); raises OnDrawCell.
     virtual void DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, TGridDrawState state);
@@ -132,6 +141,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -170,6 +181,8 @@ private:
     THeader *FTitles;
     THeader *FIndicators;
     bool FIndicator = true;
+    bool FTitlesShown = true;
+    bool FAlwaysShowSelection = true;
     bool FRowSelect = false;
     bool FReadOnly = false;
     bool FEditing = false;

@@ -4,6 +4,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -12,7 +13,9 @@
 #include "platform/ui/MessageBox.h"
 #include "support/MessageBoxRecorder.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -137,6 +140,121 @@ TEST_F(DataAwareTest, GridCoordinatesCountTheTitleRowAndTheIndicator)
         EXPECT_EQ(below.X, -1);
     }
     EXPECT_EQ(grid.CellRect(0, 1).left(), grid.CellRect(0, 0).left());
+}
+
+TEST_F(DataAwareTest, WithoutTitlesTheFirstDataRowIsRowZero)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.SetIndicator(false);
+    grid.SetTitles(false);
+    ShowGrid(grid);
+    EXPECT_EQ(grid.TitleOffset(), 0);
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = grid.CellRect(1, row);
+        ASSERT_FALSE(cell.isEmpty()) << row;
+        EXPECT_EQ(cell.top(), grid.viewport()->geometry().top() + grid.rowViewportPosition(row));
+        const TGridCoord back = grid.MouseCoord(cell.center().x(), cell.center().y());
+        EXPECT_EQ(back.X, 1);
+        EXPECT_EQ(back.Y, row);
+    }
+    EXPECT_TRUE(grid.CellRect(1, 3).isEmpty());
+    // A click on the top row is a click on the first record, not on a title.
+    TColumn *title = nullptr;
+    grid.OnTitleClick = [&](TColumn *column) { title = column; };
+    Places.Last();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 2));
+    EXPECT_EQ(Places.RecNo(), 1);
+    EXPECT_EQ(title, nullptr);
+    grid.SetTitles(true);
+    EXPECT_EQ(grid.TitleOffset(), 1);
+}
+
+TEST_F(DataAwareTest, SelectionShownOnlyWithTheFocusWhenAsked)
+{
+    QWidget form;
+    form.resize(500, 300);
+    auto *grid = new TDBGrid(&form);
+    grid->SetDataSource(&PlacesDs);
+    grid->SetRowSelect(true);
+    grid->setGeometry(0, 0, 400, 200);
+    auto *other = new QLineEdit(&form);
+    other->setGeometry(0, 220, 100, 20);
+    QList<bool> selected;
+    grid->OnDrawColumnCell = [&](TDBGrid *, TCanvas &, const QRect &, int row, TColumn *, TGridDrawState state) {
+        if (row == 0)
+            selected << state.testFlag(TGridDrawStateFlag::gdSelected);
+    };
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto paintedSelected = [&] {
+        selected.clear();
+        grid->viewport()->grab();
+        return !selected.isEmpty() && selected.front();
+    };
+    other->setFocus();
+    EXPECT_TRUE(paintedSelected());
+    grid->SetAlwaysShowSelection(false);
+    EXPECT_FALSE(paintedSelected());
+    grid->setFocus();
+    EXPECT_TRUE(paintedSelected());
+}
+
+TEST_F(DataAwareTest, ComboBoxTypingAndPickingEditTheFieldWhichTakesTheTextOnExit)
+{
+    // Declared before the form, which may still report to it while it goes.
+    int changes = 0;
+    QWidget form;
+    auto *combo = new TDBComboBox(&form);
+    auto *other = new QLineEdit(&form);
+    other->move(0, 40);
+    combo->SetItems({QStringLiteral("Aranyhal"), QStringLiteral("Barlang"), QStringLiteral("Kút")});
+    combo->SetDataSource(&PlacesDs);
+    combo->SetDataField(QStringLiteral("NAME"));
+    combo->OnChange = [&](QObject *) { ++changes; };
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(combo->Text(), "Aranyhal");
+    Places.Next();
+    EXPECT_EQ(combo->Text(), "Barlang");
+    EXPECT_EQ(changes, 0);
+
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "Bolt");
+    EXPECT_EQ(Places.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(combo->Text(), "Bolt");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(Name(), "Barlang");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo->count(), 3);
+    other->setFocus();
+    EXPECT_EQ(Name(), "Bolt");
+    Places.Post();
+
+    // Owner-drawn, the box chooses the item of the field's value, whatever its letter case.
+    combo->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    Places.First();
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    Places.Edit();
+    Places.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("KÚT"));
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    Places.Cancel();
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(Places.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(combo->Text(), "Barlang");
+    Places.Post();
+    EXPECT_EQ(Name(), "Barlang");
+
+    // A field that takes no change brings its value back.
+    Places.FieldByName(QStringLiteral("NAME"))->SetReadOnly(true);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    EXPECT_EQ(Places.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(combo->ItemIndex(), 1);
 }
 
 TEST_F(DataAwareTest, ClickingARowMakesItsRecordCurrentAndTheGridFollowsTheDataset)
