@@ -1,7 +1,10 @@
 // buttonart <folder>: draws the button pictures of the controls library. A
 // glyph is two images side by side, normal and disabled (greyed), on a white
 // background that the buttons treat as transparent; an LED is 9 x 9 on white.
-// The progress pictures "K0" to "K10" show a bar filled to tenths.
+// The progress pictures "K0" to "K10" show a bar filled to tenths. The combo
+// select's buttons, 17 x 21 in the 16 colours of the system palette, are a
+// raised face ("DropUp", "CS_DROPUP") and a pressed one ("DropDown",
+// "CS_DROPDOWN"): an arrow for the drop-down list, two ticks for all records.
 
 #include <QColor>
 #include <QDir>
@@ -141,6 +144,57 @@ QImage ProgressLevel(int level)
     p.setPen(level == 10 ? QColor(20, 120, 40) : QColor(50, 60, 70));
     p.drawText(QRect(0, 6, 108, 28), Qt::AlignCenter, QStringLiteral("%1%").arg(level * 10));
     return image;
+}
+
+// A button face of the combo select, raised or pressed, with its symbol
+// drawn one pixel further right and down when pressed.
+QImage ComboButton(bool pressed, const std::function<void(QPainter &, int shift)> &symbol)
+{
+    const QColor face(192, 192, 192);
+    const QColor light(255, 255, 255);
+    const QColor shadow(128, 128, 128);
+    const QColor dark(0, 0, 0);
+    QImage image(17, 21, QImage::Format_RGB32);
+    image.fill(face);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int r = image.width() - 1;
+    const int b = image.height() - 1;
+    if (pressed) {
+        p.setPen(shadow);
+        p.drawRect(0, 0, r, b);
+    } else {
+        p.setPen(light);
+        p.drawLine(0, 0, r - 1, 0);
+        p.drawLine(0, 0, 0, b - 1);
+        p.setPen(dark);
+        p.drawLine(0, b, r, b);
+        p.drawLine(r, 0, r, b);
+        p.setPen(shadow);
+        p.drawLine(1, b - 1, r - 1, b - 1);
+        p.drawLine(r - 1, 1, r - 1, b - 1);
+    }
+    symbol(p, pressed ? 1 : 0);
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+}
+
+void DropArrow(QPainter &p, int shift)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    const int x = 5 + shift;
+    const int y = 8 + shift;
+    p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 7, y), QPoint(x + 3, y + 4)}));
+}
+
+void TwoTicks(QPainter &p, int shift)
+{
+    p.setPen(QPen(QColor(0, 128, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (const int top : {4, 11}) {
+        const int x = 3 + shift;
+        const int y = top + shift;
+        p.drawPolyline(QPolygon({QPoint(x, y + 2), QPoint(x + 3, y + 5), QPoint(x + 9, y)}));
+    }
 }
 
 } // namespace
@@ -284,6 +338,10 @@ int main(int argc, char **argv)
     ok = Save(folder, "LEDFLAT", Led(QColor(250, 220, 40), QColor(150, 120, 0))) && ok;
     ok = Save(folder, "LEDLE", Led(QColor(230, 40, 30), QColor(130, 0, 0))) && ok;
     ok = Save(folder, "LEDOFF", Led(QColor(150, 150, 150), QColor(90, 90, 90))) && ok;
+    ok = SavePng(folder, QStringLiteral("DropUp"), ComboButton(false, DropArrow)) && ok;
+    ok = SavePng(folder, QStringLiteral("DropDown"), ComboButton(true, DropArrow)) && ok;
+    ok = SavePng(folder, QStringLiteral("CS_DROPUP"), ComboButton(false, TwoTicks)) && ok;
+    ok = SavePng(folder, QStringLiteral("CS_DROPDOWN"), ComboButton(true, TwoTicks)) && ok;
     for (int level = 0; level <= 10; ++level)
         ok = SavePng(folder, QStringLiteral("K%1").arg(level), ProgressLevel(level)) && ok;
     return ok ? 0 : 1;
