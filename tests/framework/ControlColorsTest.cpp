@@ -1,5 +1,6 @@
 #include "framework/ControlColors.h"
 
+#include "controls/MVDBComboSelect.h"
 #include "controls/MVNTButton.h"
 #include "controls/MVNavButton.h"
 #include "controls/QLDBCheckGrid.h"
@@ -37,9 +38,6 @@ class TDBLookupControlEx : public QWidget {
     Q_OBJECT
 };
 class TMyLookupCombo : public TDBLookupControlEx {
-    Q_OBJECT
-};
-class TMVDBComboSelect : public QWidget {
     Q_OBJECT
 };
 class TMVBitButton : public QPushButton {
@@ -91,7 +89,7 @@ TEST(ControlColors, EnablesAndColoursByClassAndLeavesTheRestAlone)
         {"data edit", [] { return new TDBEdit; }, Effect::BackgroundAndText},
         {"memo", [] { return new TMemo; }, Effect::BackgroundAndText},
         {"data lookup combo", [] { return new TDBLookupComboBox; }, Effect::BackgroundAndText},
-        {"combo select", [] { return new later::TMVDBComboSelect; }, Effect::BackgroundAndText},
+        {"combo select", [] { return new TMVDBComboSelect; }, Effect::BackgroundAndText},
         {"bit button", [] { return new later::TMVBitButton; }, Effect::TextOnly},
         {"grid's in-place editor", [] { return new later::TDBGridInplaceEdit; }, Effect::Nothing},
         {"label", [] { return new TLabel; }, Effect::Nothing},
@@ -113,6 +111,15 @@ TEST(ControlColors, EnablesAndColoursByClassAndLeavesTheRestAlone)
         ColorizeControl(control.get(), true, Text, Bkg);
         EXPECT_TRUE(control->isEnabled()) << c.What;
     }
+}
+
+TEST(ControlColors, TheComboSelectsColoursReachItsEdit)
+{
+    TMVDBComboSelect combo;
+    ColorizeControl(&combo, false, Text, Bkg);
+    EXPECT_FALSE(combo.Edit()->isEnabled());
+    EXPECT_EQ(combo.Edit()->palette().color(QPalette::Base), ColorToQColor(Bkg));
+    EXPECT_EQ(combo.Edit()->palette().color(QPalette::Active, QPalette::Text), ColorToQColor(Text));
 }
 
 TEST(ControlColors, ADataLookupControlTakesItsChildControlsAlong)
