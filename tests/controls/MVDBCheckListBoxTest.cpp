@@ -7,6 +7,7 @@
 #include "platform/sys/Resources.h"
 #include "platform/ui/Form.h"
 #include "support/EmbeddedDatabase.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -318,6 +319,19 @@ TEST_F(CheckListTest, UntickingWithAShorterKeyListLeavesTheOtherListsEntry)
     EXPECT_TRUE(List->SelectionLines().isEmpty());
     Click(0);
     EXPECT_TRUE(List->Select2Lines().isEmpty());
+}
+
+TEST_F(CheckListTest, AKeyFieldTheListLacksIsReportedAndTicksNothing)
+{
+    Fill(2);
+    List->SetKeyField(QStringLiteral("NOPE"));
+    tptest::MessageBoxRecorder boxes;
+    Click(1);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("NOPE")));
+    EXPECT_TRUE(List->SelectionLines().isEmpty());
+    EXPECT_TRUE(List->Select2Lines().isEmpty());
+    EXPECT_FALSE(List->RowTicked(1));
 }
 
 TEST_F(CheckListTest, TheCheckColumnShowsTheMarksAndLoadedHidesItsCaption)
