@@ -5,6 +5,9 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Resources.h"
 
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -22,6 +25,10 @@ struct TMVRSACrypt::TKey {
 namespace {
 
 std::unique_ptr<TMVRSACrypt> GlobalStore;
+// The login connects on a thread of its own while windows may ask for
+// entries: the one instance, whose kind and version change with every
+// entry decoded, serves one caller at a time.
+QRecursiveMutex StoreLock;
 
 // The string table is a run of records: the id as a little-endian 16-bit
 // number, the length in one byte, then that many bytes of the entry.
@@ -70,6 +77,7 @@ TMVRSACrypt::~TMVRSACrypt() = default;
 
 TMVRSACrypt &TMVRSACrypt::Global()
 {
+    const QMutexLocker lock(&StoreLock);
     if (!GlobalStore)
         GlobalStore = std::make_unique<TMVRSACrypt>();
     return *GlobalStore;
@@ -77,6 +85,7 @@ TMVRSACrypt &TMVRSACrypt::Global()
 
 void TMVRSACrypt::ResetGlobal()
 {
+    const QMutexLocker lock(&StoreLock);
     GlobalStore.reset();
 }
 
@@ -90,6 +99,7 @@ QString TMVRSACrypt::GetRSAString(int Index)
 
 QByteArray TMVRSACrypt::DoDecrypt(const QByteArray &StrVersion, const QByteArray &StrInput)
 {
+    const QMutexLocker lock(&StoreLock);
     TMVRSACrypt &store = Global();
     if (StrVersion.isEmpty())
         return QByteArray();

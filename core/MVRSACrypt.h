@@ -23,7 +23,8 @@ public:
 // "b" for the kind, "01" or "02" for the version) and a protected payload;
 // the store turns them back into plain text on request. The key material of
 // the RSA entries is itself kept in protected form (resources "RSAPUBLIC",
-// "RSAPRIVATE" and its pass phrase "RSAPASS").
+// "RSAPRIVATE" and its pass phrase "RSAPASS"). The class operations may be
+// called from any thread.
 class TMVRSACrypt {
 public:
     TMVRSACrypt();

@@ -40,6 +40,8 @@ void TIBDatabase::SetConnected(bool value)
         if (FDatabaseName.trimmed().isEmpty())
             IBClientError(TIBClientError::DatabaseNameMissing);
         DoConnect();
+        if (AfterConnect)
+            AfterConnect(this);
         return;
     }
     emit BeforeDisconnect();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 namespace tp {
 
@@ -43,6 +44,9 @@ public:
     // Ends the open transactions of this connection by their default action,
     // frees the statements' handles, then detaches.
     void Close() { SetConnected(false); }
+
+    // Run with the connection as sender once a connect has attached.
+    std::function<void(QObject *sender)> AfterConnect;
 
     TIBTransaction *DefaultTransaction() const;
     void SetDefaultTransaction(TIBTransaction *transaction);

@@ -60,4 +60,8 @@ public:
     using Exception::Exception;
 };
 
+// The name of the error's class as the program spells it: without its
+// namespace ("EIBError").
+QString ExceptionClassName(const std::exception &error);
+
 } // namespace tp

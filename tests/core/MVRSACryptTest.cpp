@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -30,6 +31,29 @@ TEST_F(CredentialStore, EveryEntryOfTheDefaultTableReadsBack)
     };
     for (const auto &entry : entries)
         EXPECT_EQ(TMVRSACrypt::GetRSAString(entry.id), QString::fromLatin1(entry.text)) << entry.id;
+}
+
+TEST_F(CredentialStore, ThreadsReadEntriesOfBothKindsAtOnce)
+{
+    // The entries switch the one store between its kinds: readers on several
+    // threads must each get their own entry's text.
+    const struct { int id; const char *text; } entries[] = {
+        {20101, "Tallyport demo RSA entry"}, {20001, "user_name="}, {20004, "masterkey"}, {20013, "UTF8"},
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<int> wrong(std::size(entries), 0);
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        threads.emplace_back(QThread::create([&entries, &wrong, i] {
+            for (int round = 0; round < 40; ++round)
+                if (TMVRSACrypt::GetRSAString(entries[i].id) != QString::fromLatin1(entries[i].text))
+                    ++wrong[i];
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        thread->wait();
+    for (size_t i = 0; i < std::size(entries); ++i)
+        EXPECT_EQ(wrong[i], 0) << entries[i].id;
 }
 
 TEST_F(CredentialStore, RsaEntryLoadsTheKeyPair)

@@ -137,6 +137,23 @@ TEST(IBDatabaseTest, ConnectionErrorsNameTheStep)
     }
 }
 
+TEST(IBDatabaseTest, AfterConnectRunsOnceTheConnectionIsOpen)
+{
+    tptest::EmbeddedDatabase made;
+    made.Db().Close();
+    std::vector<bool> seen;
+    made.Db().AfterConnect = [&made, &seen](QObject *sender) {
+        seen.push_back(sender == &made.Db() && made.Db().Connected());
+    };
+    made.Db().Open();
+    made.Db().Open();
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    made.Db().Close();
+    made.Db().SetDatabaseName(made.Path() + QStringLiteral(".missing"));
+    EXPECT_THROW(made.Db().Open(), EIBError);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST(IBDatabaseTest, DatabaseNameCannotChangeWhileConnected)
 {
     tptest::EmbeddedDatabase made;
