@@ -747,3 +747,16 @@ TEST_F(JelszoDlgTest, ConnectsToAServerDatabaseWithTheWorkstationsLoginAndRefuse
     EXPECT_FALSE(connection.Connected());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(JelszoDlgTest, AServiceLoginThatCannotBeRecordedIsShownAndDoesNotCountAsALogin)
+{
+    Db->Exec(QStringLiteral("drop table HOTUSR"));
+    Db->Db().Close();
+    Session().LoginRequired = false;
+    tptest::MessageBoxRecorder boxes;
+    QPointer<TJelszoDlg> dialog = NewDialog();
+    WhenReady([&] { return boxes.Count() > 0; }, [&] { dialog->Escape->Click(); }, dialog);
+    EXPECT_FALSE(dialog->Execute());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().at(0).contains(QLatin1String("HOTUSR"))) << boxes.Texts().at(0).toStdString();
+}
