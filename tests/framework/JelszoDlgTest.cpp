@@ -641,13 +641,13 @@ TEST_F(JelszoDlgTest, WithoutTheIniFileOrItsPathTheProgramEndsWithExitCodeOne)
 
 namespace {
 
-// Runs statements as SYSDBA on a database of the loopback server.
-void RunAsSysdba(const QString &databaseName, const QStringList &statements)
+// Runs statements on a database of the loopback server, each committed.
+void RunStatements(const QString &databaseName, const QStringList &login, const QStringList &statements)
 {
     TIBDatabase db;
     db.SetDatabaseName(databaseName);
-    db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword(),
-                  QStringLiteral("lc_ctype=UTF8")});
+    db.SetParams(login);
+    db.Params() << QStringLiteral("lc_ctype=UTF8");
     TIBTransaction tr;
     db.SetDefaultTransaction(&tr);
     db.Open();
@@ -660,6 +660,12 @@ void RunAsSysdba(const QString &databaseName, const QStringList &statements)
         q.ExecQuery();
         tr.Commit();
     }
+}
+
+void RunAsSysdba(const QString &databaseName, const QStringList &statements)
+{
+    RunStatements(databaseName, {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()},
+                  statements);
 }
 
 } // namespace
@@ -689,24 +695,17 @@ TEST_F(JelszoDlgTest, ConnectsToAServerDatabaseWithTheWorkstationsLoginAndRefuse
 
     // The suite's database belongs to the workstation's user.
     const QString path = server + QLatin1Char(':') + Dir.File(QStringLiteral("suite.fdb"));
+    const QStringList owner{QStringLiteral("user_name=TPLOGIN"), QStringLiteral("password=") + piece};
     {
         TIBDatabase db;
         db.SetDatabaseName(path);
-        db.SetParams({QStringLiteral("user_name=TPLOGIN"), QStringLiteral("password=") + piece});
+        db.SetParams(owner);
         db.CreateDatabase();
         db.Params() << QStringLiteral("lc_ctype=UTF8");
         db.Open();
         tptest::AddFrameworkTables(db, tptest::TFrameworkTables::Login);
-        TIBTransaction tr;
-        tr.SetDefaultDatabase(&db);
-        tr.StartTransaction();
-        TIBSQL q;
-        q.SetDatabase(&db);
-        q.SetTransaction(&tr);
-        q.SetSQL(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'HUN_LANG', '1')"));
-        q.ExecQuery();
-        tr.Commit();
     }
+    RunStatements(path, owner, {QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'HUN_LANG', '1')")});
     WriteIni(path);
     TIBDatabase connection;
     NativeDatabase() = &connection;
