@@ -1,5 +1,7 @@
 #include "framework/FormParams.h"
 
+#include "controls/MVDBCheckListBox.h"
+#include "controls/MVDBComboSelect.h"
 #include "controls/MVDateEdit.h"
 #include "controls/MVTimeEdit.h"
 #include "controls/QLDBCheckGrid.h"
@@ -54,7 +56,7 @@ QString PresetName(TDateParamType type)
 
 bool IsAllSelect(const QString &text)
 {
-    return text == QLatin1String(AllSelectText);
+    return text == QLatin1String(AllSelectValue);
 }
 
 QString TickText(bool ticked)
@@ -181,6 +183,39 @@ TFormParams::TFormParams()
                     text += QString::number(i) + QLatin1Char(',');
         }));
     Register(TickRow<TRadioButton>());
+    Register(Row<TMVDBCheckListBox>(
+        true,
+        [](TMVDBCheckListBox *list, const QString &text) {
+            if (IsAllSelect(text)) {
+                if (!list->AllSelected())
+                    list->SetAllSelected(true);
+            } else if (list->PrimaryKeySelect()) {
+                list->SetSelectList(text);
+            } else {
+                list->SetList(text);
+            }
+            RepaintGrid(list);
+        },
+        [](TMVDBCheckListBox *list, QString &text) {
+            if (list->AllSelected())
+                text = QLatin1String(AllSelectValue);
+            else
+                text = list->PrimaryKeySelect() ? list->SelectionList().Text() : list->Select2List().Text();
+        }));
+    Register(Row<TMVDBComboSelect>(
+        true,
+        [](TMVDBComboSelect *combo, const QString &text) {
+            if (IsAllSelect(text)) {
+                if (!combo->AllSelected())
+                    combo->SetAllSelected(true);
+                return;
+            }
+            combo->SetAllSelected(false);
+            combo->SetDataValue(text);
+        },
+        [](TMVDBComboSelect *combo, QString &text) {
+            text = combo->AllSelected() ? QLatin1String(AllSelectValue) : combo->DataValue();
+        }));
     Register(Row<TQLDBCheckGrid>(
         true,
         [](TQLDBCheckGrid *grid, const QString &text) {
@@ -193,7 +228,7 @@ TFormParams::TFormParams()
             RepaintGrid(grid);
         },
         [](TQLDBCheckGrid *grid, QString &text) {
-            text = grid->AllSelected() ? QLatin1String(AllSelectText) : grid->SelectionList().Text();
+            text = grid->AllSelected() ? QLatin1String(AllSelectValue) : grid->SelectionList().Text();
         }));
     Register(Row<TQLSelDBGrid>(
         true,
@@ -210,7 +245,7 @@ TFormParams::TFormParams()
             RepaintGrid(grid);
         },
         [](TQLSelDBGrid *grid, QString &text) {
-            text = grid->AllSelected() ? QLatin1String(AllSelectText) : grid->SelectedList().Text();
+            text = grid->AllSelected() ? QLatin1String(AllSelectValue) : grid->SelectedList().Text();
         }));
     Register(Row<TXDBLookupComboBox>(
         true,
@@ -225,7 +260,7 @@ TFormParams::TFormParams()
         },
         [](TXDBLookupComboBox *combo, QString &text) {
             const Variant key = combo->KeyValue();
-            text = combo->AllSelected() || key.IsNull() ? QLatin1String(AllSelectText) : key.AsString();
+            text = combo->AllSelected() || key.IsNull() ? QLatin1String(AllSelectValue) : key.AsString();
         }));
     Register(IntegerRow<TSpinEdit>([](const TSpinEdit *spin) { return spin->Value(); },
                                    [](TSpinEdit *spin, int value) { spin->SetValue(value); }));

@@ -14,7 +14,7 @@ class QObject;
 namespace tp {
 
 // The text that stands for "every item selected" in a stored selection.
-inline constexpr char AllSelectText[] = "ALLSELECT";
+inline constexpr char AllSelectValue[] = "ALLSELECT";
 // A control with this hint (any letter case) keeps its value when values are loaded.
 inline constexpr char NoLoadParamsHint[] = "NOLOADPARAMS";
 
@@ -43,7 +43,7 @@ private:
 
 // Turns the values of a window's controls into lines of text and back, one
 // pair of routines per control class, so that a parameter window's values
-// can be stored and put back. Selections are stored as AllSelectText or as
+// can be stored and put back. Selections are stored as AllSelectValue or as
 // their key lines; relative date presets by their names, counted again from
 // the business date when loaded. Controls of any other class give an empty
 // text and take nothing.

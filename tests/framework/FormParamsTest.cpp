@@ -1,5 +1,7 @@
 #include "framework/FormParams.h"
 
+#include "controls/MVDBCheckListBox.h"
+#include "controls/MVDBComboSelect.h"
 #include "controls/MVDateEdit.h"
 #include "controls/MVTimeEdit.h"
 #include "controls/QLDBCheckGrid.h"
@@ -351,12 +353,12 @@ TEST_F(FormParamsTest, CheckGridSelectionRoundTrip)
     FillKeys(table);
 
     grid.SetAllSelected(true);
-    EXPECT_EQ(Saved(&grid), QString::fromLatin1(AllSelectText));
+    EXPECT_EQ(Saved(&grid), QString::fromLatin1(AllSelectValue));
     Params.LoadComp(&grid, QStringLiteral("1\r\n3\r\n"));
     EXPECT_FALSE(grid.AllSelected());
     EXPECT_EQ(grid.SelectionList().Text(), QStringLiteral("1\r\n3\r\n"));
     EXPECT_EQ(Saved(&grid), QStringLiteral("1\r\n3\r\n"));
-    Params.LoadComp(&grid, QString::fromLatin1(AllSelectText));
+    Params.LoadComp(&grid, QString::fromLatin1(AllSelectValue));
     EXPECT_TRUE(grid.AllSelected());
     EXPECT_EQ(grid.SelectionList().Count(), 0);
 }
@@ -371,9 +373,9 @@ TEST_F(FormParamsTest, SelectGridTurnsAllSelectedOffBeforeTakingKeys)
     grid.SetDataSource(&source);
     FillKeys(table);
 
-    Params.LoadComp(&grid, QString::fromLatin1(AllSelectText));
+    Params.LoadComp(&grid, QString::fromLatin1(AllSelectValue));
     EXPECT_TRUE(grid.AllSelected());
-    EXPECT_EQ(Saved(&grid), QString::fromLatin1(AllSelectText));
+    EXPECT_EQ(Saved(&grid), QString::fromLatin1(AllSelectValue));
     Params.LoadComp(&grid, QStringLiteral("2\r\n3"));
     EXPECT_FALSE(grid.AllSelected());
     EXPECT_EQ(Saved(&grid), QStringLiteral("2\r\n3\r\n"));
@@ -394,15 +396,67 @@ TEST_F(FormParamsTest, LookupComboStoresItsKeyOrAllSelect)
     combo.SetListField(QStringLiteral("NAME"));
 
     // No key chosen counts as all.
-    EXPECT_EQ(Saved(&combo), QString::fromLatin1(AllSelectText));
+    EXPECT_EQ(Saved(&combo), QString::fromLatin1(AllSelectValue));
     Params.LoadComp(&combo, QStringLiteral("2"));
     EXPECT_FALSE(combo.AllSelected());
     EXPECT_EQ(combo.KeyValue().AsString(), QStringLiteral("2"));
     EXPECT_EQ(Saved(&combo), QStringLiteral("2"));
-    Params.LoadComp(&combo, QString::fromLatin1(AllSelectText));
+    Params.LoadComp(&combo, QString::fromLatin1(AllSelectValue));
     EXPECT_TRUE(combo.AllSelected());
-    EXPECT_EQ(Saved(&combo), QString::fromLatin1(AllSelectText));
+    EXPECT_EQ(Saved(&combo), QString::fromLatin1(AllSelectValue));
     Params.LoadComp(&combo, QStringLiteral("3"));
     EXPECT_FALSE(combo.AllSelected());
     EXPECT_EQ(Saved(&combo), QStringLiteral("3"));
+}
+
+TEST_F(FormParamsTest, DataCheckListStoresTheListItsSelectionUses)
+{
+    TMemDataSet table;
+    TDataSource source;
+    source.SetDataSet(&table);
+    TMVDBCheckListBox list(&Window);
+    list.AddColumn(QStringLiteral("NAME"));
+    list.SetKeyField(QStringLiteral("ID"));
+    list.SetDataSource(&source);
+    FillKeys(table);
+
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey);
+        list.SetPrimaryKeySelect(byKey);
+        Params.LoadComp(&list, QString::fromLatin1(AllSelectValue));
+        EXPECT_TRUE(list.AllSelected());
+        EXPECT_EQ(Saved(&list), QString::fromLatin1(AllSelectValue));
+        const QString lines = byKey ? QStringLiteral("1\r\n3\r\n") : QStringLiteral("Név 1\r\nNév 3\r\n");
+        Params.LoadComp(&list, lines);
+        EXPECT_FALSE(list.AllSelected());
+        EXPECT_EQ(Saved(&list), lines);
+        EXPECT_TRUE(list.RowTicked(0));
+        EXPECT_FALSE(list.RowTicked(1));
+        EXPECT_TRUE(list.RowTicked(2));
+        list.SetList(QString());
+        list.SetSelectList(QString());
+    }
+}
+
+TEST_F(FormParamsTest, ComboSelectStoresItsValueOrAllSelect)
+{
+    TMemDataSet table;
+    TDataSource source;
+    source.SetDataSet(&table);
+    FillKeys(table);
+    TMVDBComboSelect combo(&Window);
+    combo.SetListField(QStringLiteral("NAME"));
+    combo.SetDataField(QStringLiteral("ID"));
+    combo.SetDataSource(&source);
+    combo.SetAllSelect(true);
+
+    Params.LoadComp(&combo, QString::fromLatin1(AllSelectValue));
+    EXPECT_TRUE(combo.AllSelected());
+    EXPECT_EQ(Saved(&combo), QString::fromLatin1(AllSelectValue));
+    Params.LoadComp(&combo, QStringLiteral("2"));
+    EXPECT_FALSE(combo.AllSelected());
+    EXPECT_EQ(combo.DataValue(), QStringLiteral("2"));
+    EXPECT_EQ(Saved(&combo), QStringLiteral("2"));
+    Params.LoadComp(&combo, QString::fromLatin1(AllSelectValue));
+    EXPECT_TRUE(combo.AllSelected());
 }
