@@ -132,6 +132,27 @@ void RepaintGrid(QWidget *grid)
         area->update();
 }
 
+// A control whose selection is either "all" or a text of its own:
+// AllSelectValue while all is selected, else what `give` reads; loading
+// AllSelectValue switches "all" on, any other text goes to `take`.
+template <class C>
+std::unique_ptr<TFormParamHandler> SelectionRow(void (*take)(C *, const QString &), QString (*give)(C *), bool grid)
+{
+    return Row<C>(
+        true,
+        [take, grid](C *control, const QString &text) {
+            if (!IsAllSelect(text))
+                take(control, text);
+            else if (!control->AllSelected())
+                control->SetAllSelected(true);
+            if (grid)
+                RepaintGrid(control);
+        },
+        [give](C *control, QString &text) {
+            text = control->AllSelected() ? QString::fromLatin1(AllSelectValue) : give(control);
+        });
+}
+
 } // namespace
 
 TFormParamHandler::TFormParamHandler(const QMetaObject &compClass, TLoadProc load, TSaveProc save,
@@ -183,85 +204,44 @@ TFormParams::TFormParams()
                     text += QString::number(i) + QLatin1Char(',');
         }));
     Register(TickRow<TRadioButton>());
-    Register(Row<TMVDBCheckListBox>(
-        true,
+    Register(SelectionRow<TMVDBCheckListBox>(
         [](TMVDBCheckListBox *list, const QString &text) {
-            if (IsAllSelect(text)) {
-                if (!list->AllSelected())
-                    list->SetAllSelected(true);
-            } else if (list->PrimaryKeySelect()) {
+            if (list->PrimaryKeySelect())
                 list->SetSelectList(text);
-            } else {
-                list->SetList(text);
-            }
-            RepaintGrid(list);
-        },
-        [](TMVDBCheckListBox *list, QString &text) {
-            if (list->AllSelected())
-                text = QLatin1String(AllSelectValue);
             else
-                text = list->PrimaryKeySelect() ? list->SelectionList().Text() : list->Select2List().Text();
-        }));
-    Register(Row<TMVDBComboSelect>(
-        true,
+                list->SetList(text);
+        },
+        [](TMVDBCheckListBox *list) {
+            return list->PrimaryKeySelect() ? list->SelectionList().Text() : list->Select2List().Text();
+        },
+        true));
+    Register(SelectionRow<TMVDBComboSelect>(
         [](TMVDBComboSelect *combo, const QString &text) {
-            if (IsAllSelect(text)) {
-                if (!combo->AllSelected())
-                    combo->SetAllSelected(true);
-                return;
-            }
             combo->SetAllSelected(false);
             combo->SetDataValue(text);
         },
-        [](TMVDBComboSelect *combo, QString &text) {
-            text = combo->AllSelected() ? QLatin1String(AllSelectValue) : combo->DataValue();
-        }));
-    Register(Row<TQLDBCheckGrid>(
-        true,
-        [](TQLDBCheckGrid *grid, const QString &text) {
-            if (IsAllSelect(text)) {
-                if (!grid->AllSelected())
-                    grid->SetAllSelected(true);
-            } else {
-                grid->SetSelectList(text);
-            }
-            RepaintGrid(grid);
-        },
-        [](TQLDBCheckGrid *grid, QString &text) {
-            text = grid->AllSelected() ? QLatin1String(AllSelectValue) : grid->SelectionList().Text();
-        }));
-    Register(Row<TQLSelDBGrid>(
-        true,
+        [](TMVDBComboSelect *combo) { return combo->DataValue(); }, false));
+    Register(SelectionRow<TQLDBCheckGrid>([](TQLDBCheckGrid *grid, const QString &text) { grid->SetSelectList(text); },
+                                          [](TQLDBCheckGrid *grid) { return grid->SelectionList().Text(); }, true));
+    Register(SelectionRow<TQLSelDBGrid>(
         [](TQLSelDBGrid *grid, const QString &text) {
-            if (IsAllSelect(text)) {
-                if (!grid->AllSelected())
-                    grid->SetAllSelected(true);
-            } else {
-                // The keys are the selection only once "all" is off.
-                if (grid->AllSelected())
-                    grid->SetAllSelected(false);
-                grid->SelectedList().SetText(text);
-            }
-            RepaintGrid(grid);
+            // The keys are the selection only once "all" is off.
+            if (grid->AllSelected())
+                grid->SetAllSelected(false);
+            grid->SelectedList().SetText(text);
         },
-        [](TQLSelDBGrid *grid, QString &text) {
-            text = grid->AllSelected() ? QLatin1String(AllSelectValue) : grid->SelectedList().Text();
-        }));
-    Register(Row<TXDBLookupComboBox>(
-        true,
+        [](TQLSelDBGrid *grid) { return grid->SelectedList().Text(); }, true));
+    Register(SelectionRow<TXDBLookupComboBox>(
         [](TXDBLookupComboBox *combo, const QString &text) {
-            if (IsAllSelect(text)) {
-                if (!combo->AllSelected())
-                    combo->SetAllSelected(true);
-                return;
-            }
             combo->SetAllSelected(false);
             combo->SetKeyValue(Variant(text));
         },
-        [](TXDBLookupComboBox *combo, QString &text) {
+        [](TXDBLookupComboBox *combo) {
+            // No key chosen counts as all.
             const Variant key = combo->KeyValue();
-            text = combo->AllSelected() || key.IsNull() ? QLatin1String(AllSelectValue) : key.AsString();
-        }));
+            return key.IsNull() ? QString::fromLatin1(AllSelectValue) : key.AsString();
+        },
+        false));
     Register(IntegerRow<TSpinEdit>([](const TSpinEdit *spin) { return spin->Value(); },
                                    [](TSpinEdit *spin, int value) { spin->SetValue(value); }));
 }

@@ -35,9 +35,6 @@ const bool HOTX26PRegistered = [] {
     return true;
 }();
 
-constexpr TColor DialogColor = 0xD8E9EC;
-constexpr TColor ButtonBarColor = 0xA5C7DE;
-
 // Type codes whose export can fit column widths, and row heights.
 bool FitsColumns(int code)
 {
@@ -150,11 +147,11 @@ THOTX26P::THOTX26P(QObject *owner) : TMVParamForm(owner)
     const int barTop = std::max(height - StatuszSor->height() - barHeight,
                                 XProgressBar->geometry().bottom() + 1 + scale.Height(4));
     ToolBarX = MakeControl<TPanel>(this, this, "ToolBarX");
-    ToolBarX->SetColor(ButtonBarColor);
+    ToolBarX->SetColor(ToolBarColor);
     ToolBarX->setGeometry(0, barTop, width, barHeight);
     CutPanel = MakeControl<TPanel>(this, ToolBarX, "CutPanel");
     CutPanel->setFrameShape(QFrame::NoFrame);
-    CutPanel->SetColor(ButtonBarColor);
+    CutPanel->SetColor(ToolBarColor);
     CutPanel->setGeometry(1, 1, width - 2, barHeight - 2);
     KilepBtn = MakeControl<TMVFunButton>(this, CutPanel, "KilepBtn");
     KilepBtn->SetButtonType(MVFunButtonTypes::Kilep);

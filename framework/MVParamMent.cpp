@@ -14,8 +14,6 @@ namespace tp {
 
 namespace {
 
-constexpr TColor DialogColor = 0xD8E9EC;
-constexpr TColor ButtonBarColor = 0xA5C7DE;
 constexpr int MaxNameLength = 20;
 
 } // namespace
@@ -47,7 +45,7 @@ TMVParamMent::TMVParamMent(QObject *owner)
     Label1->SetFocusControl(Save);
 
     Panel2 = MakeControl<TPanel>(this, this, "Panel2");
-    Panel2->SetColor(ButtonBarColor);
+    Panel2->SetColor(ToolBarColor);
     Panel2->setGeometry(0, Panel1->geometry().bottom() + 1, width, scale.Height(41));
     auto makeButton = [this, &scale](const char *name, const QString &caption, int left) {
         auto *button = MakeControl<TSpeedButton>(this, Panel2, name);
