@@ -8,6 +8,11 @@ class QObject;
 
 namespace tp {
 
+// The background of the windows' tool bars and button bars.
+inline constexpr TColor ToolBarColor = 0xA5C7DE;
+// The background of the framework's small dialogs.
+inline constexpr TColor DialogColor = 0xD8E9EC;
+
 // The colours a framework window gives its enabled and disabled controls.
 struct TControlColors {
     TColor EnaBkgColor = clWindow;

@@ -78,7 +78,6 @@ constexpr std::array<TStoredPanel, 5> StoredPanels{{
 }};
 
 constexpr int StatusBarDesignHeight = 19;
-constexpr TColor ToolBarColor = 0xA5C7DE;
 
 } // namespace
 

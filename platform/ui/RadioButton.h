@@ -13,7 +13,9 @@ public:
     explicit TRadioButton(QWidget *parent = nullptr);
 
     bool Checked() const { return isChecked(); }
-    void SetChecked(bool checked) { setChecked(checked); }
+    // Clearing also clears the group's chosen button, which leaves the
+    // group with no choice.
+    void SetChecked(bool checked);
     QString Caption() const { return text(); }
     void SetCaption(const QString &caption) { setText(caption); }
     int Left() const { return x(); }

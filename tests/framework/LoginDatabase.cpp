@@ -30,6 +30,12 @@ LoginDatabase::~LoginDatabase()
         GlobalTransl()->ListConst().Clear();
 }
 
+void LoginDatabase::AddVersionTable()
+{
+    Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
+                        "VERREL integer, VERBLD integer, KEZDAT date)"));
+}
+
 QString LoginDatabase::Value(const QString &sql)
 {
     const Variant value = FBase.Value(sql);

@@ -24,6 +24,8 @@ public:
     void Exec(const QString &sql) { FBase.Exec(sql); }
     // The first column of the first row as text ("<none>" without a row).
     QString Value(const QString &sql);
+    // The program versions table (HOTVHY), empty: windows read it for their caption.
+    void AddVersionTable();
 
 private:
     EmbeddedDatabase FBase;

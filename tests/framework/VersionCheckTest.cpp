@@ -19,8 +19,7 @@ class VersionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Db.Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
-                               "VERREL integer, VERBLD integer, KEZDAT date)"));
+        Db.AddVersionTable();
         Db.Exec(QStringLiteral("insert into HOTVHY values ('HOT', 5, 2, 0, 9, '2024-01-10')"));
         Db.Exec(QStringLiteral("insert into HOTVHY values ('HOT', 5, 2, 0, 14, '2024-02-10')"));
         Db.Exec(QStringLiteral("insert into HOTVHY values ('HOT', 5, 1, null, 3, '2023-05-01')"));

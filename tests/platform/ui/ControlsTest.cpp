@@ -3,12 +3,16 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LabeledEdit.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/SpinEdit.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -169,4 +173,54 @@ TEST(ControlsTest, AnAutoSizedLabelFollowsItsCaption)
     label.SetCaption("Felhasználó neve:");
     EXPECT_GT(label.width(), shortWidth);
     EXPECT_EQ(label.size(), label.sizeHint());
+}
+
+TEST(ControlsTest, ClearingTheChosenRadioButtonLeavesTheGroupWithoutAChoice)
+{
+    QWidget parent;
+    tp::TRadioButton first(&parent);
+    tp::TRadioButton second(&parent);
+    first.SetChecked(true);
+    second.SetChecked(true);
+    EXPECT_FALSE(first.Checked());
+    second.SetChecked(false);
+    EXPECT_FALSE(first.Checked());
+    EXPECT_FALSE(second.Checked());
+    // The buttons still exclude each other afterwards.
+    first.SetChecked(true);
+    second.Click();
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
+}
+
+TEST(ControlsTest, SpinEditStartsWithoutLimits)
+{
+    tp::TSpinEdit spin;
+    spin.SetValue(-100000);
+    EXPECT_EQ(spin.Value(), -100000);
+    spin.SetMaxValue(10);
+    spin.SetValue(20);
+    EXPECT_EQ(spin.Value(), 10);
+}
+
+TEST(ControlsTest, LabeledEditKeepsItsLabelAboveAndAnswersDoubleClicks)
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    auto *edit = new tp::TLabeledEdit(&parent);
+    edit->EditLabel()->SetCaption(QStringLiteral("Mappa:"));
+    edit->setGeometry(10, 60, 200, 22);
+    parent.show();
+    EXPECT_EQ(edit->EditLabel()->x(), 10);
+    EXPECT_LT(edit->EditLabel()->geometry().bottom(), 60);
+    EXPECT_TRUE(edit->EditLabel()->isVisible());
+    edit->move(20, 100);
+    EXPECT_EQ(edit->EditLabel()->x(), 20);
+    EXPECT_LT(edit->EditLabel()->geometry().bottom(), 100);
+    int clicks = 0;
+    edit->OnDblClick = [&clicks] { ++clicks; };
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    edit->hide();
+    EXPECT_FALSE(edit->EditLabel()->isVisible());
 }
