@@ -9,4 +9,10 @@ Exception::Exception(QString message)
 {
 }
 
+QString ExceptionText(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    return own ? own->Message() : QString::fromUtf8(error.what());
+}
+
 } // namespace tp
