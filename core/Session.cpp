@@ -8,6 +8,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Resources.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 
 #include <QDir>
@@ -148,6 +149,17 @@ void ScaleImageToDpi(TImage &image, int dpi)
     image.SetAutoSize(false);
     image.SetWidth(MulDiv(image.Width(), dpi, 96));
     image.SetHeight(MulDiv(image.Height(), dpi, 96));
+}
+
+void ScaleImageToZoom(TImage &image)
+{
+    ScaleImageToDpi(image, MainFormZoom());
+}
+
+void LoadPngIntoImage(const QString &resName, TImage &image)
+{
+    image.SetPicture(LoadPngResource(resName));
+    ScaleImageToZoom(image);
 }
 
 void SetFontAntialiased(QFont &font)

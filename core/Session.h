@@ -128,6 +128,12 @@ QImage LoadGifResource(const QString &resName);
 // Sizes the image for a screen of `dpi` dots per inch (96 leaves it alone):
 // stretched, no automatic size, width and height scaled, rounded.
 void ScaleImageToDpi(TImage &image, int dpi);
+// ScaleImageToDpi with the start screen's zoom (its "Nagyitas") when the
+// main window is the start screen, else with the screen's resolution.
+void ScaleImageToZoom(TImage &image);
+// The PNG resource of that name into the image (a missing one leaves an empty
+// picture), then ScaleImageToZoom.
+void LoadPngIntoImage(const QString &resName, TImage &image);
 
 // The same font drawn antialiased; its family, size and style stay.
 void SetFontAntialiased(QFont &font);

@@ -18,9 +18,7 @@ constexpr int ServicePassword = 20006;
 
 int ReportError(const std::exception &error)
 {
-    const auto *own = dynamic_cast<const Exception *>(&error);
-    ShowMessage(QStringLiteral("Hiba a DOTUSE rögzitésnél: ") +
-                (own ? own->Message() : QString::fromUtf8(error.what())));
+    ShowMessage(QStringLiteral("Hiba a DOTUSE rögzitésnél: ") + ExceptionText(error));
     return -1;
 }
 

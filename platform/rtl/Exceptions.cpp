@@ -24,4 +24,10 @@ QString ExceptionClassName(const std::exception &error)
     return at < 0 ? name : name.mid(at + 2);
 }
 
+QString ExceptionText(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    return own ? own->Message() : QString::fromUtf8(error.what());
+}
+
 } // namespace tp

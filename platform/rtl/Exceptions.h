@@ -18,6 +18,10 @@ private:
     std::string FUtf8;
 };
 
+// The text of any exception: the message of the program's own, else what()
+// read as UTF-8.
+QString ExceptionText(const std::exception &error);
+
 // A text that cannot be turned into the value asked for.
 class EConvertError : public Exception {
 public:

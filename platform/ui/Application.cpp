@@ -35,8 +35,7 @@ void TApplication::ShowException(const std::exception &error)
 {
     if (dynamic_cast<const EAbort *>(&error))
         return;
-    const auto *own = dynamic_cast<const Exception *>(&error);
-    QString text = own ? own->Message() : QString::fromUtf8(error.what());
+    QString text = ExceptionText(error);
     if (!text.isEmpty() && text.back() > u'.')
         text += u'.';
     MessageBox(text, FTitle, MB_OK | MB_ICONERROR);

@@ -24,8 +24,7 @@ void TCustomControl::paintEvent(QPaintEvent *event)
     } catch (const EAbort &) {
         FPaintError.clear();
     } catch (const std::exception &error) {
-        const auto *own = dynamic_cast<const Exception *>(&error);
-        ShowPaintError(own ? own->Message() : QString::fromUtf8(error.what()));
+        ShowPaintError(ExceptionText(error));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 
 namespace tp {
@@ -25,6 +26,11 @@ void SetPrintOutputFile(const QString &path)
 QString PrintOutputFile()
 {
     return OutputFile();
+}
+
+bool PrinterInstalled()
+{
+    return !OutputFile().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void PrintWindow(QWidget *window)

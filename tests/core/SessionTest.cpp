@@ -5,7 +5,10 @@
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -244,6 +247,50 @@ TEST(Session, PicturesComeFromTheProgramResources)
     EXPECT_TRUE(LoadPngResource(QStringLiteral("NO_SUCH_PICTURE")).isNull());
     // A resource of the other kind is no picture of this one.
     EXPECT_TRUE(LoadGifResource(QStringLiteral("TEST_PICTURE_PNG")).isNull());
+}
+
+TEST(Session, PicturesFollowTheStartScreensZoom)
+{
+    struct Case { int zoom; QSize size; } cases[] = {{120, {125, 60}}, {96, {100, 48}}, {72, {75, 36}}};
+    for (const Case &c : cases) {
+        TForm main;
+        main.setProperty("Nagyitas", c.zoom);
+        Application().SetMainForm(&main);
+        TImage image;
+        image.SetAutoSize(true);
+        image.SetPicture(QImage(100, 48, QImage::Format_RGB32));
+        ScaleImageToZoom(image);
+        EXPECT_EQ(image.size(), c.size) << c.zoom;
+    }
+    // Another main window: the screen's resolution.
+    TForm other;
+    Application().SetMainForm(&other);
+    TImage image;
+    image.SetAutoSize(true);
+    LoadPngIntoImage(QStringLiteral("test_picture_png"), image);
+    EXPECT_EQ(image.size(), QSize(MulDiv(3, Screen().PixelsPerInch(), 96), MulDiv(2, Screen().PixelsPerInch(), 96)));
+    EXPECT_EQ(image.Picture().size(), QSize(3, 2));
+    Application().RestoreStartupState();
+}
+
+TEST(Session, OpenWindowsAreAnnounced)
+{
+    TOpenWindowList list;
+    QStringList heard;
+    QObject::connect(&list, &TOpenWindowList::WindowAdded, [&heard](const QString &name, QWidget *window) {
+        heard << QStringLiteral("+") + name + (window ? QString() : QStringLiteral(" (gone)"));
+    });
+    QObject::connect(&list, &TOpenWindowList::WindowRemoved, [&heard](const QString &name, QWidget *window) {
+        heard << QStringLiteral("-") + name + (window ? QString() : QStringLiteral(" (gone)"));
+    });
+    QWidget kept;
+    auto *gone = new QWidget;
+    list.Add(QStringLiteral("HOT101"), &kept);
+    list.Add(QStringLiteral("HOT102"), gone);
+    delete gone;
+    list.Delete(1);
+    list.Delete(0);
+    EXPECT_EQ(heard, QStringList({"+HOT101", "+HOT102", "-HOT102 (gone)", "-HOT101"}));
 }
 
 TEST(RuntimeParams, MissingRowIsCreatedOnceWithTheDefault)
