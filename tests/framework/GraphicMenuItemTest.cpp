@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "support/Screenshot.h"
 #include "framework/GraphicMenuItem.h"
 #include "framework/GraphicMenuItemList.h"
 #include "framework/MVForm.h"
@@ -192,7 +193,10 @@ TEST_F(GraphicMenuItemTest, TheCaptionIsTheMenuItemsAndItsLetterClicks)
     TGraphicMenuItem *button = Button(QStringLiteral("BUTTON_HOT1"), 0, Item(QStringLiteral("HOT1"), "&Recepció"));
     TGraphicMenuItem *plain = Button(QStringLiteral("BUTTON_HOT2"), 0, Item(QStringLiteral("HOT2"), "R&&D"));
     EXPECT_EQ(button->Caption(), "&Recepció");
+    plain->move(0, 35);
     FForm->show();
+    button->SetState(TMenuState::msOver);
+    tptest::SaveScreenshot(FPanel, QStringLiteral("GraphicMenuItems.png"));
     EXPECT_FALSE(plain->DialogChar(u'D'));
     EXPECT_FALSE(button->DialogChar(u'e'));
     EXPECT_TRUE(button->DialogChar(u'r'));

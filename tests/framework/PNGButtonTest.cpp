@@ -1,4 +1,5 @@
 #include "framework/PNGButton.h"
+#include "support/Screenshot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -139,6 +140,7 @@ TEST_F(PNGButtonTest, ThePushedCaptionMovesDownAndRight)
     EXPECT_LE(qAbs(normal.center().x() - 40), 2);
     Send(FButton, QEvent::MouseButtonPress);
     EXPECT_EQ(PixelsOf(Picture(FButton), 0x000000), normal.translated(1, 1));
+    tptest::SaveScreenshot(&FButton, QStringLiteral("PNGButtonPushed.png"));
 }
 
 TEST_F(PNGButtonTest, ThePictureFollowsTheStartScreensZoom)

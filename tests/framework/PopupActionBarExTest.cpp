@@ -1,5 +1,6 @@
 #include "framework/PopupActionBarEx.h"
 #include "platform/ui/Application.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -87,6 +88,7 @@ TEST_F(PopupActionBarExTest, TheItemsShowAsTheyAre)
     Show([](QMenu &menu) {
         EXPECT_EQ(Entries(menu),
                   QStringList({"Vendégek [x]", "-", "Árak (off)", "Rejtett (hidden)", "Ablakok >"}));
+        tptest::SaveScreenshot(&menu, QStringLiteral("PopupActionBarEx.png"));
         const QMenu *sub = menu.actions().last()->menu();
         ASSERT_EQ(sub->actions().size(), 1);
         EXPECT_EQ(sub->actions().first()->text(), "") << "filled when it opens";
