@@ -104,7 +104,8 @@ void TPNGButton::DrawCaption(QPainter &painter, int textWidth, bool shift, int a
     if (caption.isEmpty())
         return;
     painter.setFont(FFont);
-    const int flags = alignment | Qt::TextWordWrap | Qt::TextExpandTabs;
+    // "&" marks the accelerator letter, "&&" stands for itself.
+    const int flags = alignment | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextShowMnemonic;
     const int offset = shift ? 2 : 0;
     // The text's extent when laid out from the rectangle's top left.
     const QRect measured =
