@@ -122,6 +122,54 @@ TMVForm::~TMVForm()
 {
     BroadcastToControls(WM_FRAMEDESTROY);
     RemoveOpenWindow(Name());
+    delete FMvDropTarget;
+}
+
+TMVDropTarget *TMVForm::MvDropTarget()
+{
+    if (!FMvDropTarget)
+        FMvDropTarget = new TMVDropTarget(this);
+    return FMvDropTarget;
+}
+
+void TMVForm::DragEnter(QDragEnterEvent *event)
+{
+    MvDropTarget()->DragEnter(event);
+}
+
+void TMVForm::DragOver(QDragMoveEvent *event)
+{
+    MvDropTarget()->DragOver(event);
+}
+
+void TMVForm::DragLeave(QDragLeaveEvent *event)
+{
+    MvDropTarget()->DragLeave(event);
+}
+
+void TMVForm::Drop(QDropEvent *event)
+{
+    MvDropTarget()->Drop(event);
+}
+
+void TMVForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    DragEnter(event);
+}
+
+void TMVForm::dragMoveEvent(QDragMoveEvent *event)
+{
+    DragOver(event);
+}
+
+void TMVForm::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    DragLeave(event);
+}
+
+void TMVForm::dropEvent(QDropEvent *event)
+{
+    Drop(event);
 }
 
 void TMVForm::SetKilNice(TMVNiceButton *button)

@@ -2,6 +2,7 @@
 
 #include "framework/ControlColors.h"
 #include "framework/FormFamily.h"
+#include "framework/MVDropTarget.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
@@ -38,11 +39,12 @@ TMVFormServices &MVFormServices();
 // five-panel status bar; the tool bar's layout; the open-window list; the
 // translation item of the system menu. Its family links, placement, modal
 // children and focus colouring are those of every window (TFormFamily,
-// TFocusHighlighter). Create through TForm::Create: the
+// TFocusHighlighter). Files dragged onto the window go to its drop target.
+// Create through TForm::Create: the
 // create handler does the set-up. Descendants build their controls (owned
 // by the window) in their constructors and call the base handlers first
 // when they override them.
-class TMVForm : public TForm, public TChildReleaseHooks {
+class TMVForm : public TForm, public TChildReleaseHooks, public TFileDropReceiver {
     Q_OBJECT
     // Read by the frames of the window.
     Q_PROPERTY(bool CheckDCTag READ GetCheckDCTag)
@@ -149,6 +151,14 @@ public:
     // Draws an owner-drawn status panel.
     void StatuszSorDrawPanel(TStatusBar &bar, TCanvas &canvas, int index, const QRect &rect);
 
+    // The window's drop target, made on first use and kept until the window goes.
+    TMVDropTarget *MvDropTarget();
+    // The drag events, passed on to the drop target.
+    void DragEnter(QDragEnterEvent *event) override;
+    void DragOver(QDragMoveEvent *event) override;
+    void DragLeave(QDragLeaveEvent *event) override;
+    void Drop(QDropEvent *event) override;
+
     // Passes the message to the window controls the window owns, in
     // component order, until one sets a non-zero result; returns it.
     qintptr BroadcastToControls(unsigned msg);
@@ -165,6 +175,10 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool GetCheckDCTag() const { return CheckDCTag; }
@@ -178,6 +192,7 @@ private:
     TMVNiceButton *FKilNice = nullptr;
     bool FToolBarAtBottom = false;
     bool FLocalizationItemAdded = false;
+    TMVDropTarget *FMvDropTarget = nullptr;
 };
 
 } // namespace tp

@@ -1,6 +1,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace tp {
 
@@ -25,6 +26,18 @@ qintptr Perform(QObject *receiver, unsigned msg, qintptr wParam, qintptr lParam)
 void PostMessage(QObject *receiver, unsigned msg, qintptr wParam, qintptr lParam)
 {
     QCoreApplication::postEvent(receiver, new TMessageEvent(msg, wParam, lParam));
+}
+
+unsigned RegisterWindowMessage(const QString &name)
+{
+    static QHash<QString, unsigned> registered;
+    const QString key = name.toUpper();
+    const auto found = registered.constFind(key);
+    if (found != registered.constEnd())
+        return *found;
+    const unsigned number = 0xC000 + static_cast<unsigned>(registered.size());
+    registered.insert(key, number);
+    return number;
 }
 
 } // namespace tp

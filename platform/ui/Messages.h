@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QString>
 
 namespace tp {
 
@@ -42,5 +43,10 @@ private:
 qintptr Perform(QObject *receiver, unsigned msg, qintptr wParam = 0, qintptr lParam = 0);
 // Queues the message; it is delivered when the event loop runs.
 void PostMessage(QObject *receiver, unsigned msg, qintptr wParam = 0, qintptr lParam = 0);
+
+// The number of a message known by its name, the same for every caller in
+// the run (names compared without regard to letter case); numbers are taken
+// from 0xC000 on, above every fixed message number.
+unsigned RegisterWindowMessage(const QString &name);
 
 } // namespace tp

@@ -41,3 +41,13 @@ TEST(Messages, PerformSendsAtOncePostMessageQueues)
     QObject plain;
     EXPECT_EQ(Perform(&plain, WM_USER), 0);
 }
+
+TEST(Messages, ARegisteredNameKeepsItsNumber)
+{
+    const unsigned first = RegisterWindowMessage(QStringLiteral("TP_TEST_FIRST"));
+    const unsigned second = RegisterWindowMessage(QStringLiteral("TP_TEST_SECOND"));
+    EXPECT_GE(first, 0xC000u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RegisterWindowMessage(QStringLiteral("tp_test_first")), first) << "letter case does not matter";
+    EXPECT_EQ(RegisterWindowMessage(QStringLiteral("TP_TEST_SECOND")), second);
+}

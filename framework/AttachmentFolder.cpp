@@ -1,0 +1,235 @@
+#include "framework/AttachmentFolder.h"
+
+#include "core/Hot_M.h"
+#include "core/QLTranslate.h"
+#include "core/Session.h"
+#include "framework/MVCopizhatoMsgDlg.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/Form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tp {
+
+namespace {
+
+const QString FileNameField = QStringLiteral("FileName");
+const QString NameField = QStringLiteral("Name");
+const QString ExtField = QStringLiteral("Ext");
+const QString FromPathField = QStringLiteral("FromPath");
+const QString IsNewField = QStringLiteral("IsNew");
+const QString CreationField = QStringLiteral("Creation");
+const QString ModifyDateField = QStringLiteral("ModifyDate");
+
+QString WithDelimiter(const QString &path)
+{
+    if (path.endsWith(u'/') || path.endsWith(u'\\'))
+        return path;
+    return path + u'/';
+}
+
+// The extension with its point, as the suite stores it ("" without one).
+QString ExtensionOf(const QFileInfo &file)
+{
+    const QString suffix = file.suffix();
+    return suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix;
+}
+
+QString NameWithoutExtension(const QFileInfo &file)
+{
+    const QString name = file.fileName();
+    const QString extension = ExtensionOf(file);
+    return name.left(name.size() - extension.size());
+}
+
+// The copy goes to a temporary file beside the target, which then takes the
+// target's name: a copy that fails half-way leaves the old file whole.
+void CopyOver(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Exception(in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw Exception(out.errorString());
+    char buffer[65536];
+    for (;;) {
+        const qint64 read = in.read(buffer, sizeof buffer);
+        if (read < 0)
+            throw Exception(in.errorString());
+        if (read == 0)
+            break;
+        if (out.write(buffer, read) != read)
+            throw Exception(out.errorString());
+    }
+    if (!out.commit())
+        throw Exception(out.errorString());
+}
+
+} // namespace
+
+TAttachmentFolder::TAttachmentFolder(TQLTranslate &texts, QObject *owner)
+    : TComponent(owner), FilesT(new TMemDataSet(this)), Ask(ShowMessageDialog), FTexts(texts)
+{
+    FilesT->setObjectName(QStringLiteral("FilesT"));
+    TFieldDefs &defs = FilesT->FieldDefs();
+    defs.Add(FileNameField, TFieldType::ftString, 500);
+    defs.Add(NameField, TFieldType::ftString, 200);
+    defs.Add(ExtField, TFieldType::ftString, 10);
+    defs.Add(FromPathField, TFieldType::ftString, 300);
+    defs.Add(IsNewField, TFieldType::ftBoolean);
+    defs.Add(CreationField, TFieldType::ftDateTime);
+    defs.Add(ModifyDateField, TFieldType::ftDateTime);
+    TStringList &builtIn = FTexts.ListConst();
+    builtIn.Add(QStringLiteral("HRobj_IsOverwrite=A \"%s\" dokumentum már létezik. Felülírja?"));
+    builtIn.Add(QStringLiteral("HRobj_IsDelete=Biztosan törli a \"%s\" dokumentumot?"));
+    builtIn.Add(QStringLiteral("HRobj_CannotCreateDir=Az alkönyvtár létrehozása sikertelen. (\"%s\")"));
+    builtIn.Add(QStringLiteral("HRobj_DocOpenDialog_Title=A csatolandó dokumentum kiválasztása"));
+}
+
+QString TAttachmentFolder::ConstructPath(const QString &AGroupCode, const QString &AFolderId)
+{
+    const QString systemCode = Session().SystemCode;
+    QString path = Hot_M() ? Hot_M()->GetSystemValue(systemCode, QStringLiteral("ATTACH_DOC_PATH")) : QString();
+    if (Trim(path).isEmpty())
+        path = ExtractFilePath(ProgramPath()) + systemCode + QStringLiteral("_Docs");
+    path = WithDelimiter(path);
+    if (!Trim(AGroupCode).isEmpty())
+        path = WithDelimiter(path + AGroupCode);
+    if (!Trim(AFolderId).isEmpty())
+        path = WithDelimiter(path + AFolderId);
+    return path;
+}
+
+void TAttachmentFolder::SetGroupCode(const QString &value)
+{
+    SetFolder(FGroupCode, value);
+}
+
+void TAttachmentFolder::SetFolderID(const QString &value)
+{
+    SetFolder(FFolderID, value);
+}
+
+void TAttachmentFolder::SetFolder(QString &AField, const QString &AValue)
+{
+    AField = AValue;
+    FPath = ConstructPath(FGroupCode, FFolderID);
+    FPathValid = false;
+}
+
+bool TAttachmentFolder::PathValid()
+{
+    FPathValid = !FPath.isEmpty() && QDir().mkpath(FPath);
+    return FPathValid;
+}
+
+void TAttachmentFolder::LoadFiles()
+{
+    FilesT->Close();
+    FilesT->Open();
+    const QDir folder(FPath);
+    if (!FPath.isEmpty() && folder.exists())
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name))
+            AddFile(file.filePath(), false);
+    FilesT->First();
+}
+
+void TAttachmentFolder::AddFilesFromList(const QStringList &AStrings)
+{
+    if (!Grant)
+        return;
+    if (!PathValid()) {
+        Ask(FTexts.GetRes(QStringLiteral("HRobj_CannotCreateDir"), {FPath}), TMsgDlgType::Error, {TMsgDlgBtn::OK});
+        return;
+    }
+    for (const QString &file : AStrings)
+        if (AddFile(file, true) == TAddAnswer::Stop)
+            break;
+}
+
+TAttachmentFolder::TAddAnswer TAttachmentFolder::AddFile(const QString &ASource, bool AIsNew)
+{
+    const QFileInfo source(ASource);
+    const QString target = FPath + source.fileName();
+    const QFileInfo existing(target);
+    bool replace = false;
+    if (AIsNew && existing.exists()) {
+        if (source.canonicalFilePath() == existing.canonicalFilePath())
+            return TAddAnswer::Skipped;
+        const int answer = Ask(FTexts.GetRes(QStringLiteral("HRobj_IsOverwrite"), {source.fileName()}),
+                               TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel});
+        if (answer == mrCancel)
+            return TAddAnswer::Stop;
+        if (answer != mrYes)
+            return TAddAnswer::Skipped;
+        replace = true;
+    }
+    if (AIsNew)
+        CopyOver(ASource, target);
+    const QFileInfo copy(target);
+    if (replace && FilesT->Locate(NameField + QStringLiteral(";") + ExtField,
+                                  QList<Variant>{NameWithoutExtension(copy), ExtensionOf(copy)}))
+        FilesT->Edit();
+    else
+        FilesT->Append();
+    FillRow(target, ASource, AIsNew);
+    FilesT->Post();
+    return TAddAnswer::Added;
+}
+
+void TAttachmentFolder::FillRow(const QString &ATarget, const QString &ASource, bool AIsNew)
+{
+    const QFileInfo copy(ATarget);
+    FilesT->FieldByName(FileNameField)->SetAsString(ATarget);
+    FilesT->FieldByName(IsNewField)->SetAsBoolean(AIsNew);
+    FilesT->FieldByName(ExtField)->SetAsString(ExtensionOf(copy));
+    FilesT->FieldByName(NameField)->SetAsString(NameWithoutExtension(copy));
+    const QDateTime created = copy.birthTime().isValid() ? copy.birthTime() : copy.lastModified();
+    FilesT->FieldByName(CreationField)->SetAsDateTime(TDateTime::FromDateTime(created));
+    FilesT->FieldByName(ModifyDateField)->SetAsDateTime(TDateTime::FromDateTime(copy.lastModified()));
+    if (AIsNew)
+        FilesT->FieldByName(FromPathField)->SetAsString(ExtractFilePath(QFileInfo(ASource).absoluteFilePath()));
+}
+
+void TAttachmentFolder::DeleteSelectedFile()
+{
+    if (!Grant || FilesT->IsEmpty())
+        return;
+    const QString name =
+        FilesT->FieldByName(NameField)->AsString() + FilesT->FieldByName(ExtField)->AsString();
+    if (Ask(FTexts.GetRes(QStringLiteral("HRobj_IsDelete"), {name}), TMsgDlgType::Confirmation,
+            {TMsgDlgBtn::Yes, TMsgDlgBtn::No})
+        != mrYes)
+        return;
+    QFile file(FilesT->FieldByName(FileNameField)->AsString());
+    if (file.exists() && !file.remove())
+        throw Exception(file.errorString());
+    FilesT->Delete();
+}
+
+void TAttachmentFolder::OpenSelectedFile()
+{
+    if (FilesT->IsEmpty())
+        return;
+    const QString fileName = FilesT->FieldByName(FileNameField)->AsString();
+    if (fileName.isEmpty())
+        return;
+    ShellExecute({QStringLiteral("open"), fileName, QString(), QStringLiteral("."), TShowCommand::Normal});
+}
+
+void TAttachmentFolder::SortFiles(const QString &AFieldName, bool ADescending)
+{
+    FilesT->SortOn(AFieldName, ADescending);
+}
+
+} // namespace tp

@@ -1,0 +1,175 @@
+#include "framework/MVDropTarget.h"
+
+#include "core/Session.h"
+#include "framework/FormFamily.h"
+#include "framework/HOT470.h"
+#include "framework/MVForm.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FormClasses.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <memory>
+
+namespace tp {
+
+namespace {
+
+// Registered once, at start-up.
+const unsigned DeactivateMessage = RegisterWindowMessage(QStringLiteral("MESSAGE_DROPTARGET_DEACTIVATE"));
+
+// The open window of that name, else a new one of the class registered as
+// "T" + the name; null when there is no such class.
+TForm *OpenWindowByName(const QString &name)
+{
+    if (auto *open = qobject_cast<TForm *>(FindOpenWindow(name)))
+        return open;
+    const TFormClass *formClass = FindFormClass(QStringLiteral("T") + name.toUpper());
+    return formClass ? formClass->Create() : nullptr;
+}
+
+} // namespace
+
+unsigned DropTargetDeactivateMessage()
+{
+    return DeactivateMessage;
+}
+
+TMVDropTarget::TMVDropTarget(QWidget *AOwner) : TComponent(AOwner), FOwner(AOwner)
+{
+    if (AOwner)
+        connect(AOwner, &QObject::destroyed, this, [this] {
+            FHooked = false;
+            FActive = false;
+        });
+}
+
+TMVDropTarget::~TMVDropTarget()
+{
+    SetActive(false);
+}
+
+void TMVDropTarget::SetActive(bool value)
+{
+    if (value == FActive)
+        return;
+    FActive = value;
+    if (value) {
+        if (!FOwner || !dynamic_cast<TFileDropReceiver *>(FOwner.data())) {
+            ShowMessage(QStringLiteral("RegisterDragDrop Failed"));
+            return;
+        }
+        FOwner->setAcceptDrops(true);
+        FOwner->installEventFilter(this);
+        FHooked = true;
+    } else if (FHooked) {
+        FHooked = false;
+        if (FOwner) {
+            FOwner->removeEventFilter(this);
+            FOwner->setAcceptDrops(false);
+        }
+    }
+}
+
+void TMVDropTarget::DragEnter(QDragEnterEvent *event)
+{
+    if (!FHooked) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TMVDropTarget::DragOver(QDragMoveEvent *event)
+{
+    if (!FHooked) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TMVDropTarget::DragLeave(QDragLeaveEvent *event)
+{
+    event->accept();
+}
+
+void TMVDropTarget::Drop(QDropEvent *event)
+{
+    if (!FHooked) {
+        event->ignore();
+        return;
+    }
+    FDroppedFiles.Clear();
+    if (const QMimeData *data = event->mimeData(); data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                FDroppedFiles.Add(url.toLocalFile());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (FPostDroppedMessage)
+        PostMessage(FOwner, WM_FILESDROPPED, FDroppedFiles.Count());
+    else if (OnFilesDropped)
+        Application().HandleEvent([this] { OnFilesDropped(this); });
+}
+
+bool TMVDropTarget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FOwner || event->type() != TMessageEvent::EventType())
+        return TComponent::eventFilter(watched, event);
+    auto *message = static_cast<TMessageEvent *>(event);
+    if (message->Msg() == DeactivateMessage) {
+        SetActive(false);
+        message->SetResult(1);
+        return true;
+    }
+    if (message->Msg() != WM_FILESDROPPED)
+        return false;
+    if (FAutoOpenDroppedFilesForm)
+        Application().HandleEvent([this] {
+            OpenDroppedFilesForm(true, true, QString(), QString(), QString(), QString(), QString(), nullptr);
+        });
+    else if (OnFilesDropped)
+        Application().HandleEvent([this] { OnFilesDropped(this); });
+    else
+        return false;
+    message->SetResult(1);
+    return true;
+}
+
+void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString ATitle, QString ANameColTitle,
+                                         QString AOpenDlgTitle, QString AGroupCode, QString AFolderID,
+                                         QObject *AOwnerForm)
+{
+    auto *ownerForm = qobject_cast<TMVForm *>(AOwnerForm);
+    if (!ownerForm)
+        ownerForm = qobject_cast<TMVForm *>(FOwner.data());
+    if (!FActive || !ownerForm)
+        return;
+    const std::unique_ptr<TForm> opened(OpenWindowByName(QStringLiteral("HOT470")));
+    auto *window = qobject_cast<THOT470 *>(opened.get());
+    if (!window)
+        return;
+    if (OnBeforeOpenDroppedForm)
+        OnBeforeOpenDroppedForm(this, ATitle, ANameColTitle, AOpenDlgTitle, AGroupCode, AFolderID);
+    // Blank texts leave the window's own.
+    window->SetGrant(Grant);
+    window->SetTitle(ATitle);
+    if (!ANameColTitle.trimmed().isEmpty())
+        window->SetNameColTitle(ANameColTitle);
+    window->SetOpenDlgTitle(AOpenDlgTitle);
+    window->SetGroupCode(AGroupCode);
+    window->SetFolderID(AFolderID);
+    if (DoAddFiles)
+        window->AddFiles(FDroppedFiles.Text());
+    ShowModalChild(*ownerForm, *window, false);
+}
+
+} // namespace tp

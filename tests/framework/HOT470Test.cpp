@@ -1,0 +1,368 @@
+#include "framework/HOT470.h"
+
+#include "FileDrops.h"
+#include "LoginDatabase.h"
+#include "controls/ExDBGrid.h"
+#include "controls/MVFunButton.h"
+#include "core/Hot_M.h"
+#include "core/Session.h"
+#include "framework/AttachmentFolder.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/HOT470b.h"
+#include "framework/MVDropTarget.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FormClasses.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/StatusBar.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QQueue>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tp;
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+void Activate(QWidget *window)
+{
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &activate);
+    QCoreApplication::sendPostedEvents(window);
+}
+
+// The window of record 12 of group "SZLA", its folder under a temporary one.
+class HOT470Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suitedb::RunScriptFile(Db.Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
+        Db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
+                    .arg(Files.File(QStringLiteral("docs"))));
+        // A shown window looks for a newer program version.
+        Db.Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
+                               "VERREL integer, VERBLD integer, KEZDAT date)"));
+        Hot_M() = &Hot;
+        OpenWindows() = std::make_unique<TOpenWindowList>();
+        Session().LoginRequired = false;
+        QDir().mkpath(Files.File(QStringLiteral("src")));
+        Folder = Files.File(QStringLiteral("docs/SZLA/12/"));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QStringLiteral("\n")).toStdString();
+        Window.reset();
+        Hot_M() = nullptr;
+        SetShellHandler({});
+    }
+
+    // A new window for the record; its questions are answered from Answers.
+    THOT470 &Make(bool grant)
+    {
+        Window.reset(TForm::Create<THOT470>());
+        Window->SetGroupCode(QStringLiteral("SZLA"));
+        Window->SetFolderID(QStringLiteral("12"));
+        Window->SetGrant(grant);
+        Window->HOT470b->Folder->Ask = [this](const QString &text, TMsgDlgType, TMsgDlgButtons) {
+            Asked << text;
+            return Answers.isEmpty() ? mrCancel : Answers.dequeue();
+        };
+        return *Window;
+    }
+    QString Source(const QString &name)
+    {
+        const QString path = Files.File(QStringLiteral("src/") + name);
+        WriteFile(path, name.toUtf8());
+        return path;
+    }
+    QStringList Rows()
+    {
+        QStringList rows;
+        TMemDataSet *table = Window->HOT470b->FilesT;
+        for (table->First(); !table->Eof(); table->Next())
+            rows << table->FieldByName(QStringLiteral("Name"))->AsString()
+                        + table->FieldByName(QStringLiteral("Ext"))->AsString();
+        return rows;
+    }
+    bool Shown(QWidget *button) { return !button->isHidden() && button->isEnabled(); }
+
+    // No error box may show.
+    tptest::MessageBoxRecorder Boxes;
+    tptest::LoginDatabase Db;
+    THot_M Hot{&Db.Db()};
+    tptest::TempDir Files;
+    QString Folder;
+    std::unique_ptr<THOT470> Window;
+    QStringList Asked;
+    QQueue<int> Answers;
+};
+
+TEST_F(HOT470Test, TheWindowAndItsList)
+{
+    THOT470 &window = Make(true);
+    EXPECT_EQ(window.Caption(), "Dokumentumok");
+    EXPECT_EQ(window.Name(), "HOT470");
+    EXPECT_NE(FindFormClass(QStringLiteral("THOT470")), nullptr) << "opened by name";
+    EXPECT_EQ(window.CutPanel->Color(), TColor(0xA5C7DE));
+    EXPECT_EQ(window.Kil, window.KilepBtn);
+    EXPECT_EQ(window.Uj, window.UjBtn);
+    EXPECT_EQ(window.Tor, window.TorolBtn);
+    const TDataSetModel &model = window.HOT470b->FilesG->Model();
+    QStringList titles;
+    QStringList fields;
+    for (int i = 0; i < model.ColumnCount(); ++i) {
+        titles << model.Columns(i)->TitleCaption();
+        fields << model.Columns(i)->FieldName();
+    }
+    EXPECT_EQ(titles, QStringList({"Csatolt dokumentumok", "Típus", "Másolva", "Módosítva", "Innen másolva"}));
+    EXPECT_EQ(fields, QStringList({"Name", "Ext", "Creation", "ModifyDate", "FromPath"}));
+    EXPECT_TRUE(window.HOT470b->FilesG->ReadOnly());
+
+    QDir().mkpath(Folder);
+    WriteFile(Folder + "ajánlat.pdf", "pdf");
+    window.AddFiles(Source("számla 2024-03.xlsx") + "\r\n" + Source("levél.docx"));
+    window.SetTitle(QStringLiteral("A 12. számla dokumentumai"));
+    window.show();
+    Activate(&window);
+    EXPECT_EQ(window.Caption(), "A 12. számla dokumentumai");
+    EXPECT_EQ(Rows(), QStringList({"ajánlat.pdf", "számla 2024-03.xlsx", "levél.docx"}));
+    EXPECT_EQ(window.HOT470b->OpenDlgTitle(), "A csatolandó dokumentum kiválasztása");
+    // The buttons sit on the panel at the bottom, the list above it.
+    EXPECT_EQ(window.CutPanel->geometry().bottom() + 1, window.StatuszSor->y());
+    EXPECT_EQ(window.HOT470b->geometry().bottom() + 1, window.CutPanel->y());
+    EXPECT_LT(window.UjBtn->x(), window.TorolBtn->x());
+    EXPECT_GT(window.KilepBtn->x(), window.width() / 2);
+    tptest::SaveScreenshot(&window, QStringLiteral("hot470.png"));
+}
+
+TEST_F(HOT470Test, TheButtonsShowOnlyWithTheGrant)
+{
+    struct Case {
+        bool grant;
+        bool withFile;
+        bool newShown;
+        bool deleteShown;
+    };
+    const Case cases[] = {
+        {false, true, false, false},
+        {true, false, true, false},
+        {true, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grant << c.withFile);
+        QDir(Files.File("docs")).removeRecursively();
+        if (c.withFile) {
+            QDir().mkpath(Folder);
+            WriteFile(Folder + "a.txt", "a");
+        }
+        THOT470 &window = Make(c.grant);
+        window.show();
+        Activate(&window);
+        EXPECT_EQ(Shown(window.UjBtn), c.newShown);
+        EXPECT_EQ(Shown(window.TorolBtn), c.deleteShown);
+        EXPECT_EQ(window.MvDropTarget()->Active(), c.grant);
+        EXPECT_EQ(window.acceptDrops(), c.grant);
+    }
+}
+
+TEST_F(HOT470Test, DeletingTheLastFileHidesTheDeleteButton)
+{
+    QDir().mkpath(Folder);
+    WriteFile(Folder + "a.txt", "a");
+    THOT470 &window = Make(true);
+    window.show();
+    Activate(&window);
+    ASSERT_TRUE(Shown(window.TorolBtn));
+    Answers << mrYes;
+    window.TorolBtn->click();
+    EXPECT_EQ(Asked, QStringList({"Biztosan törli a \"a.txt\" dokumentumot?"}));
+    EXPECT_FALSE(QFile::exists(Folder + "a.txt"));
+    EXPECT_FALSE(Shown(window.TorolBtn));
+    // Taking the grant away hides the new button too.
+    window.SetGrant(false);
+    EXPECT_FALSE(Shown(window.UjBtn));
+    EXPECT_FALSE(window.MvDropTarget()->Active());
+}
+
+TEST_F(HOT470Test, FilesDroppedOnTheWindowAreAdded)
+{
+    THOT470 &window = Make(true);
+    window.show();
+    Activate(&window);
+    EXPECT_TRUE(tptest::DropFiles(&window, {Source("a.txt"), Source("b.pdf"), Source("c.doc")}));
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.pdf", "c.doc"}));
+    EXPECT_TRUE(QFile::exists(Folder + "b.pdf"));
+    EXPECT_TRUE(Shown(window.TorolBtn));
+
+    // An existing one is asked about; No leaves it and goes on.
+    Answers << mrNo;
+    EXPECT_TRUE(tptest::DropFiles(&window, {Source("d.txt"), Source("a.txt"), Source("e.txt")}));
+    EXPECT_EQ(Asked, QStringList({"A \"a.txt\" dokumentum már létezik. Felülírja?"}));
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.pdf", "c.doc", "d.txt", "e.txt"}));
+}
+
+TEST_F(HOT470Test, WithoutTheGrantADropDoesNothing)
+{
+    THOT470 &window = Make(false);
+    window.show();
+    Activate(&window);
+    EXPECT_FALSE(tptest::DropFiles(&window, {Source("a.txt")}));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(QDir(Folder).exists());
+}
+
+TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
+{
+    THOT470 &window = Make(true);
+    window.show();
+    Activate(&window);
+    const QString chosen = Source("választott.txt");
+    // A dialog nobody answers is closed.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the file dialog was not answered";
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    guard.start(5000);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog";
+            return;
+        }
+        title = dialog->windowTitle();
+        tptest::SaveScreenshot(dialog, QStringLiteral("hot470-dialog.png"));
+        // Typed in, as the user may.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window.UjBtn->click();
+    EXPECT_EQ(title, "A csatolandó dokumentum kiválasztása");
+    EXPECT_EQ(Rows(), QStringList({"választott.txt"}));
+    EXPECT_TRUE(QFile::exists(Folder + "választott.txt"));
+
+    // Cancelling the dialog adds nothing.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    window.UjBtn->click();
+    EXPECT_EQ(Rows(), QStringList({"választott.txt"}));
+}
+
+TEST_F(HOT470Test, ATitleGivenForTheDialogStays)
+{
+    THOT470 &window = Make(true);
+    window.SetOpenDlgTitle(QStringLiteral("A szerződés kiválasztása"));
+    window.SetNameColTitle(QStringLiteral("Szerződések"));
+    window.show();
+    Activate(&window);
+    EXPECT_EQ(window.OpenDlgTitle(), "A szerződés kiválasztása");
+    EXPECT_EQ(window.NameColTitle(), "Szerződések");
+}
+
+TEST_F(HOT470Test, ADoubleClickOpensTheFileAndATitleClickSorts)
+{
+    QList<TShellRequest> requests;
+    SetShellHandler([&requests](const TShellRequest &request) {
+        requests << request;
+        return true;
+    });
+    QDir().mkpath(Folder);
+    for (const char *name : {"b.txt", "a.pdf", "c.doc"})
+        WriteFile(Folder + QString::fromLatin1(name), name);
+    THOT470 &window = Make(false);
+    window.show();
+    Activate(&window);
+    TExDBGrid *grid = window.HOT470b->FilesG;
+    QCoreApplication::processEvents();
+    const QPoint cell = grid->visualRect(grid->Model().index(0, 0)).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].Program, Folder + "a.pdf");
+
+    auto clickTitle = [grid](int column) {
+        const int x = grid->horizontalHeader()->sectionViewportPosition(column) + 5;
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    };
+    clickTitle(1);
+    EXPECT_EQ(Rows(), QStringList({"c.doc", "a.pdf", "b.txt"}));
+    clickTitle(1);
+    EXPECT_EQ(Rows(), QStringList({"b.txt", "a.pdf", "c.doc"}));
+}
+
+TEST_F(HOT470Test, AWindowThatOpensItsDropsShowsThemInTheDocumentsWindow)
+{
+    std::unique_ptr<TMVForm> owner(TForm::Create<TMVForm>());
+    owner->resize(900, 700);
+    owner->show();
+    TMVDropTarget *target = owner->MvDropTarget();
+    target->SetPostDroppedMessage(true);
+    target->SetAutoOpenDroppedFilesForm(true);
+    target->OnBeforeOpenDroppedForm = [](QObject *, QString &title, QString &, QString &, QString &group,
+                                         QString &id) {
+        title = QStringLiteral("Behúzott dokumentumok");
+        group = QStringLiteral("SZLA");
+        id = QStringLiteral("12");
+    };
+    target->SetActive(true);
+    QStringList rows;
+    QString caption;
+    bool granted = false;
+    bool placed = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<THOT470 *>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the documents window is not shown";
+            return;
+        }
+        if (window->IsFirstActivate)
+            Activate(window);
+        caption = window->Caption();
+        granted = window->Grant();
+        placed = window->geometry().bottomRight() == owner->geometry().bottomRight();
+        TMemDataSet *table = window->HOT470b->FilesT;
+        for (table->First(); !table->Eof(); table->Next())
+            rows << table->FieldByName(QStringLiteral("Name"))->AsString()
+                        + table->FieldByName(QStringLiteral("Ext"))->AsString();
+        tptest::SaveScreenshot(window, QStringLiteral("hot470-dropped.png"));
+        window->SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(tptest::DropFiles(owner.get(), {Source("a.txt"), Source("b.pdf")}));
+    QCoreApplication::sendPostedEvents(owner.get());
+    EXPECT_EQ(caption, "Behúzott dokumentumok");
+    EXPECT_TRUE(granted);
+    EXPECT_TRUE(placed) << "at the bottom right corner of the window";
+    EXPECT_EQ(rows, QStringList({"a.txt", "b.pdf"}));
+    EXPECT_TRUE(QFile::exists(Folder + "b.pdf"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("HOT470")), nullptr) << "released afterwards";
+}
+
+} // namespace
