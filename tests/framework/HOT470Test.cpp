@@ -365,4 +365,32 @@ TEST_F(HOT470Test, AWindowThatOpensItsDropsShowsThemInTheDocumentsWindow)
     EXPECT_EQ(FindOpenWindow(QStringLiteral("HOT470")), nullptr) << "released afterwards";
 }
 
+TEST_F(HOT470Test, TheDocumentsWindowNeedsAnActiveTargetAndAFrameworkWindow)
+{
+    // Closes whatever window opens, counting it.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *window = qobject_cast<THOT470 *>(QApplication::activeModalWidget())) {
+            ++opened;
+            window->SetModalResult(mrOk);
+        }
+    });
+    closer.start(50);
+    std::unique_ptr<TMVForm> owner(TForm::Create<TMVForm>());
+    owner->show();
+    owner->MvDropTarget()->OpenDroppedFilesForm(true, true, {}, {}, {}, {}, {}, owner.get());
+    EXPECT_EQ(opened, 0) << "the target is off";
+
+    tptest::MessageBoxRecorder boxes;
+    QWidget plain;
+    TMVDropTarget target(&plain);
+    target.SetActive(true);
+    EXPECT_EQ(boxes.Texts(), QStringList({"RegisterDragDrop Failed"}));
+    target.OpenDroppedFilesForm(true, true, {}, {}, {}, {}, {}, nullptr);
+    EXPECT_EQ(opened, 0) << "no framework window to open it from";
+    target.OpenDroppedFilesForm(true, true, {}, {}, {}, {}, {}, owner.get());
+    EXPECT_EQ(opened, 1) << "the window given";
+}
+
 } // namespace
