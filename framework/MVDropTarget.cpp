@@ -8,7 +8,6 @@
 #include "platform/ui/FormClasses.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -78,12 +77,7 @@ void TMVDropTarget::SetActive(bool value)
 
 void TMVDropTarget::DragEnter(QDragEnterEvent *event)
 {
-    if (!FHooked) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    DragOver(event);
 }
 
 void TMVDropTarget::DragOver(QDragMoveEvent *event)
