@@ -1,11 +1,10 @@
 #include "framework/MVDropTarget.h"
 
-#include "core/Session.h"
 #include "framework/FormFamily.h"
 #include "framework/HOT470.h"
 #include "framework/MVForm.h"
+#include "framework/OpenForm.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/FormClasses.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDragLeaveEvent>
@@ -21,16 +20,6 @@ namespace {
 
 // Registered once, at start-up.
 const unsigned DeactivateMessage = RegisterWindowMessage(QStringLiteral("MESSAGE_DROPTARGET_DEACTIVATE"));
-
-// The open window of that name, else a new one of the class registered as
-// "T" + the name; null when there is no such class.
-TForm *OpenWindowByName(const QString &name)
-{
-    if (auto *open = qobject_cast<TForm *>(FindOpenWindow(name)))
-        return open;
-    const TFormClass *formClass = FindFormClass(QStringLiteral("T") + name.toUpper());
-    return formClass ? formClass->Create() : nullptr;
-}
 
 } // namespace
 
@@ -147,7 +136,7 @@ void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString AT
         ownerForm = qobject_cast<TMVForm *>(FOwner.data());
     if (!FActive || !ownerForm)
         return;
-    const std::unique_ptr<TForm> opened(OpenWindowByName(QStringLiteral("HOT470")));
+    const std::unique_ptr<TForm> opened(OpenForm(QStringLiteral("HOT470")));
     auto *window = qobject_cast<THOT470 *>(opened.get());
     if (!window)
         return;
