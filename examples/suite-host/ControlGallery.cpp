@@ -5,6 +5,9 @@
 #include "controls/MVBitButton.h"
 #include "controls/MVCalendar.h"
 #include "controls/MVClickGrid.h"
+#include "controls/MVDBCheckListBox.h"
+#include "controls/MVDBComboList.h"
+#include "controls/MVDBComboSelect.h"
 #include "controls/MVDateEdit.h"
 #include "controls/MVFunButton.h"
 #include "controls/MVKerButton.h"
@@ -172,6 +175,18 @@ QWidget *TControlGallery::EditsPage()
     lookup->SetKeyField(QStringLiteral("NYEKOD"));
     lookup->SetListField(QStringLiteral("NYENEV"));
     form->addRow(QStringLiteral("TXDBLookupComboBox"), lookup);
+    auto *comboList = new TMVDBComboList(page);
+    comboList->SetDataSource(SourceOf(Users));
+    comboList->SetDataField(QStringLiteral("AKTIVE"));
+    comboList->SetItems({QStringLiteral("I"), QStringLiteral("N")});
+    comboList->SetSzoveg({QStringLiteral("Aktív"), QStringLiteral("Inaktív")});
+    form->addRow(QStringLiteral("TMVDBComboList"), comboList);
+    auto *comboSelect = new TMVDBComboSelect(page);
+    comboSelect->SetDataSource(SourceOf(Hotels));
+    comboSelect->SetDataField(QStringLiteral("HTLNUM"));
+    comboSelect->SetListField(QStringLiteral("MEGNEV;VAROSA"));
+    comboSelect->SetDataValue(Hotels->FieldByName(QStringLiteral("HTLNUM"))->AsString());
+    form->addRow(QStringLiteral("TMVDBComboSelect"), comboSelect);
     auto *list = new TDBLookupListBoxEx(page);
     list->SetListSource(SourceOf(Languages));
     list->SetKeyField(QStringLiteral("NYEKOD"));
@@ -217,6 +232,12 @@ QWidget *TControlGallery::GridsPage()
     check->SetKeyField(QStringLiteral("NYEKOD"));
     check->SetDataSource(SourceOf(Languages));
     add(QStringLiteral("TQLDBCheckGrid (nyelvek)"), check, 1, 0);
+
+    auto *checkList = new TMVDBCheckListBox;
+    checkList->AddColumn(QStringLiteral("MEGNEV")).SetWidth(TDesignScale().Width(160));
+    checkList->SetKeyField(QStringLiteral("HTLNUM"));
+    checkList->SetDataSource(SourceOf(Hotels));
+    add(QStringLiteral("TMVDBCheckListBox (szállodák)"), checkList, 2, 0);
 
     auto *click = new TMVClickGrid;
     click->SetColCount(3);

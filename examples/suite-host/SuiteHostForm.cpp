@@ -1,9 +1,12 @@
 #include "examples/suite-host/SuiteHostForm.h"
 
+#include "core/DatabaseHelpers.h"
 #include "core/Session.h"
 #include "examples/suite-host/ControlGallery.h"
 #include "framework/DatumDlg.h"
 #include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/MVFormLocalization.h"
+#include "framework/SQLTraceForm.h"
 #include "framework/WaitDlg.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/MenuItem.h"
@@ -61,6 +64,12 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TForm(parent)
         dialog->show();
         QTimer::singleShot(3000, dialog, [dialog] { dialog->deleteLater(); });
     });
+    LocalizationItem = AddItem(windows, QStringLiteral("A dátumválasztó fordítása..."), [](QObject *) {
+        const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
+        ShowFormLocalization(*dialog);
+    });
+    SqlTraceItem = AddItem(windows, QStringLiteral("SQL-napló"),
+                           [](QObject *) { ShowSqlTrace(NativeDatabase()); });
     windows->addSeparator();
     GalleryItem = AddItem(windows, QStringLiteral("Vezérlők"), [this](QObject *) {
         Gallery()->show();

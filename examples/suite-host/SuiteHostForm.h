@@ -20,6 +20,8 @@ public:
     TMenuItem *DatumItem;
     TMenuItem *MessageItem;
     TMenuItem *WaitItem;
+    TMenuItem *LocalizationItem;
+    TMenuItem *SqlTraceItem;
     TMenuItem *GalleryItem;
     TMenuItem *ExitItem;
 

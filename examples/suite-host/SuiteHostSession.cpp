@@ -1,5 +1,6 @@
 #include "examples/suite-host/SuiteHostSession.h"
 
+#include "core/Hot_M.h"
 #include "core/MVIBDatabase.h"
 #include "core/Session.h"
 #include "framework/UserLogin.h"
@@ -23,6 +24,7 @@ bool StartSuiteHostSession(const QString &path, const QString &user, const QStri
     hot->NativeDB->Params() = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey"),
                                           QStringLiteral("lc_ctype=UTF8")};
     hot->NativeDB->Open();
+    Hot_M() = new THot_M(hot->NativeDB, owner);
     return TUserLogin::CheckPsw(user, password, true);
 }
 

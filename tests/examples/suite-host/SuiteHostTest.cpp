@@ -6,6 +6,7 @@
 #include "examples/suite-host/SuiteHostSession.h"
 #include "framework/DatumDlg.h"
 #include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/SQLTraceForm.h"
 #include "framework/WaitDlg.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/ui/Application.h"
@@ -91,6 +92,7 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     EXPECT_GT(gallery->Settings->RecordCount(), 0);
     EXPECT_GT(gallery->Hotels->RecordCount(), 0);
     ASSERT_EQ(gallery->Pages->count(), 3);
+    EXPECT_EQ(Boxes.Count(), 0) << Boxes.Texts().join(QStringLiteral(" / ")).toStdString();
     for (int page = 0; page < gallery->Pages->count(); ++page) {
         gallery->Pages->setCurrentIndex(page);
         tptest::SaveScreenshot(gallery, QStringLiteral("suite-host-gallery-%1.png").arg(page + 1));
@@ -101,6 +103,15 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
               "tp::TDatumDlg");
     EXPECT_EQ(ShowModalAndClose([&] { form->MessageItem->Click(); }, QStringLiteral("suite-host-message.png")),
               "tp::TMVCopizhatoMsgDlg");
+    EXPECT_EQ(ShowModalAndClose([&] { form->LocalizationItem->Click(); },
+                                QStringLiteral("suite-host-localization.png")),
+              "tp::TMVFormLocalization");
+    form->SqlTraceItem->Click();
+    ASSERT_NE(SqlTraceForm(), nullptr);
+    EXPECT_TRUE(SqlTraceForm()->isVisible());
+    tptest::SaveScreenshot(SqlTraceForm(), QStringLiteral("suite-host-sql-trace.png"));
+    delete SqlTraceForm();
+
     form->WaitItem->Click();
     TWaitDlg *wait = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets())
