@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "examples/suite-host/ControlGallery.h"
 #include "framework/DatumDlg.h"
+#include "framework/HOTX26P.h"
 #include "framework/MVCopizhatoMsgDlg.h"
 #include "framework/MVFormLocalization.h"
 #include "framework/SQLTraceForm.h"
@@ -63,6 +64,10 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TForm(parent)
         dialog->Info->SetCaption(QStringLiteral("Kérem, várjon..."));
         dialog->show();
         QTimer::singleShot(3000, dialog, [dialog] { dialog->deleteLater(); });
+    });
+    ExportOptionsItem = AddItem(windows, QStringLiteral("Lista exportálása fájlba..."), [](QObject *) {
+        const std::unique_ptr<THOTX26P> dialog(TForm::Create<THOTX26P>());
+        dialog->ShowModal();
     });
     LocalizationItem = AddItem(windows, QStringLiteral("A dátumválasztó fordítása..."), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());

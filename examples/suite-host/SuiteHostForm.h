@@ -20,6 +20,7 @@ public:
     TMenuItem *DatumItem;
     TMenuItem *MessageItem;
     TMenuItem *WaitItem;
+    TMenuItem *ExportOptionsItem;
     TMenuItem *LocalizationItem;
     TMenuItem *SqlTraceItem;
     TMenuItem *GalleryItem;

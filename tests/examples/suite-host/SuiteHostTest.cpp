@@ -157,6 +157,9 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
               "tp::TDatumDlg");
     EXPECT_EQ(ShowModalAndClose([&] { form->MessageItem->Click(); }, QStringLiteral("suite-host-message.png")),
               "tp::TMVCopizhatoMsgDlg");
+    EXPECT_EQ(ShowModalAndClose([&] { form->ExportOptionsItem->Click(); },
+                                QStringLiteral("suite-host-export-options.png")),
+              "tp::THOTX26P");
     EXPECT_EQ(ShowModalAndClose([&] { form->LocalizationItem->Click(); },
                                 QStringLiteral("suite-host-localization.png")),
               "tp::TMVFormLocalization");
