@@ -1,6 +1,7 @@
 #include "controls/ExDBGrid.h"
 
 #include "core/StringTokenizer.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,6 +30,8 @@ namespace {
 char16_t PendingClipboardKey = 0;
 
 constexpr int DesignTitleHeight = 17;
+// Below a line of the font, rows grow to it.
+constexpr int DesignMinimumRowHeight = 17;
 constexpr TColor FocusFrameColor = 0x00FFFF;
 const QString NullMark = QStringLiteral("[NULL]");
 
@@ -64,8 +68,6 @@ int RoundEven(double value)
 TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
 {
     SetDefaultDrawing(false);
-    setMouseTracking(true);
-    viewport()->setMouseTracking(true);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         // Errors of the owner's handler are not the user's business here.
         try {
@@ -77,6 +79,13 @@ TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
     FColEnterLinks[0] = connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
                                 [this] { Guard([this] { EnterColumn(true); }); });
     FColEnterLinks[1] = connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { ColEnter(); }); });
+    connect(&Model(), &TDataSetModel::ColumnsChanged, this, [this] { LayoutChanged(); });
+    connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { LayoutChanged(); });
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row) {
+        if (!FInRowHeights)
+            RowHeightsChanged(row);
+    });
 }
 
 TExDBGrid::~TExDBGrid()
@@ -111,6 +120,12 @@ void TExDBGrid::SetDisplayBoolean(bool value)
 
 void TExDBGrid::EnterColumn(bool dropLookup)
 {
+    // Opening the editor puts the record in edit, which reloads the rows and
+    // makes the cell current again: that is still this entering.
+    if (FEnteringColumn)
+        return;
+    FEnteringColumn = true;
+    const TScopeGuard entered([this] { FEnteringColumn = false; });
     if (currentIndex().column() <= 0)
         horizontalScrollBar()->setValue(0);
     const TColumn *column = Model().VisibleColumn(currentIndex().column());
@@ -130,9 +145,50 @@ void TExDBGrid::EnterColumn(bool dropLookup)
 
 void TExDBGrid::SetDefaultRowHeight(int value)
 {
-    TDBGrid::SetDefaultRowHeight(value == 0 ? DefaultRowHeight() : value);
+    FNewDefaultRowHeight = value == 0 ? DefaultRowHeight() : value;
+    ApplyRowHeight(FNewDefaultRowHeight);
     if (!horizontalHeader()->isHidden())
-        SetTitleHeight(QFontMetrics(font()).height() + 4);
+        SetTitleHeight(FontTitleHeight());
+}
+
+void TExDBGrid::ApplyRowHeight(int height)
+{
+    if (DefaultRowHeight() == height)
+        return;
+    // Every row takes the height: none of those changes is a user's resize.
+    FInRowHeights = true;
+    const TScopeGuard done([this] { FInRowHeights = false; });
+    TDBGrid::SetDefaultRowHeight(height);
+}
+
+void TExDBGrid::RowHeightsChanged(int row)
+{
+    const int height = verticalHeader()->sectionSize(row);
+    if (height != DefaultRowHeight())
+        SetDefaultRowHeight(height);
+}
+
+void TExDBGrid::LayoutChanged()
+{
+    ApplyRowHeight(FNewDefaultRowHeight > 0 ? FNewDefaultRowHeight : FontRowHeight());
+    if (FMultiLineTitles)
+        UpdateTitleHeight();
+}
+
+void TExDBGrid::FontChanged()
+{
+    if (!horizontalHeader()->isHidden())
+        SetTitleHeight(FontTitleHeight());
+    LayoutChanged();
+    if (TDesignScale().Height(DesignMinimumRowHeight) < QFontMetrics(font()).height())
+        SetDefaultRowHeight(FontRowHeight());
+}
+
+void TExDBGrid::changeEvent(QEvent *event)
+{
+    TDBGrid::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FontChanged();
 }
 
 void TExDBGrid::SetGridAutoSize(bool value)
@@ -691,11 +747,25 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
     });
 }
 
+bool TExDBGrid::RightPress(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton || !FPopupMenu)
+        return false;
+    if (OnRightClick) {
+        Guard([this] { OnRightClick(this); });
+        return false;
+    }
+    FPopupMenu->popup(event->globalPosition().toPoint());
+    return true;
+}
+
 void TExDBGrid::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::RightButton && OnRightClick)
-        Guard([this] { OnRightClick(this); });
+    if (RightPress(event)) {
+        event->accept();
+        return;
+    }
     TDBGrid::mousePressEvent(event);
 }
 
@@ -728,6 +798,13 @@ bool TExDBGrid::eventFilter(QObject *watched, QEvent *event)
             return escape;
         }
         return TDBGrid::eventFilter(watched, event);
+    }
+    const bool headerPress = (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())
+                             && event->type() == QEvent::MouseButtonPress;
+    if (headerPress) {
+        setFocus(Qt::MouseFocusReason);
+        if (RightPress(static_cast<QMouseEvent *>(event)))
+            return true;
     }
     // The indicator column: a release there (once, after the grid's own
     // handling, which passes the event on) is a click on the row's plus sign.
@@ -853,6 +930,13 @@ void TExDBGrid::mouseMoveEvent(QMouseEvent *event)
     TDBGrid::mouseMoveEvent(event);
     if (FCellHints)
         Guard([&] { ShowCellHint(viewport()->mapTo(this, event->position().toPoint())); });
+}
+
+void TExDBGrid::enterEvent(QEnterEvent *event)
+{
+    TDBGrid::enterEvent(event);
+    if (FCellHints)
+        Guard([&] { ShowCellHint(event->position().toPoint()); });
 }
 
 void TExDBGrid::leaveEvent(QEvent *event)

@@ -5,6 +5,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
@@ -45,7 +46,8 @@ public:
     void SetAllowInsert(bool value) { FAllowInsert = value; }
     TColor EditColor() const { return FEditColor; }
     void SetEditColor(TColor value) { FEditColor = value; }
-    // Also sets the title row to the height of its text.
+    // Also sets the title row to the height of its text; 0 keeps the current
+    // height. The height is kept when the grid's layout or font changes.
     void SetDefaultRowHeight(int value);
     bool DisplayImages() const { return FDisplayImages; }
     void SetDisplayImages(bool value);
@@ -99,6 +101,9 @@ public:
     void SetUseEmbeddedTitleClick(bool value) { FUseEmbeddedTitleClick = value; }
     bool DontUseMVDrawColumnCell() const { return FDontUseMVDrawColumnCell; }
     void SetDontUseMVDrawColumnCell(bool value) { SetAndRepaint(FDontUseMVDrawColumnCell, value); }
+    // Opens at the mouse on a right press, unless OnRightClick is assigned.
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu *menu) { FPopupMenu = menu; }
 
     // The width the grid would need, at most its parent's (client) width.
     int OptWidth() const;
@@ -129,6 +134,8 @@ public:
     // The memo editor over the current memo cell; null until first opened.
     TDBMemo *DBMemo() const { return FDBMemo; }
 
+    // A right press while a popup menu is assigned; the press then goes on
+    // as any other and the menu does not open.
     TExGridNotifyEvent OnRightClick;
     TCellAttribute OnApplyCellAttribute;
     TOnCellHint OnCellHint;
@@ -151,6 +158,12 @@ protected:
     // The two phases of one key: the key itself, then its character.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
     virtual void KeyPress();
+    // The columns or the font changed: the kept row height is applied again
+    // and multi-line titles are measured again.
+    virtual void LayoutChanged();
+    // A row's height changed (the user dragged its lower edge in the
+    // indicator column): every row takes it.
+    virtual void RowHeightsChanged(int row);
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -158,7 +171,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -197,6 +212,14 @@ private:
     // Hidden and unbound (its typed text in the field); the grid takes the focus.
     void CloseMemo();
     int VisibleRows() const;
+    // A right press: OnRightClick, or the popup menu opened at the mouse
+    // (true: the press is spent).
+    bool RightPress(QMouseEvent *event);
+    // The rows and titles follow a new font; a font taller than the rows'
+    // minimum sets the row height.
+    void FontChanged();
+    // Every row in that height.
+    void ApplyRowHeight(int height);
 
     bool FAllowAutoAppend = true;
     bool FAllowDelete = false;
@@ -228,6 +251,11 @@ private:
     QPointer<TExHintWindow> FHintWnd;
     QPointer<TDBMemo> FDBMemo;
     bool FInIndicatorRelease = false;
+    // The row height last set; 0 until one is set (the rows follow the font).
+    int FNewDefaultRowHeight = 0;
+    bool FInRowHeights = false;
+    bool FEnteringColumn = false;
+    QPointer<QMenu> FPopupMenu;
     QMetaObject::Connection FColEnterLinks[2];
 };
 

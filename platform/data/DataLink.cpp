@@ -92,6 +92,9 @@ void TDataLink::UpdateWindow()
 
 void TDataLink::DataEvent(TDataEvent event, std::intptr_t info)
 {
+    // A source that lost its dataset has no rows for the window to follow.
+    if (event == TDataEvent::deUpdateState)
+        UpdateActive();
     if (event != TDataEvent::deFieldChange)
         UpdateWindow();
     switch (event) {

@@ -138,8 +138,12 @@ TDBGrid::TDBGrid(QWidget *parent)
     FIndicators->setFixedWidth(FIndicatorWidth);
     FTitles->viewport()->installEventFilter(this);
     FIndicators->viewport()->installEventFilter(this);
-    SetTitleHeight(QFontMetrics(font()).height() + 4);
-    SetDefaultRowHeight(QFontMetrics(font()).height() + 3);
+    // OnMouseMove follows the mouse with no button held, too.
+    for (QWidget *area : {viewport(), FTitles->viewport(), FIndicators->viewport()})
+        area->setMouseTracking(true);
+    SetScrollBars(TScrollStyle::Both);
+    SetTitleHeight(FontTitleHeight());
+    SetDefaultRowHeight(FontRowHeight());
     SetColor(clWindow);
     SetFixedColor(clBtnFace);
 
@@ -207,6 +211,12 @@ void TDBGrid::SetEditing(bool value)
     ApplyEditTriggers();
 }
 
+void TDBGrid::SetScrollBars(TScrollStyle value)
+{
+    FScrollBars = value;
+    ApplyScrollStyle(*this, value, Qt::ScrollBarAsNeeded);
+}
+
 void TDBGrid::ApplyEditTriggers()
 {
     if (!FEditing || FReadOnly) {
@@ -263,7 +273,9 @@ void TDBGrid::DropDownPickList()
     const TColumn *column = FModel.VisibleColumn(currentIndex().column());
     TField *field = column ? column->Field() : nullptr;
     TDataSet *source = field && field->Lookup() ? field->LookupDataSet() : nullptr;
-    if (!editor || !source || !source->Active())
+    // An open list stays: a new one in its place would have the old one's
+    // closing, which the window system reports later, close it too.
+    if (!editor || !source || !source->Active() || (FPickList && FPickList->isVisible()))
         return;
     ClosePickList();
     const TField *result = source->FieldByName(field->LookupResultField());
@@ -410,6 +422,16 @@ int TDBGrid::DefaultRowHeight() const
 void TDBGrid::SetDefaultRowHeight(int height)
 {
     FIndicators->setDefaultSectionSize(height);
+}
+
+int TDBGrid::FontRowHeight() const
+{
+    return QFontMetrics(font()).height() + 3;
+}
+
+int TDBGrid::FontTitleHeight() const
+{
+    return QFontMetrics(font()).height() + 4;
 }
 
 int TDBGrid::TitleHeight() const
@@ -662,6 +684,12 @@ void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
     RaiseMouse(OnMouseUp, viewport(), event);
 }
 
+void TDBGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    RaiseMouse(OnMouseMove, viewport(), event);
+    TControl<QTableView>::mouseMoveEvent(event);
+}
+
 bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (FPickList && watched == FPickList && event->type() == QEvent::KeyPress) {
@@ -681,6 +709,8 @@ bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
     if (!FInHeaderEvent && from && (from == FTitles->viewport() || from == FIndicators->viewport())) {
         if (event->type() == QEvent::MouseButtonPress)
             RaiseMouse(OnMouseDown, from, static_cast<QMouseEvent *>(event));
+        else if (event->type() == QEvent::MouseMove)
+            RaiseMouse(OnMouseMove, from, static_cast<QMouseEvent *>(event));
         else if (event->type() == QEvent::MouseButtonRelease) {
             // The header handles the release first (a title click), as the grid does for its cells.
             FInHeaderEvent = true;

@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridTypes.h"
+#include "platform/ui/ScrollStyle.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -82,6 +83,10 @@ public:
     // record. Escape closes the list. Null while no list is open.
     QListWidget *PickList() const;
     void DropDownPickList();
+    // The scroll bars the grid may show, each only while the rows or columns
+    // do not fit.
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
     TColor FixedColor() const { return FFixedColor; }
@@ -112,6 +117,9 @@ public:
     TTitleClickEvent OnTitleClick;
     TGridMouseEvent OnMouseDown;
     TGridMouseEvent OnMouseUp;
+    // The mouse moved over the grid (titles and indicator included), before
+    // the grid's own handling of the move.
+    TGridMouseEvent OnMouseMove;
     TGridKeyEvent OnKeyDown;
 
 protected:
@@ -131,6 +139,9 @@ protected:
     void Guard(const std::function<void()> &action);
     // The in-place editor of a column's cells; the grid fills and reads it.
     virtual QLineEdit *CreateEditor(QWidget *parent, TColumn *column);
+    // The heights of a row and of the title row that hold a line of the grid's font.
+    int FontRowHeight() const;
+    int FontTitleHeight() const;
     // The column's field can be changed through the grid here and now.
     bool CanEditColumn(const TColumn *column) const;
 
@@ -139,6 +150,7 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -189,6 +201,7 @@ private:
     QPointer<QLineEdit> FInplaceEdit;
     QPointer<QListWidget> FPickList;
     bool FDefaultDrawing = true;
+    TScrollStyle FScrollBars = TScrollStyle::Both;
     bool FFollowing = false;
     bool FInHeaderEvent = false;
     TColor FFixedColor = clBtnFace;

@@ -10,10 +10,7 @@ TMemo::TMemo(QWidget *parent) : TControl<QPlainTextEdit>(parent)
 void TMemo::SetScrollBars(TScrollStyle scrollBars)
 {
     FScrollBars = scrollBars;
-    const bool horizontal = scrollBars == TScrollStyle::Horizontal || scrollBars == TScrollStyle::Both;
-    const bool vertical = scrollBars == TScrollStyle::Vertical || scrollBars == TScrollStyle::Both;
-    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ApplyScrollStyle(*this, scrollBars, Qt::ScrollBarAlwaysOn);
 }
 
 } // namespace tp

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/ScrollStyle.h"
 
 #include <QPlainTextEdit>
 
 namespace tp {
-
-enum class TScrollStyle { None, Horizontal, Vertical, Both };
 
 // A multi-line text edit.
 class TMemo : public TControl<QPlainTextEdit> {

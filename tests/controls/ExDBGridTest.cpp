@@ -9,10 +9,12 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -189,6 +191,160 @@ TEST_F(ExGridTest, TitleHeights)
     Grid.SetDefaultRowHeight(30);
     EXPECT_EQ(Grid.DefaultRowHeight(), 30);
     EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4);
+}
+
+TEST_F(ExGridTest, MultiLineTitlesFollowAColumnsNewWidth)
+{
+    Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
+    Column(1).SetWidth(300);
+    Grid.SetMultiLineTitles(true);
+    const int wide = Grid.TitleHeight();
+    Column(1).SetWidth(30);
+    EXPECT_GT(Grid.TitleHeight(), wide + QFontMetrics(Grid.font()).height() / 2) << "the narrow title wraps";
+    Column(1).SetWidth(300);
+    EXPECT_EQ(Grid.TitleHeight(), wide);
+}
+
+TEST_F(ExGridTest, AUsersRowResizeGivesEveryRowItsHeight)
+{
+    Grid.verticalHeader()->resizeSection(1, 41);
+    EXPECT_EQ(Grid.DefaultRowHeight(), 41);
+    for (int row = 0; row < Grid.RowCount(); ++row)
+        EXPECT_EQ(Grid.rowHeight(row), 41) << row;
+    EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4) << "as setting the row height does";
+    Mem.Append();
+    Mem.Post();
+    EXPECT_EQ(Grid.rowHeight(Grid.RowCount() - 1), 41) << "a new row too";
+    EXPECT_EQ(Grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Interactive) << "the user may drag a row's edge";
+}
+
+TEST_F(ExGridTest, RowHeightsSurviveLayoutAndFontChangesUntilTheFontOutgrowsThem)
+{
+    Grid.SetDefaultRowHeight(34);
+    Column(0).SetWidth(70);
+    Source.SetDataSet(nullptr);
+    Source.SetDataSet(&Mem);
+    EXPECT_EQ(Grid.DefaultRowHeight(), 34) << "columns and data changing keep the height";
+
+    QFont small = Grid.font();
+    small.setPixelSize(std::max(6, QFontMetrics(QApplication::font()).height() / 2));
+    Grid.setFont(small);
+    EXPECT_EQ(Grid.DefaultRowHeight(), 34) << "a smaller font keeps the height that was set";
+    EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(small).height() + 4) << "the titles follow the font";
+
+    QFont large = Grid.font();
+    large.setPixelSize(3 * QFontMetrics(QApplication::font()).height());
+    Grid.setFont(large);
+    const int line = QFontMetrics(large).height();
+    EXPECT_EQ(Grid.DefaultRowHeight(), line + 3) << "a line of the larger font fits with the rows' margin";
+    EXPECT_EQ(Grid.rowHeight(0), line + 3);
+    EXPECT_EQ(Grid.TitleHeight(), line + 4);
+}
+
+TEST(ExGrid, RowsFollowTheFontUntilAHeightIsSet)
+{
+    TExDBGrid grid;
+    QFont small = grid.font();
+    small.setPixelSize(std::max(6, QFontMetrics(QApplication::font()).height() / 2));
+    grid.setFont(small);
+    EXPECT_EQ(grid.DefaultRowHeight(), QFontMetrics(small).height() + 3);
+}
+
+TEST_F(ExGridTest, ScrollBarsShowOnlyTheAllowedBarsAndOnlyWhenNeeded)
+{
+    EXPECT_EQ(Grid.ScrollBars(), TScrollStyle::Both);
+    struct Case {
+        TScrollStyle style;
+        bool horizontal;
+        bool vertical;
+    };
+    const QList<Case> cases{{TScrollStyle::Both, true, true},
+                            {TScrollStyle::Horizontal, true, false},
+                            {TScrollStyle::Vertical, false, true},
+                            {TScrollStyle::None, false, false}};
+    Grid.resize(200, 70);
+    for (const Case &c : cases) {
+        Grid.SetScrollBars(c.style);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Grid.horizontalScrollBar()->isVisible(), c.horizontal) << static_cast<int>(c.style);
+        EXPECT_EQ(Grid.verticalScrollBar()->isVisible(), c.vertical) << static_cast<int>(c.style);
+    }
+    Grid.SetScrollBars(TScrollStyle::Both);
+    Grid.resize(900, 400);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Grid.horizontalScrollBar()->isVisible()) << "everything fits";
+    EXPECT_FALSE(Grid.verticalScrollBar()->isVisible());
+}
+
+TEST_F(ExGridTest, MouseMovesRaiseOnMouseMoveInGridCoordinates)
+{
+    QList<TGridCoord> cells;
+    QList<Qt::MouseButton> buttons;
+    Grid.OnMouseMove = [&](TDBGrid *grid, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        cells.append(grid->MouseCoord(x, y));
+        buttons.append(button);
+    };
+    QTest::mouseMove(Grid.viewport(), CellPoint(1, 2));
+    const int titleX = Grid.horizontalHeader()->sectionViewportPosition(1) + 5;
+    QTest::mouseMove(Grid.horizontalHeader()->viewport(), QPoint(titleX, 5));
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0].X, 3);
+    EXPECT_EQ(cells[0].Y, 2);
+    EXPECT_EQ(cells[1].X, 2);
+    EXPECT_EQ(cells[1].Y, 0) << "the title row";
+    EXPECT_EQ(buttons[0], Qt::NoButton);
+}
+
+TEST_F(ExGridTest, RightPressOpensThePopupMenuUnlessTheOwnerTakesIt)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Másolás"));
+    int rightClicks = 0;
+    int downs = 0;
+    Grid.OnMouseDown = [&](TDBGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; };
+
+    QTest::mousePress(Grid.viewport(), Qt::RightButton, {}, CellPoint(1, 1));
+    QTest::mouseRelease(Grid.viewport(), Qt::RightButton, {}, CellPoint(1, 1));
+    EXPECT_FALSE(menu.isVisible()) << "no menu assigned";
+    EXPECT_EQ(downs, 1);
+    Mem.First();
+
+    Grid.SetPopupMenu(&menu);
+    Grid.OnRightClick = [&](TExDBGrid *) { ++rightClicks; };
+    QTest::mousePress(Grid.viewport(), Qt::RightButton, {}, CellPoint(1, 1));
+    EXPECT_EQ(rightClicks, 1);
+    EXPECT_FALSE(menu.isVisible()) << "the owner handles the right button";
+    EXPECT_EQ(downs, 2) << "the press goes on";
+    EXPECT_EQ(Mem.RecNo(), 2);
+    QTest::mouseRelease(Grid.viewport(), Qt::RightButton, {}, CellPoint(1, 1));
+
+    Mem.First();
+    Grid.OnRightClick = nullptr;
+    const QPoint at = CellPoint(1, 1);
+    QTest::mousePress(Grid.viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(menu.isVisible()) << "the menu opens";
+    EXPECT_LE((menu.pos() - Grid.viewport()->mapToGlobal(at)).manhattanLength(), 4) << "at the mouse";
+    EXPECT_EQ(downs, 2) << "and nothing else happens";
+    EXPECT_EQ(Mem.RecNo(), 1);
+    menu.hide();
+
+    const int titleX = Grid.horizontalHeader()->sectionViewportPosition(1) + 5;
+    QTest::mousePress(Grid.horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(titleX, 5));
+    EXPECT_TRUE(menu.isVisible()) << "over the titles too";
+    EXPECT_EQ(downs, 2);
+    menu.hide();
+}
+
+TEST_F(ExGridTest, TheMouseEnteringACutCellShowsItsHint)
+{
+    Grid.SetCellHints(true);
+    Column(1).SetWidth(30);
+    const QPoint at = Grid.viewport()->mapTo(&Grid, CellPoint(0, 1));
+    QEnterEvent enter(at, Grid.mapToGlobal(at), Grid.mapToGlobal(at));
+    QCoreApplication::sendEvent(&Grid, &enter);
+    ASSERT_NE(Grid.HintWindow(), nullptr);
+    EXPECT_TRUE(Grid.HintWindow()->isVisible());
+    EXPECT_EQ(Grid.HintWindow()->Caption(), "Kovács Éva");
 }
 
 TEST_F(ExGridTest, AutoSizeMeasuresTheRowsWithoutMovingTheDataset)
@@ -739,86 +895,148 @@ TEST_F(ExGridTest, MemoEditorFollowsTheViewTypeAndTheDisplaySwitches)
     EXPECT_EQ(doubleClicks, 1) << "the owner opens a memo the grid does not show";
 }
 
-TEST(ExGridLookup, EnteringALookupColumnDropsItsPickListAndAChoiceSetsTheKey)
-{
-    TMemDataSet cities;
-    cities.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
-    cities.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 20);
-    cities.Open();
-    const QStringList names{QStringLiteral("Győr"), QStringLiteral("Pécs"), QStringLiteral("Eger")};
-    for (int i = 0; i < names.size(); ++i) {
-        cities.Append();
-        cities.FieldByName(QStringLiteral("ID"))->SetValue(i + 1);
-        cities.FieldByName(QStringLiteral("NAME"))->SetValue(names[i]);
-        cities.Post();
-    }
-    cities.First();
-    TMemDataSet people;
-    for (const QString &name : {QStringLiteral("PID"), QStringLiteral("CITY")}) {
-        auto *field = new TIntegerField(&people);
-        field->SetFieldName(name);
-        field->SetDataSet(&people);
-    }
-    tptest::AddLookupField(people, QStringLiteral("CITYNAME"), cities, QStringLiteral("CITY"), QStringLiteral("ID"),
-                           QStringLiteral("NAME"));
-    people.FieldDefs().Add(QStringLiteral("PID"), TFieldType::ftInteger);
-    people.FieldDefs().Add(QStringLiteral("CITY"), TFieldType::ftInteger);
-    people.Open();
-    people.Append();
-    people.FieldByName(QStringLiteral("PID"))->SetValue(10);
-    people.FieldByName(QStringLiteral("CITY"))->SetValue(2);
-    people.Post();
-    TDataSource source;
-    source.SetDataSet(&people);
-    TExDBGrid grid;
-    grid.SetDataSource(&source);
-    grid.resize(400, 150);
-    grid.show();
-    grid.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-    grid.setFocus();
-    int entered = 0;
-    grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
-    TField *city = people.FieldByName(QStringLiteral("CITY"));
+namespace {
 
-    grid.setCurrentIndex(grid.Model().index(0, 2));
-    ASSERT_NE(grid.InplaceEdit(), nullptr);
-    EXPECT_TRUE(grid.InplaceEdit()->isReadOnly()) << "the text comes from the list";
-    EXPECT_EQ(grid.InplaceEdit()->text(), "Pécs");
-    QListWidget *list = grid.PickList();
+// A shown, active grid over people (PID, CITY and the lookup field CITYNAME
+// from a list of three cities), one person living in the second city.
+class ExGridLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Cities.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+        Cities.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 20);
+        Cities.Open();
+        for (int i = 0; i < Names.size(); ++i) {
+            Cities.Append();
+            Cities.FieldByName(QStringLiteral("ID"))->SetValue(i + 1);
+            Cities.FieldByName(QStringLiteral("NAME"))->SetValue(Names[i]);
+            Cities.Post();
+        }
+        Cities.First();
+        for (const QString &name : {QStringLiteral("PID"), QStringLiteral("CITY")}) {
+            auto *field = new TIntegerField(&People);
+            field->SetFieldName(name);
+            field->SetDataSet(&People);
+        }
+        tptest::AddLookupField(People, QStringLiteral("CITYNAME"), Cities, QStringLiteral("CITY"),
+                               QStringLiteral("ID"), QStringLiteral("NAME"));
+        People.FieldDefs().Add(QStringLiteral("PID"), TFieldType::ftInteger);
+        People.FieldDefs().Add(QStringLiteral("CITY"), TFieldType::ftInteger);
+        People.Open();
+        People.Append();
+        People.FieldByName(QStringLiteral("PID"))->SetValue(10);
+        People.FieldByName(QStringLiteral("CITY"))->SetValue(2);
+        People.Post();
+        Source.SetDataSet(&People);
+        Grid.SetDataSource(&Source);
+        Grid.resize(400, 150);
+        Grid.show();
+        Grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid));
+        Grid.setFocus();
+        City = People.FieldByName(QStringLiteral("CITY"));
+    }
+    QPoint LookupCell() { return Grid.visualRect(Grid.Model().index(0, 2)).center(); }
+
+    const QStringList Names{QStringLiteral("Győr"), QStringLiteral("Pécs"), QStringLiteral("Eger")};
+    TMemDataSet Cities;
+    TMemDataSet People;
+    TDataSource Source;
+    TExDBGrid Grid;
+    TField *City = nullptr;
+};
+
+} // namespace
+
+TEST_F(ExGridLookupTest, EnteringALookupColumnDropsItsPickListAndAChoiceSetsTheKey)
+{
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
+
+    Grid.setCurrentIndex(Grid.Model().index(0, 2));
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    EXPECT_TRUE(Grid.InplaceEdit()->isReadOnly()) << "the text comes from the list";
+    EXPECT_EQ(Grid.InplaceEdit()->text(), "Pécs");
+    QListWidget *list = Grid.PickList();
     ASSERT_NE(list, nullptr) << "entering the column drops the list";
     EXPECT_GE(entered, 1);
     ASSERT_EQ(list->count(), 3);
-    for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(list->item(i)->text(), names[i]);
+    for (int i = 0; i < Names.size(); ++i)
+        EXPECT_EQ(list->item(i)->text(), Names[i]);
     EXPECT_EQ(list->currentRow(), 1) << "the record's own city";
-    const QRect cell = grid.visualRect(grid.currentIndex());
+    const QRect cell = Grid.visualRect(Grid.currentIndex());
     // Below the cell, give or take the window system's frame.
-    const QPoint offset = list->geometry().topLeft() - grid.viewport()->mapToGlobal(cell.bottomLeft());
+    const QPoint offset = list->geometry().topLeft() - Grid.viewport()->mapToGlobal(cell.bottomLeft());
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(grid.PickList(), nullptr);
-    EXPECT_EQ(city->AsInteger(), 3);
-    EXPECT_EQ(grid.InplaceEdit()->text(), "Eger");
-    EXPECT_EQ(people.State(), TDataSetState::dsEdit);
-    EXPECT_EQ(cities.RecNo(), 1) << "the lookup dataset does not move";
+    EXPECT_EQ(Grid.PickList(), nullptr);
+    EXPECT_EQ(City->AsInteger(), 3);
+    EXPECT_EQ(Grid.InplaceEdit()->text(), "Eger");
+    EXPECT_EQ(People.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Cities.RecNo(), 1) << "the lookup dataset does not move";
 
-    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
-    ASSERT_NE(grid.PickList(), nullptr);
-    QTest::keyClick(grid.PickList(), Qt::Key_Escape);
-    EXPECT_EQ(grid.PickList(), nullptr);
-    EXPECT_EQ(city->AsInteger(), 3) << "Escape chooses nothing";
-    ASSERT_NE(grid.InplaceEdit(), nullptr);
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(Grid.PickList(), nullptr);
+    QTest::keyClick(Grid.PickList(), Qt::Key_Escape);
+    EXPECT_EQ(Grid.PickList(), nullptr);
+    EXPECT_EQ(City->AsInteger(), 3) << "Escape chooses nothing";
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
 
-    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
-    list = grid.PickList();
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    list = Grid.PickList();
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    EXPECT_EQ(city->AsInteger(), 1) << "a click chooses too";
-    QTest::keyClick(grid.InplaceEdit(), Qt::Key_Return);
-    EXPECT_EQ(people.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(city->AsInteger(), 1);
-    EXPECT_EQ(people.FieldByName(QStringLiteral("CITYNAME"))->AsString(), "Győr");
+    EXPECT_EQ(City->AsInteger(), 1) << "a click chooses too";
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
+    EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(City->AsInteger(), 1);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITYNAME"))->AsString(), "Győr");
+}
+
+// The user's own path: a click into the lookup cell, the window system's
+// events delivered between every step.
+TEST_F(ExGridLookupTest, PickListStaysOpenWhileTheEventLoopRuns)
+{
+    constexpr int Settle = 200;
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, LookupCell());
+    QTest::qWait(Settle);
+    QListWidget *list = Grid.PickList();
+    ASSERT_NE(list, nullptr) << "a click into the lookup cell drops the list";
+    EXPECT_TRUE(list->isVisible()) << "the list stays open";
+    EXPECT_EQ(QApplication::activePopupWidget(), list);
+    tptest::SaveScreenshot(list->window(), QStringLiteral("exdbgrid-pick-list.png"));
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::qWait(Settle);
+    ASSERT_EQ(Grid.PickList(), list) << "moving in the list keeps it open";
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::qWait(Settle);
+    EXPECT_EQ(Grid.PickList(), nullptr);
+    EXPECT_EQ(City->AsInteger(), 3) << "Enter picks the marked city";
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    EXPECT_EQ(Grid.InplaceEdit()->text(), "Eger");
+    EXPECT_TRUE(Grid.InplaceEdit()->hasFocus());
+
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    QTest::qWait(Settle);
+    list = Grid.PickList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(Settle);
+    EXPECT_EQ(Grid.PickList(), nullptr);
+    EXPECT_EQ(City->AsInteger(), 1) << "a click picks the city under the mouse";
+
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Down, Qt::AltModifier);
+    QTest::qWait(Settle);
+    list = Grid.PickList();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTest::qWait(Settle);
+    EXPECT_EQ(Grid.PickList(), nullptr);
+    EXPECT_EQ(City->AsInteger(), 1) << "Escape picks nothing";
+    ASSERT_NE(Grid.InplaceEdit(), nullptr) << "the editor stays for the next choice";
+    EXPECT_TRUE(Grid.InplaceEdit()->hasFocus());
 }

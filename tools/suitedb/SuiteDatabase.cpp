@@ -76,4 +76,36 @@ void Build(const QString &path, const QString &fixtureDir, const Options &option
         RunScriptFile(db, QDir(fixtureDir).filePath(name));
 }
 
+QStringList SuiteDemoFixtureFiles()
+{
+    return {QStringLiteral("schema_common.sql"), QStringLiteral("rows_common.sql"),
+            QStringLiteral("schema_settings.sql"), QStringLiteral("schema_framework.sql"),
+            QStringLiteral("schema_login.sql"), QStringLiteral("rows_login.sql"), QStringLiteral("demo_suite.sql")};
+}
+
+QStringList SuiteDemoAttachments()
+{
+    return {QStringLiteral("ALK/1/bemutatkozas.txt"), QStringLiteral("ALK/1/szerzodes.txt"),
+            QStringLiteral("ALK/2/jegyzet.txt")};
+}
+
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir)
+{
+    CreateDatabase(path);
+    {
+        tp::TIBDatabase db;
+        Connect(db, path);
+        for (const QString &name : SuiteDemoFixtureFiles())
+            RunScriptFile(db, QDir(fixtureDir).filePath(name));
+    }
+    const QDir documents(QFileInfo(path).absoluteDir().filePath(QStringLiteral("HOT_Docs")));
+    for (const QString &name : SuiteDemoAttachments()) {
+        const QString file = documents.filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QStringLiteral("Bemutató dokumentum: %1\n").arg(name).toUtf8()) < 0)
+            throw tp::Exception(QStringLiteral("Cannot write %1: %2").arg(file, out.errorString()));
+    }
+}
+
 } // namespace suitedb

@@ -30,4 +30,16 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName);
 // Creates a suite database at `path` from the files in `fixtureDir`.
 void Build(const QString &path, const QString &fixtureDir, const Options &options);
 
+// The fixture files of the suite host's demo database, in order: the common
+// tables with their rows, the framework's settings, session and login tables
+// with the sample users, and the demo's rights, parameters and translations.
+QStringList SuiteDemoFixtureFiles();
+// The documents attached to the demo's records, as paths relative to the
+// attachment folder: group, record id, file name.
+QStringList SuiteDemoAttachments();
+// Creates the suite host's demo database at `path` from the fixtures in
+// `fixtureDir`, and the attached documents in the folder HOT_Docs beside it
+// (where the attachments of system HOT live when no folder is set).
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir);
+
 } // namespace suitedb

@@ -7,6 +7,7 @@
 #include "support/LookupField.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace tp;
 
@@ -180,6 +181,27 @@ TEST_F(LookupDataTest, LinksKeepWindowsOfTheirOwnThatFollowTheCursor)
     EXPECT_EQ(seven.BufferRecordCount(), 7);
     EXPECT_GT(seven.Changes, 0);
     EXPECT_EQ(seven.Changes, one.Changes);
+}
+
+TEST_F(LookupDataTest, ALinkWithAWindowLetsItsSourceDropOrLoseTheDataSet)
+{
+    Cities.First();
+    Cities.Next();
+    for (bool destroySource : {false, true}) {
+        auto source = std::make_unique<TDataSource>();
+        source->SetDataSet(&Cities);
+        CountingLink link;
+        link.SetBufferCount(3);
+        link.SetDataSource(source.get());
+        ASSERT_TRUE(link.Active());
+        if (destroySource)
+            source.reset();
+        else
+            source->SetDataSet(nullptr);
+        EXPECT_FALSE(link.Active());
+        EXPECT_EQ(link.BufferRecordCount(), 0);
+        EXPECT_EQ(link.FirstRow(), 0);
+    }
 }
 
 TEST_F(LookupDataTest, ActiveRecordMakesTheFieldsReadAnotherRowWithoutMoving)

@@ -1,0 +1,259 @@
+#include "examples/suite-host/ControlGallery.h"
+
+#include "controls/DBLookupListBoxEx.h"
+#include "controls/ExDBGrid.h"
+#include "controls/MVBitButton.h"
+#include "controls/MVCalendar.h"
+#include "controls/MVClickGrid.h"
+#include "controls/MVDBCheckListBox.h"
+#include "controls/MVDBComboList.h"
+#include "controls/MVDBComboSelect.h"
+#include "controls/MVDateEdit.h"
+#include "controls/MVFunButton.h"
+#include "controls/MVKerButton.h"
+#include "controls/MVLabel.h"
+#include "controls/MVNTButton.h"
+#include "controls/MVNavButton.h"
+#include "controls/MVNiceButton.h"
+#include "controls/MVSysLabel.h"
+#include "controls/MVTimeEdit.h"
+#include "controls/QLDBCheckGrid.h"
+#include "controls/QLSelDBGrid.h"
+#include "controls/TouchButton.h"
+#include "controls/XComboBox.h"
+#include "controls/XDBLookupComboBox.h"
+#include "controls/XProgressBar.h"
+#include "controls/zAPIBalloon.h"
+#include "core/DatabaseHelpers.h"
+#include "core/Hot.h"
+#include "core/IBMemTable.h"
+#include "core/Session.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Button.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/DesignScale.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace tp {
+
+namespace {
+
+QGroupBox *Group(const QString &title, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setLayout(new QHBoxLayout);
+    return box;
+}
+
+} // namespace
+
+TControlGallery::TControlGallery(QObject *owner) : TForm(qobject_cast<QWidget *>(owner))
+{
+    SetCaption(QStringLiteral("Vezérlők"));
+    const TDesignScale scale;
+    resize(scale.Width(760), scale.Height(520));
+    Users = OpenTable(QStringLiteral("select ALKKOD, ALKNEV, LOGNEV, NYEKOD, AKTIVE from HOTALK order by ALKKOD"));
+    Languages = OpenTable(QStringLiteral("select NYEKOD, NYENEV from HOTNSZ order by NYEKOD"));
+    Settings = OpenTable(QStringLiteral("select SYSKOD, ERTEKE, SYSNEV from HOTSYS order by SYSKOD"));
+    Hotels = OpenTable(QStringLiteral("select HTLNUM, MEGNEV, VAROSA from HOTHTL order by HTLNUM"));
+    auto *layout = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    layout->addWidget(Pages);
+    Pages->addTab(ButtonsPage(), QStringLiteral("Gombok"));
+    Pages->addTab(EditsPage(), QStringLiteral("Címkék, szerkesztők, listák"));
+    Pages->addTab(GridsPage(), QStringLiteral("Rácsok"));
+}
+
+TControlGallery::~TControlGallery() = default;
+
+TIBMemTable *TControlGallery::OpenTable(const QString &sql)
+{
+    auto *table = FTables.emplace_back(std::make_unique<TIBMemTable>()).get();
+    table->SetDatabase(NativeDatabase());
+    table->SetTransaction(Hot()->NativeTr);
+    table->SetSelectSQL(sql);
+    table->CreateOwnFieldDefs();
+    table->Open();
+    return table;
+}
+
+TDataSource *TControlGallery::SourceOf(TIBMemTable *table)
+{
+    TDataSource *source = FSources.emplace_back(std::make_unique<TDataSource>()).get();
+    source->SetDataSet(table);
+    return source;
+}
+
+QWidget *TControlGallery::ButtonsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    const TDesignScale scale;
+
+    QGroupBox *functions = Group(QStringLiteral("TMVFunButton"), page);
+    for (MVFunButtonTypes type : {MVFunButtonTypes::Uj, MVFunButtonTypes::Modosit, MVFunButtonTypes::Torol,
+                                  MVFunButtonTypes::Nyomtat, MVFunButtonTypes::Kilep}) {
+        auto *button = new TMVFunButton(functions);
+        button->SetButtonType(type);
+        functions->layout()->addWidget(button);
+    }
+    layout->addWidget(functions);
+
+    QGroupBox *others = Group(QStringLiteral("TMVNavButton, TMVNTButton, TMVNiceButton, TMVKerButton, TMVBitButton, TTouchButton"), page);
+    auto *nav = new TMVNavButton(others);
+    nav->SetButtonType(MVNavButtonTypes::ZoldJobbra);
+    auto *nt = new TMVNTButton(others);
+    nt->SetCaption(QStringLiteral("Rendben"));
+    auto *nice = new TMVNiceButton(others);
+    nice->SetCaption(QStringLiteral("Szép gomb"));
+    auto *ker = new TMVKerButton(others);
+    ker->SetCaption(QStringLiteral("Keresés"));
+    auto *bit = new TMVBitButton(others);
+    bit->SetCaption(QStringLiteral("Képes gomb"));
+    auto *touch = new TTouchButton(others);
+    touch->SetCaption(QStringLiteral("Érintő"));
+    for (QWidget *button : std::initializer_list<QWidget *>{nav, nt, nice, ker, bit, touch}) {
+        button->setMinimumSize(scale.Width(75), scale.Height(25));
+        others->layout()->addWidget(button);
+    }
+    layout->addWidget(others);
+
+    QGroupBox *balloon = Group(QStringLiteral("TzAPIBalloon"), page);
+    auto *show = new TButton(balloon);
+    show->SetCaption(QStringLiteral("Buborék mutatása"));
+    auto *tip = new TzAPIBalloon(balloon);
+    connect(show, &QPushButton::clicked, tip, [tip, show] { tip->Show(show); });
+    balloon->layout()->addWidget(show);
+    layout->addWidget(balloon);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TControlGallery::EditsPage()
+{
+    auto *page = new QWidget;
+    auto *columns = new QHBoxLayout(page);
+    auto *form = new QFormLayout;
+    columns->addLayout(form);
+
+    auto *label = new TMVLabel(page);
+    label->SetCaption(QStringLiteral("Címke a felhasználó nevével: ") + Session().UserName);
+    form->addRow(QStringLiteral("TMVLabel"), label);
+    auto *sysLabel = new TMVSysLabel(page);
+    sysLabel->SetSysLabelType(TMVSysLabel::ltDateTime);
+    form->addRow(QStringLiteral("TMVSysLabel"), sysLabel);
+    auto *date = new TMVDateEdit(page);
+    date->SetValue(Session().Rendszerdatum);
+    form->addRow(QStringLiteral("TMVDateEdit"), date);
+    auto *time = new TMVTimeEdit(page);
+    time->SetValue(TDateTime::FromTime(QTime::currentTime()));
+    form->addRow(QStringLiteral("TMVTimeEdit"), time);
+    auto *combo = new TXComboBox(page);
+    QStringList hotels;
+    for (Hotels->First(); !Hotels->Eof(); Hotels->Next())
+        hotels << Hotels->FieldByName(QStringLiteral("MEGNEV"))->AsString();
+    Hotels->First();
+    combo->SetItems(hotels);
+    combo->setCurrentIndex(0);
+    form->addRow(QStringLiteral("TXComboBox"), combo);
+    auto *progress = new TXProgressBar(page);
+    progress->SetValue(60);
+    progress->setMinimumHeight(TDesignScale().Height(20));
+    form->addRow(QStringLiteral("TXProgressBar"), progress);
+    auto *lookup = new TXDBLookupComboBox(page);
+    lookup->SetDataSource(SourceOf(Users));
+    lookup->SetDataField(QStringLiteral("NYEKOD"));
+    lookup->SetListSource(SourceOf(Languages));
+    lookup->SetKeyField(QStringLiteral("NYEKOD"));
+    lookup->SetListField(QStringLiteral("NYENEV"));
+    form->addRow(QStringLiteral("TXDBLookupComboBox"), lookup);
+    auto *comboList = new TMVDBComboList(page);
+    comboList->SetDataSource(SourceOf(Users));
+    comboList->SetDataField(QStringLiteral("AKTIVE"));
+    comboList->SetItems({QStringLiteral("I"), QStringLiteral("N")});
+    comboList->SetSzoveg({QStringLiteral("Aktív"), QStringLiteral("Inaktív")});
+    form->addRow(QStringLiteral("TMVDBComboList"), comboList);
+    auto *comboSelect = new TMVDBComboSelect(page);
+    comboSelect->SetDataSource(SourceOf(Hotels));
+    comboSelect->SetDataField(QStringLiteral("HTLNUM"));
+    comboSelect->SetListField(QStringLiteral("MEGNEV;VAROSA"));
+    comboSelect->SetDataValue(Hotels->FieldByName(QStringLiteral("HTLNUM"))->AsString());
+    form->addRow(QStringLiteral("TMVDBComboSelect"), comboSelect);
+    auto *list = new TDBLookupListBoxEx(page);
+    list->SetListSource(SourceOf(Languages));
+    list->SetKeyField(QStringLiteral("NYEKOD"));
+    list->SetListField(QStringLiteral("NYENEV"));
+    list->setMinimumHeight(TDesignScale().Height(60));
+    form->addRow(QStringLiteral("TDBLookupListBoxEx"), list);
+
+    auto *calendar = new TMVCalendar(page);
+    const TDesignScale scale;
+    calendar->setMinimumSize(scale.Width(220), scale.Height(160));
+    auto *calendarBox = new QGroupBox(QStringLiteral("TMVCalendar"), page);
+    calendarBox->setLayout(new QVBoxLayout);
+    calendarBox->layout()->addWidget(calendar);
+    columns->addWidget(calendarBox, 0, Qt::AlignTop);
+    return page;
+}
+
+QWidget *TControlGallery::GridsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QGridLayout(page);
+    auto add = [&](const QString &title, QWidget *grid, int row, int column) {
+        auto *box = new QGroupBox(title, page);
+        box->setLayout(new QVBoxLayout);
+        grid->setParent(box);
+        box->layout()->addWidget(grid);
+        layout->addWidget(box, row, column);
+    };
+    auto *extended = new TExDBGrid;
+    extended->SetDataSource(SourceOf(Users));
+    extended->SetGridAutoSize(true);
+    extended->SetCellHints(true);
+    add(QStringLiteral("TExDBGrid (felhasználók)"), extended, 0, 0);
+
+    auto *select = new TQLSelDBGrid;
+    select->SetSelectedKey(QStringLiteral("SYSKOD"));
+    select->SetDataSource(SourceOf(Settings));
+    add(QStringLiteral("TQLSelDBGrid (beállítások; Ctrl+kattintás jelöl)"), select, 0, 1);
+
+    auto *check = new TQLDBCheckGrid;
+    check->AddColumn(QStringLiteral("NYEKOD"));
+    check->AddColumn(QStringLiteral("NYENEV")).SetWidth(TDesignScale().Width(120));
+    check->SetKeyField(QStringLiteral("NYEKOD"));
+    check->SetDataSource(SourceOf(Languages));
+    add(QStringLiteral("TQLDBCheckGrid (nyelvek)"), check, 1, 0);
+
+    auto *checkList = new TMVDBCheckListBox;
+    checkList->AddColumn(QStringLiteral("MEGNEV")).SetWidth(TDesignScale().Width(160));
+    checkList->SetKeyField(QStringLiteral("HTLNUM"));
+    checkList->SetDataSource(SourceOf(Hotels));
+    add(QStringLiteral("TMVDBCheckListBox (szállodák)"), checkList, 2, 0);
+
+    auto *click = new TMVClickGrid;
+    click->SetColCount(3);
+    click->SetRowCount(Hotels->RecordCount() + 1);
+    click->SetDefaultColWidth(TDesignScale().Width(120));
+    click->SetTitleLines({QStringLiteral("Szám"), QStringLiteral("Szálloda"), QStringLiteral("Város")});
+    click->ReReadTitle();
+    int row = 1;
+    for (Hotels->First(); !Hotels->Eof(); Hotels->Next(), ++row) {
+        click->SetCells(0, row, Hotels->FieldByName(QStringLiteral("HTLNUM"))->AsString());
+        click->SetCells(1, row, Hotels->FieldByName(QStringLiteral("MEGNEV"))->AsString());
+        click->SetCells(2, row, Hotels->FieldByName(QStringLiteral("VAROSA"))->AsString());
+    }
+    Hotels->First();
+    add(QStringLiteral("TMVClickGrid (szállodák; a címre kattintva rendez)"), click, 1, 1);
+    return page;
+}
+
+} // namespace tp

@@ -1,0 +1,23 @@
+#include "examples/suite-host/SuiteHostSession.h"
+
+#include "core/Hot_M.h"
+#include "core/MVIBDatabase.h"
+#include "core/Session.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QDate>
+
+namespace tp {
+
+void StartSuiteHostSession(QObject *owner)
+{
+    TFrameworkHostValues values;
+    values.SystemCode = QStringLiteral("HOT");
+    values.WorkstationId = 1;
+    values.Rendszerdatum = TDateTime::FromDate(QDate::currentDate());
+    values.SystemTitle = QStringLiteral("Tallyport keretrendszer-bemutató");
+    THot *hot = StartFrameworkSession(values, owner);
+    Hot_M() = new THot_M(hot->NativeDB, owner);
+}
+
+} // namespace tp

@@ -1,0 +1,189 @@
+#include "controls/ExDBGrid.h"
+#include "core/IBMemTable.h"
+#include "core/Session.h"
+#include "examples/suite-host/ControlGallery.h"
+#include "examples/suite-host/SuiteHostForm.h"
+#include "examples/suite-host/SuiteHostSession.h"
+#include "framework/JelszoDlg.h"
+#include "framework/SQLTraceForm.h"
+#include "framework/WaitDlg.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MenuItem.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// The demo database that the demo tool makes, in the folder of the host
+// program with its morvane.ini, as scripts/demo lays it out; the session
+// (whose data modules the test owns) is reset when the test ends.
+class SuiteHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Path = Dir.File(QStringLiteral("suite.fdb"));
+        suitedb::BuildSuiteDemo(Path, QStringLiteral(TP_FIXTURE_DIR));
+        // The workstation connects as SYSDBA, whom the embedded engine lets
+        // at every table of the demo.
+        TIniFile ini(Dir.File(QStringLiteral("Morvane.ini")));
+        ini.WriteString(QStringLiteral("DBPATH"), QStringLiteral("PATH"), Path);
+        ini.WriteString(QStringLiteral("SET"), QStringLiteral("USECLIENTNAME"), QStringLiteral("YES"));
+        qputenv("CLIENTNAME", "SYSDBA");
+        qputenv("TP_REGISTRY_ROOT", Dir.Path().toUtf8());
+        SavedFolder = QDir::currentPath();
+        QDir::setCurrent(Dir.Path());
+        SetProgramPath(Dir.File(QStringLiteral("tp-suite-host")));
+        ResetSession();
+        StartSuiteHostSession(&Owner);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete SqlTraceForm();
+        ResetSession();
+        SetProgramPath(QString());
+        QDir::setCurrent(SavedFolder);
+        qunsetenv("CLIENTNAME");
+        qunsetenv("TP_REGISTRY_ROOT");
+        Application().RestoreStartupState();
+    }
+    // Runs the login dialog; once it asks, the user types the name and the
+    // password and presses Enter, and gives up (Escape) when that is refused.
+    // Returns what the dialog's Execute returned.
+    bool Login(const QString &user, const QString &password)
+    {
+        QPointer<TJelszoDlg> dialog = TForm::Create<TJelszoDlg>();
+        QTimer timer;
+        QElapsedTimer clock;
+        clock.start();
+        bool typed = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!dialog)
+                return;
+            if (clock.elapsed() > 10000) {
+                ADD_FAILURE() << "the login dialog never asked";
+                dialog->SetModalResult(mrCancel);
+            } else if (dialog->Status() == stLogin && !typed) {
+                typed = true;
+                dialog->UserName->SetText(user);
+                dialog->Password->SetText(password);
+                tptest::SaveScreenshot(dialog, QStringLiteral("suite-host-login.png"));
+                dialog->EnterClick();
+            } else if (typed && dialog->LoginError->isVisibleTo(dialog)) {
+                dialog->EscapeClick();
+            }
+        });
+        timer.start(10);
+        return dialog->Execute();
+    }
+    // Runs `open`, which shows a modal window; the window is pictured and
+    // closed as soon as it shows. Returns the window's class name.
+    static QString ShowModalAndClose(const std::function<void()> &open, const QString &picture)
+    {
+        QString shown;
+        QTimer::singleShot(200, [&] {
+            auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            shown = QString::fromLatin1(form->metaObject()->className());
+            tptest::SaveScreenshot(form, picture);
+            form->SetModalResult(mrCancel);
+        });
+        open();
+        return shown;
+    }
+    QString BoxTexts() const { return Boxes.Texts().join(QStringLiteral(" / ")); }
+
+    tptest::TempDir Dir;
+    QString Path;
+    QString SavedFolder;
+    QObject Owner;
+    tptest::MessageBoxRecorder Boxes;
+};
+
+} // namespace
+
+TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
+{
+    for (const QString &name : suitedb::SuiteDemoAttachments())
+        EXPECT_TRUE(QFile::exists(QDir(Dir.File(QStringLiteral("HOT_Docs"))).filePath(name))) << name.toStdString();
+
+    ASSERT_TRUE(Login(QStringLiteral("ANNA"), QStringLiteral("titok"))) << BoxTexts().toStdString();
+    EXPECT_EQ(Session().UserId, 1);
+    EXPECT_EQ(Session().UserName, "Kovács Anna");
+    EXPECT_EQ(Session().SystemCode, "HOT");
+    EXPECT_EQ(Session().DatabasePath, Path);
+    EXPECT_TRUE(CheckWindowRight(QStringLiteral("HOT470"))) << "the demo's rights are there";
+
+    TSuiteHostForm *form = Application().CreateForm<TSuiteHostForm>();
+    form->show();
+    EXPECT_TRUE(form->Caption().contains(QStringLiteral("Kovács Anna")));
+    tptest::SaveScreenshot(form, QStringLiteral("suite-host.png"));
+
+    form->GalleryItem->Click();
+    ASSERT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
+    TControlGallery *gallery = form->Gallery();
+    ASSERT_TRUE(gallery->isVisible());
+    EXPECT_EQ(gallery->Users->RecordCount(), 6);
+    EXPECT_EQ(gallery->Languages->RecordCount(), 2);
+    EXPECT_GT(gallery->Settings->RecordCount(), 0);
+    EXPECT_GT(gallery->Hotels->RecordCount(), 0);
+    ASSERT_EQ(gallery->Pages->count(), 3);
+    EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
+    for (int page = 0; page < gallery->Pages->count(); ++page) {
+        gallery->Pages->setCurrentIndex(page);
+        tptest::SaveScreenshot(gallery, QStringLiteral("suite-host-gallery-%1.png").arg(page + 1));
+    }
+    EXPECT_EQ(gallery->findChild<TExDBGrid *>()->RowCount(), 6) << "the grid shows the users";
+
+    EXPECT_EQ(ShowModalAndClose([&] { form->DatumItem->Click(); }, QStringLiteral("suite-host-datum.png")),
+              "tp::TDatumDlg");
+    EXPECT_EQ(ShowModalAndClose([&] { form->MessageItem->Click(); }, QStringLiteral("suite-host-message.png")),
+              "tp::TMVCopizhatoMsgDlg");
+    EXPECT_EQ(ShowModalAndClose([&] { form->ExportOptionsItem->Click(); },
+                                QStringLiteral("suite-host-export-options.png")),
+              "tp::THOTX26P");
+    EXPECT_EQ(ShowModalAndClose([&] { form->LocalizationItem->Click(); },
+                                QStringLiteral("suite-host-localization.png")),
+              "tp::TMVFormLocalization");
+    form->SqlTraceItem->Click();
+    ASSERT_NE(SqlTraceForm(), nullptr);
+    EXPECT_TRUE(SqlTraceForm()->isVisible());
+    tptest::SaveScreenshot(SqlTraceForm(), QStringLiteral("suite-host-sql-trace.png"));
+
+    form->WaitItem->Click();
+    TWaitDlg *wait = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<TWaitDlg *>(window); found && found->isVisible())
+            wait = found;
+    ASSERT_NE(wait, nullptr);
+    tptest::SaveScreenshot(wait, QStringLiteral("suite-host-wait.png"));
+
+    EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
+    form->ExitItem->Click();
+    EXPECT_FALSE(form->isVisible());
+    delete form;
+}
+
+TEST_F(SuiteHostTest, AWrongPasswordLetsNobodyIn)
+{
+    EXPECT_FALSE(Login(QStringLiteral("ANNA"), QStringLiteral("rossz")));
+    EXPECT_NE(Session().UserName, "Kovács Anna");
+}
