@@ -38,12 +38,6 @@ TUserLogin::TNightAuditTest &NightAuditTest()
     return test;
 }
 
-int IntOrDefault(const QString &text, int defaultValue)
-{
-    int value = 0;
-    return TryStrToInt(text, value) ? value : defaultValue;
-}
-
 // The first row of `sql` (with %1 for the quoted login name and %2 for the
 // quoted password) as name=value lines, tried with the password's hash first
 // and then with the plain password; no lines when neither finds an ALKKOD.
@@ -113,8 +107,8 @@ bool LogInUser(const QString &userName, const QString &userPassword, TIBTransact
     session.UserId = userId;
     session.UserName = row.Values(QStringLiteral("ALKNEV"));
     session.UserSzigsz = row.Values(QStringLiteral("SZIGSZ"));
-    session.UserAlcnum = IntOrDefault(row.Values(QStringLiteral("ALCNUM")), 0);
-    session.LanguageCode = IntOrDefault(row.Values(QStringLiteral("NYEKOD")), 1);
+    session.UserAlcnum = StrToIntDef(row.Values(QStringLiteral("ALCNUM")), 0);
+    session.LanguageCode = StrToIntDef(row.Values(QStringLiteral("NYEKOD")), 1);
     ReloadRights(transaction);
     ReloadShortCuts(transaction);
     return true;
@@ -135,8 +129,8 @@ bool LogInServiceUser(const QString &userPassword, TIBTransaction *transaction)
         row, transaction);
     const QString name = row.Values(QStringLiteral("ALKNEV"));
     session.UserName = name.isEmpty() ? QStringLiteral("Morvane service") : name;
-    session.LanguageCode = IntOrDefault(row.Values(QStringLiteral("NYEKOD")), 1);
-    session.UserAlcnum = IntOrDefault(row.Values(QStringLiteral("ALCNUM")), 0);
+    session.LanguageCode = StrToIntDef(row.Values(QStringLiteral("NYEKOD")), 1);
+    session.UserAlcnum = StrToIntDef(row.Values(QStringLiteral("ALCNUM")), 0);
     // No rights are loaded: every check grants the service user.
     ReloadShortCuts(transaction);
     return true;
@@ -220,8 +214,8 @@ bool TUserLogin::CheckRight(const QString &userName, const QString &userPassword
         FindUserRow(QStringLiteral("select ALKSRC, ALKKOD from HOTALK where (LOGNEV = %1) AND (JELSZO = %2)"),
                     userName, userPassword, nullptr, row);
         known = row.Count() > 0;
-        userSource = IntOrDefault(row.Values(QStringLiteral("ALKSRC")), 0);
-        userId = IntOrDefault(row.Values(QStringLiteral("ALKKOD")), 0);
+        userSource = StrToIntDef(row.Values(QStringLiteral("ALKSRC")), 0);
+        userId = StrToIntDef(row.Values(QStringLiteral("ALKKOD")), 0);
     } else if (IsServiceAccessCode(userPassword)) {
         known = true;
         userSource = 1;

@@ -86,6 +86,12 @@ int StrToInt(const QString &text)
     return value;
 }
 
+int StrToIntDef(const QString &text, int defaultValue)
+{
+    int value = 0;
+    return TryStrToInt(text, value) ? value : defaultValue;
+}
+
 bool TryStrToFloat(const QString &text, double &value)
 {
     const QString trimmed = Trim(text);

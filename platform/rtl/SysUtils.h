@@ -23,6 +23,8 @@ int MulDiv(int number, int numerator, int denominator);
 // optional sign. StrToInt raises EConvertError "'<text>' is not a valid integer value".
 bool TryStrToInt(const QString &text, int &value);
 int StrToInt(const QString &text);
+// StrToInt, or the default for a text that is no integer.
+int StrToIntDef(const QString &text, int defaultValue);
 
 // Decimal number with the process-wide DecimalSeparator, optional exponent,
 // blanks allowed around it. StrToFloat raises EConvertError

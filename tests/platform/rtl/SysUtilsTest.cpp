@@ -17,12 +17,14 @@ TEST(SysUtilsTest, StrToIntAcceptsWhatTheRunTimeLibraryAccepts)
         EXPECT_TRUE(TryStrToInt(text, out)) << text;
         EXPECT_EQ(out, value) << text;
         EXPECT_EQ(StrToInt(text), value) << text;
+        EXPECT_EQ(StrToIntDef(text, -1), value) << text;
     }
     const char *bad[] = {"", " ", "12 ", "1.5", "abc", "2147483648", "1 2", "-", "$"};
     for (const char *text : bad) {
         int out = 99;
         EXPECT_FALSE(TryStrToInt(text, out)) << text;
         EXPECT_EQ(out, 99) << text;
+        EXPECT_EQ(StrToIntDef(text, -1), -1) << text;
     }
     try {
         StrToInt("abc");
