@@ -13,6 +13,7 @@ namespace tp {
 namespace {
 
 constexpr int ChecksPerQuery = 10;
+constexpr int StoredSystemCodeLength = 5;
 
 std::optional<QList<qlonglong>> VersionParts(const QString &version)
 {
@@ -48,6 +49,11 @@ bool IsLaterVersion(const QString &running, const QString &newest)
     return false;
 }
 
+QString VersionSystemCode()
+{
+    return Session().SystemCode.left(StoredSystemCodeLength);
+}
+
 bool IsNewVersion()
 {
     // Without an open database no newer release is known.
@@ -58,7 +64,7 @@ bool IsNewVersion()
         session.NewestVersion = SelectValue(
             QStringLiteral("select first 1 coalesce(vermaj,0)||'.'||coalesce(vermin,0)||'.'||coalesce(verrel,0)||'.'||"
                            "coalesce(verbld,0) from HOTVHY where ALREND = ") +
-                QuotedStr(session.SystemCode) + QStringLiteral(" order by KEZDAT DESC"),
+                QuotedStr(VersionSystemCode()) + QStringLiteral(" order by KEZDAT DESC"),
             QString());
     const bool result = IsLaterVersion(session.RunningVersion, session.NewestVersion);
     session.NewestVersionChecks =

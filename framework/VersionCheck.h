@@ -12,6 +12,9 @@ class TForm;
 // empty or not dotted numbers gives false: nothing newer is known.
 bool IsLaterVersion(const QString &running, const QString &newest);
 
+// The session's system code as HOTVHY rows store it: its first five characters.
+QString VersionSystemCode();
+
 // Whether a newer release of the running system (the session's SystemCode)
 // than the running version is registered in HOTVHY. The database is asked on
 // the first call and on every tenth call after it; the calls between compare

@@ -20,4 +20,9 @@ void AddFrameworkTables(tp::TIBDatabase &db, TFrameworkTables tables)
         suitedb::RunScriptFile(db, fixtures.filePath(file));
 }
 
+void AddStartScreenTables(tp::TIBDatabase &db)
+{
+    suitedb::RunScriptFile(db, QDir(QStringLiteral(TP_FIXTURE_DIR)).filePath(QStringLiteral("schema_startscreen.sql")));
+}
+
 } // namespace tptest

@@ -19,5 +19,8 @@ enum class TFrameworkTables {
 
 // Builds the tables in the open database from tests/fixtures.
 void AddFrameworkTables(tp::TIBDatabase &db, TFrameworkTables tables);
+// Adds the start screen's tables (versions, favourites, workstations) to a
+// database with the login's tables.
+void AddStartScreenTables(tp::TIBDatabase &db);
 
 } // namespace tptest
