@@ -1,0 +1,183 @@
+#include "framework/AbautForm.h"
+
+#include "core/Session.h"
+#include "framework/AboutLinks.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DesignScale.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/SpeedButton.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <exception>
+
+namespace tp {
+
+namespace {
+
+constexpr TColor TextColor = 0x284768;
+constexpr TColor LinkColor = 0x3900E5;
+constexpr TColor VersionColor = 0x74716D;
+// How far the mouse may stray past the logo before the box closes.
+constexpr int LogoMargin = 5;
+
+} // namespace
+
+QPointer<TAbautForm> &AbautForm()
+{
+    static QPointer<TAbautForm> form;
+    return form;
+}
+
+TAbautForm::TAbautForm(QObject *owner) : TForm(nullptr)
+{
+    SetOwner(owner);
+    SetName(QStringLiteral("AbautForm"));
+    SetCaption(QStringLiteral("Bejelentkezés"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    SetKeyPreview(true);
+    setMouseTracking(true);
+    const TDesignScale scale(font());
+    SetClientSize(scale.Width(676), scale.Height(467));
+
+    BgImage = MakeControl<TImage>(this, this, "BgImage");
+    BgImage->move(0, 0);
+    BgImage->SetAutoSize(true);
+    BgImage->setAlignment(Qt::AlignCenter);
+    BgImage->setMouseTracking(true);
+
+    const auto label = [this, &scale](const char *name, int x, int y, int points, TColor color, bool bold = false) {
+        TLabel *control = MakeLabel(this, this, name, QString());
+        control->move(scale.Width(x), scale.Height(y));
+        control->SetAutoSize(true);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPointSize(points);
+        font.setBold(bold);
+        control->setFont(font);
+        control->SetFontColor(color);
+        return control;
+    };
+    const TMakerContact &contact = MakerContact();
+    VersioLabel = label("VersioLabel", 110, 83, 7, VersionColor);
+    MainLabel2 = label("MainLabel2", 22, 120, 13, TextColor);
+    MainLabel2->SetCaption(QStringLiteral("Vállalatirányítás"));
+    MainLabel4 = label("MainLabel4", 22, 153, 8, TextColor, true);
+    MainLabel4->SetCaption(contact.CompanyName);
+    MainLabel1 = label("MainLabel1", 22, 168, 8, LinkColor);
+    MainLabel1->SetCaption(contact.WebAddress);
+    MainLabel1->setCursor(Qt::PointingHandCursor);
+    MainLabel5 = label("MainLabel5", 22, 183, 8, TextColor);
+    MainLabel5->SetCaption(contact.Phone);
+    MainLabel6 = label("MainLabel6", 22, 198, 8, TextColor);
+    MainLabel6->SetCaption(contact.Address);
+    MainLabel7 = label("MainLabel7", 22, 213, 8, TextColor);
+    MainLabel7->SetCaption(QStringLiteral("e-mail:"));
+    MainLabel8 = label("MainLabel8", 57, 213, 8, LinkColor);
+    MainLabel8->SetCaption(contact.Email);
+    MainLabel8->setCursor(Qt::PointingHandCursor);
+
+    const QRect buttonArea(scale.Width(220), scale.Height(200), scale.Width(100), scale.Height(25));
+    AdatkapcsolatPanel = MakeControl<TPanel>(this, this, "AdatkapcsolatPanel");
+    AdatkapcsolatPanel->setGeometry(buttonArea);
+    tmwB = MakeControl<TSpeedButton>(this, this, "tmwB");
+    tmwB->setGeometry(buttonArea);
+    tmwB->SetFlat(true);
+    tmwB->SetCaption(QStringLiteral("Adatkapcsolat"));
+    tmwB->SetHint(QStringLiteral("Adatkapcsolat"));
+    QFont buttonFont(QStringLiteral("Tahoma"));
+    buttonFont.setPointSize(8);
+    buttonFont.setBold(true);
+    tmwB->setFont(buttonFont);
+    tmwB->SetFontColor(TextColor);
+    tmwB->OnClick = [](QObject *) { TAboutLinks::StartRemoteSupport(); };
+}
+
+void TAbautForm::FormCreate()
+{
+    const QImage background = LoadPngResource(QStringLiteral("ABAUT_BG"));
+    if (background.isNull()) {
+        // Without the suite's picture the plain box is the picture's area.
+        BgImage->SetAutoSize(false);
+        BgImage->setGeometry(0, 0, ClientWidth(), ClientHeight());
+        BgImage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    } else {
+        BgImage->SetPicture(background);
+        ScaleImageToDpi(*BgImage, MainFormZoom());
+        SetClientSize(BgImage->width(), BgImage->height());
+    }
+    BgImage->lower();
+    MainLabel2->SetCaption(Session().SystemTitle);
+}
+
+void TAbautForm::FormShow()
+{
+    move(FLeft, FTop);
+}
+
+void TAbautForm::CloseBox()
+{
+    try {
+        Close();
+    } catch (const std::exception &) {
+        // The box is going anyway; nothing to tell the user.
+    }
+}
+
+bool TAbautForm::PreviewKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape)
+        return false;
+    CloseBox();
+    return true;
+}
+
+// The form previews keys, so every event of the program passes here first;
+// those of its own picture and lines are the box's.
+bool TAbautForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Taken here, so the move or release does not reach the form's surface,
+    // which closes the box.
+    if (event->type() == QEvent::MouseMove && watched == BgImage) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        BgImageMouseMove(at.x(), at.y());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == MainLabel1) {
+            TAboutLinks::OpenWebPage(MainLabel1->Caption());
+            return true;
+        }
+        if (watched == MainLabel8) {
+            TAboutLinks::OpenMail(MainLabel8->Caption());
+            return true;
+        }
+        if (watched == BgImage || (qobject_cast<TLabel *>(watched) && watched->parent() == this)) {
+            CloseBox();
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TAbautForm::BgImageMouseMove(int x, int y)
+{
+    const TSession &session = Session();
+    if (x < 0 || y < 0 || (x > session.StartLogoWidth + LogoMargin && y < session.StartHeaderHeight + LogoMargin))
+        CloseBox();
+}
+
+void TAbautForm::mouseMoveEvent(QMouseEvent *event)
+{
+    TForm::mouseMoveEvent(event);
+    CloseBox();
+}
+
+void TAbautForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    TForm::mouseReleaseEvent(event);
+    CloseBox();
+}
+
+} // namespace tp

@@ -1,0 +1,147 @@
+#include "framework/AbautForm.h"
+
+#include "core/Session.h"
+#include "framework/AboutLinks.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SpeedButton.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tp;
+
+namespace {
+
+// The box with the maker's contact lines, a registry without any program,
+// and the shell replaced by a record.
+class AbautFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TP_REGISTRY_ROOT", Dir.Path().toUtf8());
+        SetShellHandler([this](const TShellRequest &request) {
+            Started << request.Program + QLatin1Char(' ') + request.Parameters;
+            return true;
+        });
+        MakerContact() = {QStringLiteral("Példa Szoftver Kft."), QStringLiteral("+36 1 234 5678"),
+                          QStringLiteral("1234 Budapest, Minta utca 1."), QStringLiteral("www.pelda.hu"),
+                          QStringLiteral("info@pelda.hu"), QStringLiteral("https://pelda.hu/tavsegitseg")};
+        Session().SystemTitle = QStringLiteral("Szállodai rendszer");
+        Session().StartLogoWidth = 120;
+        Session().StartHeaderHeight = 50;
+        Box.reset(TForm::Create<TAbautForm>());
+        Box->SetpLeft(30);
+        Box->SetpTop(56);
+        Box->VersioLabel->SetCaption(QStringLiteral("Verzió: 7.6.1.10 (p12) [3]"));
+    }
+    void TearDown() override
+    {
+        Box.reset();
+        SetShellHandler({});
+        qunsetenv("TP_REGISTRY_ROOT");
+        MakerContact() = {};
+        ResetSession();
+    }
+    // Shows the box modally, runs `act` on it once it is up and tells
+    // whether it closed by itself (a guard closes it otherwise).
+    bool ClosesOn(const std::function<void()> &act)
+    {
+        bool closedByItself = true;
+        QTimer::singleShot(0, [&] {
+            act();
+            QApplication::processEvents();
+            if (Box->ModalResult() == mrNone) {
+                closedByItself = false;
+                Box->SetModalResult(mrAbort);
+            }
+        });
+        Box->ShowModal();
+        return closedByItself;
+    }
+    // A key pressed where the focus is, as the user presses it.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = Box->focusWidget() ? Box->focusWidget() : Box.get();
+        QTest::keyClick(target, key, modifiers);
+    }
+    void MoveOverPicture(int x, int y)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Box->BgImage->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Box->BgImage, &move);
+    }
+
+    tptest::TempDir Dir;
+    QStringList Started;
+    std::unique_ptr<TAbautForm> Box;
+};
+
+TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
+{
+    EXPECT_EQ(Box->MainLabel2->Caption(), "Szállodai rendszer");
+    EXPECT_EQ(Box->MainLabel4->Caption(), "Példa Szoftver Kft.");
+    EXPECT_EQ(Box->MainLabel1->Caption(), "www.pelda.hu");
+    EXPECT_EQ(Box->MainLabel8->Caption(), "info@pelda.hu");
+    EXPECT_TRUE(Box->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        shownAt = Box->pos();
+        tptest::SaveScreenshot(Box.get(), QStringLiteral("about-box.png"));
+        Box->CloseBox();
+    });
+    Box->ShowModal();
+    EXPECT_EQ(shownAt, QPoint(30, 56));
+}
+
+TEST_F(AbautFormTest, EnterEscAndClicksOnThePlainLinesCloseIt)
+{
+    EXPECT_TRUE(ClosesOn([this] { Press(Qt::Key_Escape); }));
+    EXPECT_TRUE(ClosesOn([this] { Press(Qt::Key_Return, Qt::ShiftModifier); }));
+    EXPECT_FALSE(ClosesOn([this] { Press(Qt::Key_A); }));
+    for (TLabel *label : {Box->VersioLabel, Box->MainLabel2, Box->MainLabel4, Box->MainLabel5, Box->MainLabel6,
+                          Box->MainLabel7}) {
+        SCOPED_TRACE(label->Name().toStdString());
+        EXPECT_TRUE(ClosesOn([label] { QTest::mouseClick(label, Qt::LeftButton); }));
+    }
+    EXPECT_TRUE(ClosesOn([this] { QTest::mouseClick(Box->BgImage, Qt::LeftButton, {}, QPoint(300, 300)); }));
+    EXPECT_EQ(Started, QStringList());
+}
+
+TEST_F(AbautFormTest, TheLinksOpenWithoutClosingIt)
+{
+    EXPECT_FALSE(ClosesOn([this] {
+        QTest::mouseClick(Box->MainLabel1, Qt::LeftButton);
+        QTest::mouseClick(Box->MainLabel8, Qt::LeftButton);
+        Box->tmwB->click();
+    }));
+    EXPECT_EQ(Started, QStringList({"xdg-open www.pelda.hu", "xdg-open mailto:info@pelda.hu",
+                                    "xdg-open https://pelda.hu/tavsegitseg"}));
+}
+
+TEST_F(AbautFormTest, LeavingThePictureClosesIt)
+{
+    struct Case {
+        int X;
+        int Y;
+        bool Closes;
+    };
+    const Case cases[] = {
+        {60, 20, false},  // over the logo
+        {125, 54, false}, // at the logo's edge
+        {126, 20, true},  // right of the logo, in the header band
+        {300, 60, false}, // below the header band
+        {-1, 100, true},  {100, -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
+        EXPECT_EQ(ClosesOn([&] { MoveOverPicture(c.X, c.Y); }), c.Closes);
+    }
+}
+
+} // namespace
