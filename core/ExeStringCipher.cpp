@@ -1,5 +1,6 @@
 #include "core/ExeStringCipher.h"
 
+#include "platform/rtl/Base64.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <array>
@@ -10,7 +11,6 @@ namespace tp {
 namespace {
 
 constexpr int BlockSize = 64;
-constexpr int MimeLineLength = 76;
 
 // Positions inside a block, counted from 1.
 constexpr std::array<std::pair<int, int>, 64> SwapPairs = {{
@@ -48,13 +48,7 @@ void Shuffle(QByteArray &text, bool backwards)
 
 QByteArray TExeStringCipher::Protect(const QByteArray &plain)
 {
-    const QByteArray base64 = plain.toBase64();
-    QByteArray text;
-    for (qsizetype at = 0; at < base64.size(); at += MimeLineLength) {
-        if (at > 0)
-            text += "\r\n";
-        text += base64.mid(at, MimeLineLength);
-    }
+    QByteArray text = EncodeBase64(plain);
     Shuffle(text, false);
     return text.replace("\r", "**0D").replace("\n", "**0A");
 }

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"
+#include "platform/rtl/Base64.h"
 
 namespace tp {
 
@@ -9,7 +10,6 @@ namespace {
 
 // The suite's key byte of the workstation key.
 constexpr char KeyByte = 0x5A;
-constexpr qsizetype LineLength = 76;
 
 } // namespace
 
@@ -18,14 +18,7 @@ QString ScrambleWorkstationKey(const QString &text)
     QByteArray bytes = text.toUtf8();
     for (char &byte : bytes)
         byte = static_cast<char>(byte ^ KeyByte);
-    const QByteArray base64 = bytes.toBase64();
-    QByteArray lines;
-    for (qsizetype at = 0; at < base64.size(); at += LineLength) {
-        if (at > 0)
-            lines += "\r\n";
-        lines += base64.mid(at, LineLength);
-    }
-    return QString::fromLatin1(lines);
+    return QString::fromLatin1(EncodeBase64(bytes));
 }
 
 void StoreWorkstationKey()
