@@ -35,16 +35,9 @@ bool TMVIBDatabase::IsFB3()
 
 QString TMVIBDatabase::FetchServerVersion()
 {
-    TIBServerProperties service;
-    // The server part of "server:path"; a plain path means the local engine.
-    const QString name = DatabaseName();
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    service.SetServerName(colon < 0 ? QString() : name.left(colon));
-    service.Params() << TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(ServiceUser)
-                     << TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(ServicePassword);
-    service.Attach();
-    service.FetchVersionInfo();
-    return service.VersionInfo().ServerVersion;
+    return TIBServerProperties::ServerVersionOf(
+        DatabaseName(), {TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(ServiceUser),
+                         TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(ServicePassword)});
 }
 
 void TMVIBDatabase::DoConnect()

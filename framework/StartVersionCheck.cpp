@@ -69,15 +69,10 @@ void Tell(const QString &text, TMsgDlgType type)
 
 QString DatabaseServerVersion()
 {
-    TIBServerProperties service;
-    const QString &path = Session().DatabasePath;
-    const qsizetype colon = path.indexOf(QLatin1Char(':'));
-    service.SetServerName(colon < 0 ? QString() : path.left(colon));
-    service.Params() << TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(DatabaseUser)
-                     << TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(DatabasePassword);
-    service.Attach();
-    service.FetchVersionInfo();
-    return service.VersionInfo().ServerVersion;
+    return TIBServerProperties::ServerVersionOf(
+        Session().DatabasePath,
+        {TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(DatabaseUser),
+         TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(DatabasePassword)});
 }
 
 } // namespace

@@ -67,4 +67,15 @@ void TIBServerProperties::FetchVersionInfo()
     FVersionInfo = info;
 }
 
+QString TIBServerProperties::ServerVersionOf(const QString &databasePath, const QStringList &loginLines)
+{
+    TIBServerProperties service;
+    const qsizetype colon = databasePath.indexOf(QLatin1Char(':'));
+    service.SetServerName(colon < 0 ? QString() : databasePath.left(colon));
+    service.SetParams(loginLines);
+    service.Attach();
+    service.FetchVersionInfo();
+    return service.VersionInfo().ServerVersion;
+}
+
 } // namespace tp

@@ -37,6 +37,10 @@ public:
     void FetchVersionInfo();
     const TVersionInfo &VersionInfo() const { return FVersionInfo; }
 
+    // The version text of the server that holds a database ("server:path";
+    // a plain path means the local engine), asked with the login lines.
+    static QString ServerVersionOf(const QString &databasePath, const QStringList &loginLines);
+
 private:
     QString FServerName;
     QStringList FParams;

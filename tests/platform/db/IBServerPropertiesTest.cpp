@@ -59,4 +59,17 @@ TEST(IBServerPropertiesTest, VersionNeedsAnAttachedService)
     EXPECT_THROW(service.Attach(), EIBClientError);
 }
 
+TEST(IBServerPropertiesTest, TheServerOfADatabasePath)
+{
+    const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
+    EXPECT_TRUE(TIBServerProperties::ServerVersionOf(QStringLiteral("/tmp/any.fdb"), login).contains(QStringLiteral("V3.0")));
+    const QString server = tptest::ServerAddress();
+    if (server.isEmpty())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: no loopback Firebird server";
+    const QStringList serverLogin{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
+    EXPECT_TRUE(TIBServerProperties::ServerVersionOf(server + QStringLiteral(":/tmp/any.fdb"), serverLogin)
+                    .contains(QStringLiteral("V3.0")));
+    EXPECT_THROW(TIBServerProperties::ServerVersionOf(server + QStringLiteral(":/tmp/any.fdb"), login), EIBError);
+}
+
 } // namespace
