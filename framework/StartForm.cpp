@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "framework/GraphicMenuItem.h"
 #include "framework/PopupActionBarEx.h"
+#include "framework/StartPictures.h"
 #include "framework/UserLogin.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
@@ -19,8 +20,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
@@ -35,33 +34,6 @@ constexpr int DesignClientWidth = 1178;
 constexpr int DesignClientHeight = 730;
 constexpr int DesignHeaderHeight = 50;
 constexpr TColor SideMenuColor = 0x3C3C3C;
-
-// The header's own pictures, drawn here since the suite's artwork is not
-// part of this program: a plain band in the menu's colours.
-QImage PlainHeaderPicture(int width, int height)
-{
-    QImage picture(qMax(width, 1), qMax(height, 1), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    QLinearGradient band(0, 0, 0, picture.height());
-    band.setColorAt(0, QColor(0xF2, 0xEC, 0xD6));
-    band.setColorAt(1, QColor(0xC8, 0xB8, 0x8C));
-    painter.fillRect(picture.rect(), band);
-    painter.setPen(QColor(0x68, 0x47, 0x28));
-    painter.drawLine(0, picture.height() - 1, picture.width() - 1, picture.height() - 1);
-    return picture;
-}
-
-// The logo when the program has no logo picture: the same band, darker.
-QImage PlainLogoPicture()
-{
-    QImage picture(124, DesignHeaderHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    QLinearGradient band(0, 0, 0, picture.height());
-    band.setColorAt(0, QColor(0x46, 0x5A, 0x8C));
-    band.setColorAt(1, QColor(0x28, 0x47, 0x68));
-    painter.fillRect(picture.rect(), band);
-    return picture;
-}
 
 // A stored position: an integer, or nothing.
 std::optional<int> StoredInteger(const QString &syskod)
@@ -211,9 +183,7 @@ void TStartForm::FormCreate()
     move(0, 0);
     SetFormWidth(StartFormNormalWidth());
 
-    QImage logo = LoadGifResource(QStringLiteral("MAIN_BACKGROUND_NEW"));
-    if (logo.isNull())
-        logo = PlainLogoPicture();
+    const QImage logo = StartPicture(QStringLiteral("MAIN_BACKGROUND_NEW"));
     BackgroundImage->SetPicture(logo);
     ScaleImageToDpi(*BackgroundImage, Nagyitas());
     BackgroundImage->move(0, 0);
@@ -331,8 +301,8 @@ void TStartForm::WideNotWide(QObject *Sender)
     auto *maxButton = qobject_cast<TGraphicMenuItem *>(ComponentModel::FindComponent(this, QStringLiteral("Buttonx_Wide")));
     const bool toNormal = IsWide();
     if (maxButton) {
-        maxButton->SetNormalImage(LoadGifResource(toNormal ? QStringLiteral("MAX_A") : QStringLiteral("REST_A")));
-        maxButton->SetNormalOff(LoadGifResource(toNormal ? QStringLiteral("MAX_N") : QStringLiteral("REST_N")));
+        maxButton->SetNormalImage(StartPicture(toNormal ? QStringLiteral("MAX_A") : QStringLiteral("REST_A")));
+        maxButton->SetNormalOff(StartPicture(toNormal ? QStringLiteral("MAX_N") : QStringLiteral("REST_N")));
     }
     if (toNormal) {
         SetFormWidth(StartFormNormalWidth());
