@@ -2,7 +2,6 @@
 
 #include "core/Session.h"
 #include "framework/AboutLinks.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -96,15 +95,13 @@ TAbautForm::TAbautForm(QObject *owner) : TForm(nullptr)
 
 void TAbautForm::FormCreate()
 {
-    const QImage background = LoadPngResource(QStringLiteral("ABAUT_BG"));
-    if (background.isNull()) {
+    LoadPngIntoImage(QStringLiteral("ABAUT_BG"), *BgImage);
+    if (BgImage->Picture().isNull()) {
         // Without the suite's picture the plain box is the picture's area.
         BgImage->SetAutoSize(false);
         BgImage->setGeometry(0, 0, ClientWidth(), ClientHeight());
         BgImage->setFrameStyle(QFrame::Box | QFrame::Plain);
     } else {
-        BgImage->SetPicture(background);
-        ScaleImageToDpi(*BgImage, MainFormZoom());
         SetClientSize(BgImage->width(), BgImage->height());
     }
     BgImage->lower();
