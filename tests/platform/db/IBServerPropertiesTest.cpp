@@ -69,7 +69,9 @@ TEST(IBServerPropertiesTest, TheServerOfADatabasePath)
     const QStringList serverLogin{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
     EXPECT_TRUE(TIBServerProperties::ServerVersionOf(server + QStringLiteral(":/tmp/any.fdb"), serverLogin)
                     .contains(QStringLiteral("V3.0")));
-    EXPECT_THROW(TIBServerProperties::ServerVersionOf(server + QStringLiteral(":/tmp/any.fdb"), login), EIBError);
+    const QStringList wrongLogin{QStringLiteral("user_name=SYSDBA"),
+                                 QStringLiteral("password=wrong") + tptest::SysdbaPassword()};
+    EXPECT_THROW(TIBServerProperties::ServerVersionOf(server + QStringLiteral(":/tmp/any.fdb"), wrongLogin), EIBError);
 }
 
 } // namespace
