@@ -5,13 +5,12 @@
 #include "framework/GraphicMenuItem.h"
 #include "framework/PopupActionBarEx.h"
 #include "framework/StartForm.h"
+#include "framework/StartMenu.h"
 #include "framework/StartPictures.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollBox.h"
 
 #include <QEvent>
@@ -105,22 +104,11 @@ void TStartFavourites::LoadFavourites(bool fromDatabase)
     const int count = root->Count();
     for (int i = 0; i < count; ++i) {
         TMenuItem &item = *root->Items(i);
-        auto *button = new TGraphicMenuItem(&FForm, content);
-        button->SetName(QStringLiteral("SUBBUTTON_") + item.Name());
-        button->SetBtnType(3);
+        TGraphicMenuItem *button =
+            NewMenuButton(FForm, content, QStringLiteral("SUBBUTTON_") + item.Name(), 3, FavouriteFontPoints);
         button->SetMenuItem(&item);
         button->SetTag(item.Tag());
-        button->SetOnColor(FForm.MenuColor);
-        button->SetOffColor(FForm.OffMenuColor);
-        button->SetFontColor(FForm.MenuColor);
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPointSize(std::max(1, MulDiv(FavouriteFontPoints, FForm.Nagyitas(), Screen().PixelsPerInch())));
-        button->SetFont(font);
-        const char *suffix = item.Count() > 0 ? "_NEW2" : "_NEW";
-        button->SetNormalImage(StartPicture(QStringLiteral("SUB_MENU_ON") + QLatin1String(suffix)));
-        button->SetNormalOff(StartPicture(QStringLiteral("SUB_MENU_OFF") + QLatin1String(suffix)));
-        button->SetPushedImage(StartPicture(QStringLiteral("SUB_MENU_PUSHED_ON") + QLatin1String(suffix)));
-        button->SetPushedOff(StartPicture(QStringLiteral("SUB_MENU_PUSHED_OFF") + QLatin1String(suffix)));
+        SetLevelPictures(*button, item);
         button->setGeometry(-1, FForm.Scaled(i * (h + 1)), FForm.Scaled(210), FForm.Scaled(h + 1));
         button->show();
     }

@@ -66,35 +66,6 @@ void SetPictures(TGraphicMenuItem &button, const TButtonPictures &pictures)
     button.SetPushedOff(StartPicture(QString::fromLatin1(pictures.Pushed)));
 }
 
-const TButtonPictures &SubPictures(const TMenuItem &item)
-{
-    static constexpr TButtonPictures leaf{"SUB_MENU_ON_NEW", "SUB_MENU_OFF_NEW", "SUB_MENU_PUSHED_ON_NEW",
-                                          "SUB_MENU_PUSHED_OFF_NEW"};
-    static constexpr TButtonPictures parent{"SUB_MENU_ON_NEW2", "SUB_MENU_OFF_NEW2", "SUB_MENU_PUSHED_ON_NEW2",
-                                            "SUB_MENU_PUSHED_OFF_NEW2"};
-    return item.Count() > 0 ? parent : leaf;
-}
-
-QFont MenuFont(const TStartForm &form, int points)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(std::max(1, MulDiv(points, form.Nagyitas(), Screen().PixelsPerInch())));
-    font.setBold(false);
-    return font;
-}
-
-TGraphicMenuItem *NewButton(TStartForm &form, QWidget *parent, const QString &name, int btnType)
-{
-    auto *button = new TGraphicMenuItem(&form, parent);
-    button->SetName(name);
-    button->SetBtnType(btnType);
-    button->SetOnColor(form.MenuColor);
-    button->SetOffColor(form.OffMenuColor);
-    button->SetFontColor(form.MenuColor);
-    button->SetFont(MenuFont(form, MenuFontPoints));
-    return button;
-}
-
 bool IsTopItem(const TStartForm &form, const TMenuItem &item)
 {
     return item.Parent() == form.MainMenu->Items();
@@ -152,7 +123,7 @@ void CreateMainButton(TStartForm &form, int index, TMenuItem &item, int lastInde
     const int headerRight = side + form.BackgroundImage3->x();
     TGraphicMenuItem *button = nullptr;
     if (index == lastIndex) {
-        button = NewButton(form, &form, QStringLiteral("BUTTONX_") + item.Name(), 3);
+        button = NewMenuButton(form, &form, QStringLiteral("BUTTONX_") + item.Name(), 3, MenuFontPoints);
         button->setGeometry(headerRight - form.Scaled(exitPicture.height() + 5) + 10,
                             (header.height() - exitPicture.height()) / 2 + 1, form.Scaled(exitPicture.width()),
                             form.Scaled(exitPicture.height()));
@@ -167,7 +138,7 @@ void CreateMainButton(TStartForm &form, int index, TMenuItem &item, int lastInde
         new TRightAnchor(form, *button);
     } else if (index < 0 && index >= -2) {
         const int k = index == -1 ? 2 : 3;
-        button = NewButton(form, &form, index == -1 ? QStringLiteral("BUTTONX_Wide") : QStringLiteral("BUTTONX_Min"), 3);
+        button = NewMenuButton(form, &form, index == -1 ? QStringLiteral("BUTTONX_Wide") : QStringLiteral("BUTTONX_Min"), 3, MenuFontPoints);
         button->setGeometry(headerRight - form.Scaled(exitPicture.height() * k + 5) + 10,
                             static_cast<int>(std::nearbyint((header.height() - exitPicture.height()) / 2.0)) + 1,
                             form.Scaled(exitPicture.width()), form.Scaled(exitPicture.height()));
@@ -178,12 +149,12 @@ void CreateMainButton(TStartForm &form, int index, TMenuItem &item, int lastInde
             button->OnClick = [&form](QObject *sender) { form.MinimaClick(sender); };
         new TRightAnchor(form, *button);
     } else if (index == -3) {
-        button = NewButton(form, &form, QStringLiteral("BUTTONX_Aba"), 4);
+        button = NewMenuButton(form, &form, QStringLiteral("BUTTONX_Aba"), 4, MenuFontPoints);
         button->setGeometry(form.BackgroundImage->geometry());
         SetPictures(*button, LogoPictures);
         button->OnClick = [&form](QObject *sender) { form.AbautClick(sender); };
     } else {
-        button = NewButton(form, &form, QStringLiteral("BUTTON_") + item.Name(), 0);
+        button = NewMenuButton(form, &form, QStringLiteral("BUTTON_") + item.Name(), 0, MenuFontPoints);
         const QImage size = StartPicture(QString::fromLatin1(FirstMainPictures.Hovered));
         button->setGeometry(side + form.BackgroundImage->width() +
                                 form.Scaled(index == 1 ? SecondButtonOffset : index * MainButtonPitch),
@@ -209,11 +180,11 @@ TGraphicMenuItem *CreateLevelButton(TStartForm &form, int n, TMenuItem &item, in
     QWidget *panel = level == 1 ? form.MenuPanel : form.SubMenuPanel;
     const QImage picture = StartPicture(QStringLiteral("SUB_MENU_OFF_NEW"));
     TGraphicMenuItem *button =
-        NewButton(form, panel, (level == 1 ? QStringLiteral("SUBBUTTON_") : QStringLiteral("SUBSUBBUTTON_")) + item.Name(),
-                  level);
+        NewMenuButton(form, panel, (level == 1 ? QStringLiteral("SUBBUTTON_") : QStringLiteral("SUBSUBBUTTON_")) + item.Name(),
+                      level, MenuFontPoints);
     button->setGeometry(0, form.Scaled(n * picture.height()), form.Scaled(picture.width()),
                         form.Scaled(picture.height()));
-    SetPictures(*button, SubPictures(item));
+    SetLevelPictures(*button, item);
     button->SetMenuItem(&item);
     button->hide();
     button->AddTo(level == 1 ? form.MenuList : form.SubMenuList);
@@ -335,6 +306,30 @@ TColor StartMenuColor()
     const bool isDemo = ProgramPath().toUpper().contains(demo) || ParamStr(1).toUpper().contains(demo) ||
                         marker.contains(demo) || marker.contains(QStringLiteral("DEMÓ"));
     return isDemo ? DemoMenuColor : NormalMenuColor;
+}
+
+TGraphicMenuItem *NewMenuButton(TStartForm &form, QWidget *parent, const QString &name, int btnType, int points)
+{
+    auto *button = new TGraphicMenuItem(&form, parent);
+    button->SetName(name);
+    button->SetBtnType(btnType);
+    button->SetOnColor(form.MenuColor);
+    button->SetOffColor(form.OffMenuColor);
+    button->SetFontColor(form.MenuColor);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(std::max(1, MulDiv(points, form.Nagyitas(), Screen().PixelsPerInch())));
+    font.setBold(false);
+    button->SetFont(font);
+    return button;
+}
+
+void SetLevelPictures(TGraphicMenuItem &button, const TMenuItem &item)
+{
+    static constexpr TButtonPictures leaf{"SUB_MENU_ON_NEW", "SUB_MENU_OFF_NEW", "SUB_MENU_PUSHED_ON_NEW",
+                                          "SUB_MENU_PUSHED_OFF_NEW"};
+    static constexpr TButtonPictures parent{"SUB_MENU_ON_NEW2", "SUB_MENU_OFF_NEW2", "SUB_MENU_PUSHED_ON_NEW2",
+                                            "SUB_MENU_PUSHED_OFF_NEW2"};
+    SetPictures(button, item.Count() > 0 ? parent : leaf);
 }
 
 void OpenAndShowWindow(const QString &name)

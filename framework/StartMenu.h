@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QObject;
+class QWidget;
 
 namespace tp {
 
@@ -31,6 +32,12 @@ void ApplyMenuRights(TMainMenu &menu);
 // program's path, its first argument or the demonstration marker text says
 // "DEMO"), else $284768.
 TColor StartMenuColor();
+
+// A button of the start form's menus (owned by the form, on `parent`) in
+// the menu's colours, with a Tahoma font of `points` at the form's zoom.
+TGraphicMenuItem *NewMenuButton(TStartForm &form, QWidget *parent, const QString &name, int btnType, int points);
+// The four pictures of a level's button; an item with sub-items has its own.
+void SetLevelPictures(TGraphicMenuItem &button, const TMenuItem &item);
 
 // Opens a framework window by its name and shows it; nothing when it cannot
 // be opened.
