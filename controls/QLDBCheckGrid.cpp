@@ -345,10 +345,16 @@ void TQLDBCheckGrid::NewDraw(TCanvas &canvas, const QRect &rect, int row, TColum
         canvas.TextRect(rect, x, rect.top() + 1, text);
         return;
     }
+    const QRect inner = rect.adjusted(2, 2, -2, -2);
+    if (Model().EmptyRow()) {
+        // No record behind the row: the mark tells whether all rows are ticked.
+        if (FMVGagyi)
+            canvas.Draw(inner.left(), inner.top(), FAllSelected ? YesBmp : NoBmp);
+        return;
+    }
     canvas.FillRect(rect);
     if (FKeyFields.isEmpty())
         return;
-    const QRect inner = rect.adjusted(2, 2, -2, -2);
     const bool ticked = RowTicked(row);
     if (FMVGagyi) {
         canvas.Draw(inner.left(), inner.top(), ticked ? YesBmp : NoBmp);

@@ -757,8 +757,9 @@ bool TDBGrid::AddRecordByKey(int key, Qt::KeyboardModifiers modifiers)
         Guard([&] { dataSet->Insert(); });
         return true;
     }
-    // Down on the last row starts a new record, unless that row is a new record nobody has filled in.
-    const bool lastRow = FModel.CurrentRow() == FModel.rowCount() - 1;
+    // Down on the last row starts a new record, unless that row is a new record
+    // nobody has filled in; on an empty dataset the empty row counts as the last.
+    const bool lastRow = FModel.EmptyRow() || FModel.CurrentRow() == FModel.rowCount() - 1;
     const bool blankNew = dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified();
     if (key != Qt::Key_Down || modifiers != Qt::NoModifier || !lastRow || blankNew)
         return false;

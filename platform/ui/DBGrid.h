@@ -33,13 +33,14 @@ using TGridKeyEvent = std::function<void(TDBGrid *, int &key, Qt::KeyboardModifi
 using TTitleClickEvent = std::function<void(TColumn *)>;
 
 // The data grid: one row per record of its data source's dataset (through
-// the dataset model), a title row and a row indicator column in the fixed
-// colour, the dataset's current record as the current row. Selecting a row
-// (click or arrow keys) makes its record current. Every cell is drawn by the
-// grid (DefaultDrawing) and then by the owner's events. Coordinates of the
-// mouse events and of CellRect/MouseCoord are the grid's own, title row and
-// indicator included. Ctrl+Delete deletes the current record only when the
-// grid is not read-only and the user confirms.
+// the dataset model; an open dataset without records shows one empty row,
+// drawn as any data row but never current), a title row and a row indicator
+// column in the fixed colour, the dataset's current record as the current
+// row. Selecting a row (click or arrow keys) makes its record current. Every
+// cell is drawn by the grid (DefaultDrawing) and then by the owner's events.
+// Coordinates of the mouse events and of CellRect/MouseCoord are the grid's
+// own, title row and indicator included. Ctrl+Delete deletes the current
+// record only when the grid is not read-only and the user confirms.
 class TDBGrid : public TControl<QTableView> {
     Q_OBJECT
 public:
@@ -100,7 +101,7 @@ public:
 
     int TitleOffset() const { return FTitlesShown ? 1 : 0; }
     int IndicatorOffset() const { return FIndicator ? 1 : 0; }
-    // The number of data rows.
+    // The number of data rows, the empty row of an empty dataset included.
     int RowCount() const { return FModel.rowCount(); }
     // The cell's rectangle in grid coordinates; empty for a cell not shown.
     QRect CellRect(int col, int row) const;

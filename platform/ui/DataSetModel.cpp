@@ -171,8 +171,15 @@ void TDataSetModel::UpdateVisible()
     }
 }
 
+bool TDataSetModel::EmptyRow() const
+{
+    return FLink.Active() && FLink.RecordCount() == 0 && FLink.InsertRow() < 0;
+}
+
 int TDataSetModel::RecordPosition(int row) const
 {
+    if (EmptyRow())
+        return -1;
     const int inserted = FLink.InsertRow();
     if (inserted < 0 || row < inserted)
         return row;
@@ -187,7 +194,7 @@ int TDataSetModel::CurrentRow() const
 
 Variant TDataSetModel::Value(int row, const TField *field) const
 {
-    if (!field || row < 0 || row >= rowCount())
+    if (!field || row < 0 || row >= rowCount() || EmptyRow())
         return Variant::Null();
     // The record being edited or inserted shows its edited values.
     if (FLink.Editing() && row == CurrentRow())
@@ -212,7 +219,7 @@ int TDataSetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return FLink.RecordCount() + (FLink.InsertRow() >= 0 ? 1 : 0);
+    return FLink.RecordCount() + (FLink.InsertRow() >= 0 || EmptyRow() ? 1 : 0);
 }
 
 int TDataSetModel::columnCount(const QModelIndex &parent) const
@@ -242,6 +249,8 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 {
+    if (EmptyRow())
+        return Qt::NoItemFlags;
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 

@@ -55,7 +55,9 @@ private:
 
 // The one adapter between a dataset and Qt's item views: its rows are the
 // records that the data source's dataset shows (with the record being
-// inserted at its place), its columns the visible grid columns. Values are
+// inserted at its place), its columns the visible grid columns. An open
+// dataset without records shows one empty row that stands for no record (the
+// grid is visibly open but empty); a closed one shows none. Values are
 // read through a data link, without moving the dataset's cursor; the record
 // being edited shows its edited values. Without columns set by the program,
 // the columns are made from the dataset's visible fields.
@@ -80,7 +82,11 @@ public:
     // The shown column at a model column; null outside.
     TColumn *VisibleColumn(int column) const;
 
-    // The record position of a row; -1 for the record being inserted.
+    // The open dataset has no record (and none is being inserted): the model's
+    // only row is the empty row.
+    bool EmptyRow() const;
+    // The record position of a row; -1 for the record being inserted and for
+    // the empty row.
     int RecordPosition(int row) const;
     // The model row of the dataset's current record; -1 when there is none.
     int CurrentRow() const;
@@ -100,7 +106,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // Every cell is editable here; the view decides which it opens an editor on.
+    // Every cell of a record is editable here; the view decides which it opens
+    // an editor on. The empty row's cells can be neither chosen nor edited.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:

@@ -4,7 +4,9 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/Resources.h"
+#include "platform/ui/Color.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -417,6 +419,38 @@ TEST_F(CheckGridTest, PaintsTheOwnPicturesForEveryRow)
         const QImage box = shot.copy(cell.left() + 2, cell.top() + 2, 13, 13);
         EXPECT_EQ(box, row == 1 ? no : yes) << row;
     }
+}
+
+TEST_F(CheckGridTest, TheEmptyRowOfAnEmptyDatasetShowsWhetherAllAreTicked)
+{
+    Fill({});
+    ASSERT_EQ(Grid.RowCount(), 1);
+    ASSERT_TRUE(Grid.Model().EmptyRow());
+    const QImage yes = QImage::fromData(ResourceData(QStringLiteral("ChkYes"))).convertToFormat(QImage::Format_RGB32);
+    const QImage no = QImage::fromData(ResourceData(QStringLiteral("ChkNo"))).convertToFormat(QImage::Format_RGB32);
+    const QRect cell = Grid.visualRect(Grid.Model().index(0, 0)).translated(Grid.viewport()->geometry().topLeft());
+    const auto box = [&] {
+        return Grid.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(cell.left() + 2, cell.top() + 2, 13, 13);
+    };
+    // Without the own pictures the row carries no mark at all.
+    Grid.SetAllSelected(true);
+    QImage plain(13, 13, QImage::Format_RGB32);
+    plain.fill(ColorToQColor(Grid.Color()));
+    EXPECT_EQ(box(), plain);
+    Grid.SetMVGagyi(true);
+    EXPECT_EQ(box(), yes);
+    tptest::SaveScreenshot(&Grid, QStringLiteral("checkgrid-empty-row.png"));
+    Grid.SetAllSelected(false);
+    EXPECT_EQ(box(), no);
+
+    // Clicks and keys on the row tick nothing: there is no record to tick.
+    Grid.SetAllSelected(true);
+    Click(0, cell.center().x() - Grid.viewport()->geometry().x());
+    Grid.setFocus();
+    QTest::keyClick(&Grid, Qt::Key_Space);
+    EXPECT_TRUE(Grid.AllSelected());
+    EXPECT_EQ(Grid.SelectionList().Count(), 0);
+    EXPECT_EQ(box(), yes);
 }
 
 TEST_F(CheckGridTest, SortTrianglePointsTheOrderWay)

@@ -203,7 +203,9 @@ TEST_F(MVFormLocalizationTest, AWindowWithoutTextsShowsAnEmptyGrid)
     EXPECT_EQ(Editor->AblCB->KeyValue().AsString(), "LOCALIZATIONSAMPLEWINDOWWITHAV");
     EXPECT_TRUE(Texts().Active());
     EXPECT_EQ(Texts().RecordCount(), 0);
-    EXPECT_EQ(Editor->Grid->RowCount(), 0);
+    // Only the grid's empty row, with no record behind it.
+    EXPECT_EQ(Editor->Grid->RowCount(), 1);
+    EXPECT_TRUE(Editor->Grid->Model().EmptyRow());
 }
 
 TEST_F(MVFormLocalizationTest, APostedTranslationIsStoredAtOnce)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -373,6 +374,102 @@ TEST_F(DataAwareTest, TheGridsColourFillsWhereNoCellIs)
     // The cells themselves keep their colours.
     EXPECT_EQ(QColor(shot.pixel(lastTitle.center().x(), lastTitle.top() + 2)), fixed);
     EXPECT_EQ(QColor(shot.pixel(lastRow.center().x(), lastRow.top() + 2)), fixed);
+}
+
+TEST_F(DataAwareTest, AnOpenDatasetWithoutRecordsShowsOneEmptyRowWithNoRecordBehindIt)
+{
+    const auto keep = [this](std::function<bool(int id)> accept) {
+        Places.OnFilterRecord = [accept](TDataSet *dataSet, bool &accepted) {
+            accepted = accept(dataSet->FieldByName(QStringLiteral("ID"))->AsInteger());
+        };
+        // Filtered again: a new filter event applies from the next filtering on.
+        Places.SetFiltered(false);
+        Places.SetFiltered(true);
+    };
+    // Each case works on the dataset as the one before left it.
+    struct Case {
+        const char *Name;
+        std::function<void()> Prepare;
+        int Rows;
+        bool Empty;
+    };
+    const Case cases[] = {
+        {"all records", [] {}, 3, false},
+        {"one record", [&] { keep([](int id) { return id == 2; }); }, 1, false},
+        {"filtered to none", [&] { keep([](int id) { return id > 3; }); }, 1, true},
+        {"open without records",
+         [this] {
+             Places.SetFiltered(false);
+             while (!Places.IsEmpty())
+                 Places.Delete();
+         },
+         1, true},
+        {"closed", [this] { Places.Close(); }, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Prepare();
+        TDBGrid grid;
+        grid.SetDataSource(&PlacesDs);
+        ShowGrid(grid);
+        EXPECT_EQ(grid.RowCount(), c.Rows);
+        EXPECT_EQ(grid.Model().EmptyRow(), c.Empty);
+        EXPECT_EQ(grid.CellRect(1, 1).isEmpty(), c.Rows == 0);
+        if (c.Empty) {
+            // The row is there, but no record is: no position, no values, not choosable.
+            EXPECT_EQ(grid.Model().RecordPosition(0), -1);
+            EXPECT_TRUE(grid.CellValue(0, Places.FieldByName(QStringLiteral("NAME"))).IsNull());
+            EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), "");
+            EXPECT_EQ(grid.model()->flags(grid.model()->index(0, 1)), Qt::NoItemFlags);
+            EXPECT_EQ(grid.CurrentRow(), -1);
+        } else if (c.Rows > 0) {
+            EXPECT_EQ(grid.Model().RecordPosition(0), 0);
+            EXPECT_NE(grid.model()->flags(grid.model()->index(0, 1)), Qt::NoItemFlags);
+            EXPECT_EQ(grid.CurrentRow(), 0);
+        }
+    }
+}
+
+TEST_F(DataAwareTest, TheEmptyRowIsDrawnButClicksAndKeysOnItChangeNoData)
+{
+    Places.OnFilterRecord = [](TDataSet *, bool &accept) { accept = false; };
+    Places.SetFiltered(true);
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    grid.SetEditing(true);
+    QStringList drawn;
+    grid.OnDrawColumnCell = [&](TDBGrid *sender, TCanvas &, const QRect &, int row, TColumn *column, TGridDrawState) {
+        drawn << QStringLiteral("%1:%2=%3").arg(row).arg(column->FieldName(),
+                                                 sender->CellValue(row, column->Field()).AsString());
+    };
+    ShowGrid(grid);
+    grid.grab();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("0:NAME="))) << drawn.join(QLatin1Char(' ')).toStdString();
+
+    const QPoint cell = grid.viewport()->mapFrom(&grid, grid.CellRect(2, 1).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(Places.State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_FALSE(grid.currentIndex().isValid());
+    EXPECT_EQ(grid.CurrentRow(), -1);
+
+    // Down still starts a new record on an empty grid; the new record takes the empty row's place.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(Places.State(), TDataSetState::dsInsert);
+    EXPECT_FALSE(grid.Model().EmptyRow());
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    Places.Cancel();
+    EXPECT_TRUE(grid.Model().EmptyRow());
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(Places.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid.RowCount(), 1);
+    Places.Cancel();
+    EXPECT_EQ(Places.RecordCount(), 0);
+    EXPECT_EQ(grid.RowCount(), 1);
 }
 
 TEST_F(DataAwareTest, CtrlDeleteDeletesOnlyWhenTheGridAllowsAndTheUserConfirms)
