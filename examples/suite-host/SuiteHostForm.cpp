@@ -3,85 +3,93 @@
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"
 #include "examples/suite-host/ControlGallery.h"
+#include "framework/CustomJelszoDlg.h"
 #include "framework/DatumDlg.h"
-#include "framework/HOTX26P.h"
+#include "framework/FormFamily.h"
+#include "framework/HOT470.h"
 #include "framework/MVCopizhatoMsgDlg.h"
 #include "framework/MVFormLocalization.h"
+#include "framework/OpenForm.h"
 #include "framework/SQLTraceForm.h"
 #include "framework/WaitDlg.h"
-#include "platform/ui/DesignScale.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/StaticText.h"
 
-#include <QLabel>
-#include <QMenuBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace tp {
 
-namespace {
-
-TMenuItem *AddItem(QMenu *menu, const QString &caption, std::function<void(QObject *)> onClick)
+TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
 {
-    auto *item = new TMenuItem(menu);
-    item->SetCaption(caption);
-    item->OnClick = std::move(onClick);
-    menu->addAction(item);
-    return item;
-}
-
-} // namespace
-
-TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TForm(parent)
-{
-    SetCaption(Session().SystemTitle + QStringLiteral(" – ") + Session().UserName);
-    const TDesignScale scale;
-    resize(scale.Width(520), scale.Height(300));
-    auto *layout = new QVBoxLayout(this);
-    MenuBar = new QMenuBar(this);
-    layout->setMenuBar(MenuBar);
-    auto *welcome = new QLabel(QStringLiteral("Bejelentkezve: %1\nAdatbázis: %2")
-                                   .arg(Session().UserName, Session().DatabasePath),
-                               this);
-    welcome->setAlignment(Qt::AlignCenter);
-    layout->addWidget(welcome);
-
-    QMenu *windows = MenuBar->addMenu(QStringLiteral("Ablakok"));
-    DatumItem = AddItem(windows, QStringLiteral("Dátumválasztó..."), [](QObject *) {
+    // Names are window codes: a leaf without a click of its own opens the
+    // window of its name; names of other than six characters need no right.
+    TMenuItem *root = MainMenu->Items();
+    WindowsItem = AddItem(root, "ABLAKOK", QStringLiteral("Ablakok"));
+    AttachmentsItem = AddItem(WindowsItem, "HOT470", QStringLiteral("Dokumentumok"), [](QObject *) {
+        bool isNew = false;
+        auto *window = qobject_cast<THOT470 *>(OpenFormEx(QStringLiteral("HOT470"), isNew));
+        if (!window)
+            return;
+        if (isNew) {
+            // The logged-in user's own documents; adding and deleting them
+            // takes the full right to the window.
+            bool fullRight = false;
+            CheckWindowRightMax(QStringLiteral("HOT470"), fullRight);
+            window->SetGroupCode(QStringLiteral("ALK"));
+            window->SetFolderID(QString::number(Session().UserId));
+            window->SetGrant(fullRight);
+        }
+        ShowMe(*window);
+    });
+    ExportOptionsItem = AddItem(WindowsItem, "HOTX26P", QStringLiteral("Lista exportálása fájlba"));
+    AddItem(WindowsItem, "SEP1", QStringLiteral("-"));
+    DatumItem = AddItem(WindowsItem, "DATUMDLG", QStringLiteral("Dátumválasztó"), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
         dialog->StartDate = Session().Rendszerdatum;
         dialog->ShowModal();
     });
-    MessageItem = AddItem(windows, QStringLiteral("Üzenetablak..."), [](QObject *) {
+    MessageItem = AddItem(WindowsItem, "UZENETABLAK", QStringLiteral("Üzenetablak"), [](QObject *) {
         ShowMessageDialog(QStringLiteral("A keretrendszer másolható üzenetablaka.\nCtrl+C a szövegét a vágólapra teszi."),
                           TMsgDlgType::Information, TMsgDlgButtons{TMsgDlgBtn::OK});
     });
-    WaitItem = AddItem(windows, QStringLiteral("Várakozó ablak"), [this](QObject *) {
+    WaitItem = AddItem(WindowsItem, "VARAKOZOABLAK", QStringLiteral("Várakozó ablak"), [this](QObject *) {
         // Shown while "work" runs: here for three seconds.
         TWaitDlg *dialog = TForm::Create<TWaitDlg>(this);
         dialog->Info->SetCaption(QStringLiteral("Kérem, várjon..."));
         dialog->show();
         QTimer::singleShot(3000, dialog, [dialog] { dialog->deleteLater(); });
     });
-    ExportOptionsItem = AddItem(windows, QStringLiteral("Lista exportálása fájlba..."), [](QObject *) {
-        const std::unique_ptr<THOTX26P> dialog(TForm::Create<THOTX26P>());
-        dialog->ShowModal();
-    });
-    LocalizationItem = AddItem(windows, QStringLiteral("A dátumválasztó fordítása..."), [](QObject *) {
+    LocalizationItem = AddItem(WindowsItem, "FORDITAS", QStringLiteral("A dátumválasztó fordítása"), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
         ShowFormLocalization(*dialog);
     });
-    SqlTraceItem = AddItem(windows, QStringLiteral("SQL-napló"),
+    SqlTraceItem = AddItem(WindowsItem, "SQLNAPLO", QStringLiteral("SQL-napló"),
                            [](QObject *) { ShowSqlTrace(NativeDatabase()); });
-    windows->addSeparator();
-    GalleryItem = AddItem(windows, QStringLiteral("Vezérlők"), [this](QObject *) {
+    GalleryItem = AddItem(root, "VEZERLOK", QStringLiteral("Vezérlők"), [this](QObject *) {
         Gallery()->show();
         Gallery()->raise();
     });
-    windows->addSeparator();
-    ExitItem = AddItem(windows, QStringLiteral("Kilépés"), [this](QObject *) { close(); });
+    // The last item of the main row is the start screen's exit button.
+    ExitItem = AddItem(root, "KILEPES", QStringLiteral("Kilépés"), [this](QObject *) { close(); });
+}
+
+TMenuItem *TSuiteHostForm::AddItem(TMenuItem *parent, const char *name, const QString &caption,
+                                   std::function<void(QObject *)> onClick)
+{
+    auto *item = new TMenuItem(this);
+    item->SetName(QLatin1String(name));
+    item->SetCaption(caption);
+    item->OnClick = std::move(onClick);
+    parent->Add(item);
+    return item;
+}
+
+bool TSuiteHostForm::CanStart()
+{
+    // The dialog frees itself once it is done.
+    return PasswordDialogClass()()->Execute();
 }
 
 TControlGallery *TSuiteHostForm::Gallery()

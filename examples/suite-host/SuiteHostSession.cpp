@@ -3,6 +3,8 @@
 #include "core/Hot_M.h"
 #include "core/MVIBDatabase.h"
 #include "core/Session.h"
+#include "framework/JelszoDlg.h"
+#include "framework/OpenForm.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QDate>
@@ -18,6 +20,7 @@ void StartSuiteHostSession(QObject *owner)
     values.SystemTitle = QStringLiteral("Tallyport keretrendszer-bemutató");
     THot *hot = StartFrameworkSession(values, owner);
     Hot_M() = new THot_M(hot->NativeDB, owner);
+    SetPasswordDialogClass<TJelszoDlg>();
 }
 
 } // namespace tp

@@ -4,13 +4,20 @@
 #include "examples/suite-host/ControlGallery.h"
 #include "examples/suite-host/SuiteHostForm.h"
 #include "examples/suite-host/SuiteHostSession.h"
+#include "framework/FormFamily.h"
+#include "framework/HOT470.h"
+#include "framework/HOT470b.h"
 #include "framework/JelszoDlg.h"
+#include "framework/OpenForm.h"
 #include "framework/SQLTraceForm.h"
 #include "framework/WaitDlg.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/Application.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FormClasses.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuItem.h"
 #include "support/MessageBoxRecorder.h"
@@ -57,6 +64,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete SqlTraceForm();
+        PasswordDialogClass() = nullptr;
         ResetSession();
         SetProgramPath(QString());
         QDir::setCurrent(SavedFolder);
@@ -64,19 +72,24 @@ protected:
         qunsetenv("TP_REGISTRY_ROOT");
         Application().RestoreStartupState();
     }
-    // Runs the login dialog; once it asks, the user types the name and the
-    // password and presses Enter, and gives up (Escape) when that is refused.
-    // Returns what the dialog's Execute returned.
-    bool Login(const QString &user, const QString &password)
+    // Makes the host's main window as the program does; once its login
+    // dialog asks, the user types the name and the password and presses
+    // Enter, and gives up (Escape) when that is refused.
+    TSuiteHostForm *StartHost(const QString &user, const QString &password)
     {
-        QPointer<TJelszoDlg> dialog = TForm::Create<TJelszoDlg>();
+        QPointer<TJelszoDlg> dialog;
         QTimer timer;
         QElapsedTimer clock;
         clock.start();
         bool typed = false;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (!dialog)
-                return;
+            if (!dialog) {
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (auto *found = qobject_cast<TJelszoDlg *>(window); found && found->isVisible())
+                        dialog = found;
+                if (!dialog)
+                    return;
+            }
             if (clock.elapsed() > 10000) {
                 ADD_FAILURE() << "the login dialog never asked";
                 dialog->SetModalResult(mrCancel);
@@ -91,7 +104,7 @@ protected:
             }
         });
         timer.start(10);
-        return dialog->Execute();
+        return Application().CreateForm<TSuiteHostForm>();
     }
     // Runs `open`, which shows a modal window; the window is pictured and
     // closed as soon as it shows. Returns the window's class name.
@@ -125,17 +138,53 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     for (const QString &name : suitedb::SuiteDemoAttachments())
         EXPECT_TRUE(QFile::exists(QDir(Dir.File(QStringLiteral("HOT_Docs"))).filePath(name))) << name.toStdString();
 
-    ASSERT_TRUE(Login(QStringLiteral("ANNA"), QStringLiteral("titok"))) << BoxTexts().toStdString();
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("ANNA"), QStringLiteral("titok")));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
     EXPECT_EQ(Session().UserId, 1);
     EXPECT_EQ(Session().UserName, "Kovács Anna");
     EXPECT_EQ(Session().SystemCode, "HOT");
     EXPECT_EQ(Session().DatabasePath, Path);
     EXPECT_TRUE(CheckWindowRight(QStringLiteral("HOT470"))) << "the demo's rights are there";
-
-    TSuiteHostForm *form = Application().CreateForm<TSuiteHostForm>();
     form->show();
-    EXPECT_TRUE(form->Caption().contains(QStringLiteral("Kovács Anna")));
-    tptest::SaveScreenshot(form, QStringLiteral("suite-host.png"));
+    tptest::SaveScreenshot(form.get(), QStringLiteral("suite-host.png"));
+
+    // The main row: the windows, the gallery and, last, the exit.
+    TMenuItem *root = form->MainMenu->Items();
+    ASSERT_EQ(root->Count(), 3);
+    EXPECT_EQ(root->Items(0), form->WindowsItem);
+    EXPECT_EQ(root->Items(1), form->GalleryItem);
+    EXPECT_EQ(root->Items(2), form->ExitItem);
+
+    // A leaf without a click of its own is a window code the start screen
+    // opens by name.
+    for (int i = 0; i < form->WindowsItem->Count(); ++i) {
+        TMenuItem *item = form->WindowsItem->Items(i);
+        if (item->OnClick || item->Caption() == QLatin1String("-"))
+            continue;
+        const std::unique_ptr<TForm> window(OpenForm(item->Name()));
+        ASSERT_NE(window, nullptr) << item->Name().toStdString() << ": " << BoxTexts().toStdString();
+        EXPECT_EQ(FormClassName(*window->metaObject()), QStringLiteral("T") + item->Name());
+        ShowMe(*window);
+        tptest::SaveScreenshot(window.get(), QStringLiteral("suite-host-%1.png").arg(item->Name().toLower()));
+    }
+
+    form->AttachmentsItem->Click();
+    auto *attachments = qobject_cast<THOT470 *>(FindOpenWindow(QStringLiteral("HOT470")));
+    ASSERT_NE(attachments, nullptr) << BoxTexts().toStdString();
+    EXPECT_TRUE(attachments->isVisible());
+    EXPECT_EQ(attachments->GroupCode(), "ALK");
+    EXPECT_EQ(attachments->FolderID(), "1");
+    EXPECT_TRUE(attachments->Grant()) << "ANNA has the full right to the window";
+    // The files are read when the window first activates, which no window
+    // system does here.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(attachments, &activate);
+    QCoreApplication::sendPostedEvents(attachments);
+    EXPECT_EQ(attachments->HOT470b->FilesT->RecordCount(), 2) << "ANNA's two demo documents";
+    tptest::SaveScreenshot(attachments, QStringLiteral("suite-host-attachments.png"));
+    form->AttachmentsItem->Click();
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("HOT470")), attachments) << "the open window is brought up again";
+    delete attachments;
 
     form->GalleryItem->Click();
     ASSERT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
@@ -157,9 +206,6 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
               "tp::TDatumDlg");
     EXPECT_EQ(ShowModalAndClose([&] { form->MessageItem->Click(); }, QStringLiteral("suite-host-message.png")),
               "tp::TMVCopizhatoMsgDlg");
-    EXPECT_EQ(ShowModalAndClose([&] { form->ExportOptionsItem->Click(); },
-                                QStringLiteral("suite-host-export-options.png")),
-              "tp::THOTX26P");
     EXPECT_EQ(ShowModalAndClose([&] { form->LocalizationItem->Click(); },
                                 QStringLiteral("suite-host-localization.png")),
               "tp::TMVFormLocalization");
@@ -179,11 +225,11 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
     form->ExitItem->Click();
     EXPECT_FALSE(form->isVisible());
-    delete form;
 }
 
-TEST_F(SuiteHostTest, AWrongPasswordLetsNobodyIn)
+TEST_F(SuiteHostTest, AWrongPasswordLetsNobodyInAndEndsTheProgram)
 {
-    EXPECT_FALSE(Login(QStringLiteral("ANNA"), QStringLiteral("rossz")));
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("ANNA"), QStringLiteral("rossz")));
+    EXPECT_TRUE(Application().Terminated());
     EXPECT_NE(Session().UserName, "Kovács Anna");
 }
