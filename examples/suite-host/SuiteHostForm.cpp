@@ -43,7 +43,7 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
         }
         ShowMe(*window);
     });
-    ExportOptionsItem = AddItem(WindowsItem, "HOTX26P", QStringLiteral("Lista exportálása fájlba"));
+    ExportOptionsItem = AddItem(WindowsItem, "HOTX26P", QStringLiteral("Exportálás fájlba"));
     AddItem(WindowsItem, "SEP1", QStringLiteral("-"));
     DatumItem = AddItem(WindowsItem, "DATUMDLG", QStringLiteral("Dátumválasztó"), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
@@ -61,7 +61,7 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
         dialog->show();
         QTimer::singleShot(3000, dialog, [dialog] { dialog->deleteLater(); });
     });
-    LocalizationItem = AddItem(WindowsItem, "FORDITAS", QStringLiteral("A dátumválasztó fordítása"), [](QObject *) {
+    LocalizationItem = AddItem(WindowsItem, "FORDITAS", QStringLiteral("Ablakfordítás"), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
         ShowFormLocalization(*dialog);
     });
