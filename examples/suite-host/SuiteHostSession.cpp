@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "framework/JelszoDlg.h"
 #include "framework/OpenForm.h"
+#include "framework/StartScreenParts.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QDate>
@@ -21,6 +22,7 @@ void StartSuiteHostSession(QObject *owner)
     THot *hot = StartFrameworkSession(values, owner);
     Hot_M() = new THot_M(hot->NativeDB, owner);
     SetPasswordDialogClass<TJelszoDlg>();
+    InstallStartScreenParts();
 }
 
 } // namespace tp

@@ -80,7 +80,8 @@ QStringList SuiteDemoFixtureFiles()
 {
     return {QStringLiteral("schema_common.sql"), QStringLiteral("rows_common.sql"),
             QStringLiteral("schema_settings.sql"), QStringLiteral("schema_framework.sql"),
-            QStringLiteral("schema_login.sql"), QStringLiteral("rows_login.sql"), QStringLiteral("demo_suite.sql")};
+            QStringLiteral("schema_login.sql"), QStringLiteral("rows_login.sql"), QStringLiteral("schema_startscreen.sql"),
+            QStringLiteral("demo_suite.sql")};
 }
 
 QStringList SuiteDemoAttachments()

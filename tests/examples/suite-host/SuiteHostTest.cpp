@@ -6,6 +6,7 @@
 #include "examples/suite-host/SuiteHostSession.h"
 #include "framework/FormFamily.h"
 #include "framework/HOT470.h"
+#include "framework/GraphicMenuItem.h"
 #include "framework/HOT470b.h"
 #include "framework/JelszoDlg.h"
 #include "framework/OpenForm.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Panel.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
@@ -154,6 +156,28 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     EXPECT_EQ(root->Items(0), form->WindowsItem);
     EXPECT_EQ(root->Items(1), form->GalleryItem);
     EXPECT_EQ(root->Items(2), form->ExitItem);
+
+    // The start screen shows the tree as picture buttons; a separator gives
+    // none.
+    const auto button = [&form](const char *name) {
+        return qobject_cast<TGraphicMenuItem *>(ComponentModel::FindComponent(form.get(), QString::fromLatin1(name)));
+    };
+    for (const char *name : {"BUTTON_ABLAKOK", "BUTTON_VEZERLOK", "BUTTONX_KILEPES", "SUBBUTTON_HOT470",
+                             "SUBBUTTON_HOTX26P", "SUBBUTTON_DATUMDLG", "SUBBUTTON_SQLNAPLO"})
+        EXPECT_NE(button(name), nullptr) << name;
+    EXPECT_EQ(button("SUBBUTTON_SEP1"), nullptr);
+    button("BUTTON_ABLAKOK")->Click();
+    ASSERT_TRUE(form->MenuPanel->isVisible());
+    EXPECT_TRUE(button("SUBBUTTON_HOTX26P")->isVisible());
+    tptest::SaveScreenshot(form.get(), QStringLiteral("suite-host-menu.png"));
+    button("SUBBUTTON_HOTX26P")->Click();
+    EXPECT_FALSE(form->MenuPanel->isVisible());
+    const std::unique_ptr<QWidget> exportOptions(FindOpenWindow(QStringLiteral("HOTX26P")));
+    ASSERT_NE(exportOptions, nullptr) << "a leaf opens the window of its name; " << BoxTexts().toStdString();
+    EXPECT_TRUE(exportOptions->isVisible());
+    EXPECT_EQ(ShowModalAndClose([&] { button("BUTTONX_Aba")->Click(); }, QStringLiteral("suite-host-about.png")),
+              "tp::TAbautForm")
+        << "the logo opens the about box";
 
     // A leaf without a click of its own is a window code the start screen
     // opens by name.
