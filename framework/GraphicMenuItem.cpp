@@ -130,8 +130,9 @@ const QImage &TGraphicMenuItem::CurrentImage()
         return FGPushed ? FPushedOff : FNormalOff;
     switch (FBtnType) {
     case 0:
-        if (MainButtonPushed() == 1) {
-            // Hovering along the main row with a level open moves the open level here.
+        if (MainButtonPushed() == 1 && !FGPushed) {
+            // Hovering along the main row with a level open moves the open
+            // level here; the button whose level is open keeps it.
             if (TStartForm *form = StartForm())
                 form->FormDeactivate(GetParentForm(this));
             SetPushed(true);

@@ -445,7 +445,10 @@ void TStartMenu::Deactivate(TStartForm &form, QObject *)
         if (button.BtnType() != 0 || !button.Pushed())
             return;
         button.SetPushed(false);
-        button.repaint();
+        // Queued, not at once: a main-row button's own paint deactivates the
+        // form when it is hovered with a level open, and a widget may not
+        // be painted again inside its paint.
+        button.update();
     });
     CloseMenus(form);
 }

@@ -316,6 +316,22 @@ TEST_F(StartMenuTest, ClicksOpenAndCloseTheLevelsAndOpenWindows)
     EXPECT_EQ(Clicked(), QStringList({"exit"}));
 }
 
+TEST_F(StartMenuTest, TheHoveredButtonOfTheOpenLevelKeepsItOpenWhileItPaints)
+{
+    Create();
+    Form->show();
+    Button("BUTTON_M1")->Click();
+    Button("BUTTON_M1")->SetState(TMenuState::msOver);
+    // The mouse rests on the button: it paints again and again.
+    for (int i = 0; i < 3; ++i) {
+        Button("BUTTON_M1")->grab();
+        EXPECT_TRUE(Form->MenuPanel->isVisibleTo(Form.get())) << "paint " << i;
+        EXPECT_TRUE(Button("BUTTON_M1")->Pushed());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(MainButtonPushed(), 1);
+}
+
 TEST_F(StartMenuTest, AWindowThatCannotOpenOpensNothing)
 {
     Create();
