@@ -1,6 +1,7 @@
 #include "framework/ControlColors.h"
 
 #include "core/Session.h"
+#include "core/Translatro0.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,34 +11,6 @@
 namespace tp {
 
 namespace {
-
-QString PlainClassName(const char *className)
-{
-    const QString name = QString::fromLatin1(className);
-    const qsizetype separator = name.lastIndexOf(QLatin1String("::"));
-    return separator < 0 ? name : name.mid(separator + 2);
-}
-
-bool IsNamed(const QObject *object, const char *className)
-{
-    return PlainClassName(object->metaObject()->className()) == QLatin1String(className);
-}
-
-bool IsAny(const QObject *object, std::initializer_list<const char *> classNames)
-{
-    for (const char *className : classNames)
-        if (InheritsClassNamed(object, QString::fromLatin1(className)))
-            return true;
-    return false;
-}
-
-bool IsNamedAny(const QObject *object, std::initializer_list<const char *> classNames)
-{
-    for (const char *className : classNames)
-        if (IsNamed(object, className))
-            return true;
-    return false;
-}
 
 // The classes of the platform's kinds of control, and of the program's
 // controls that belong to a kind.
@@ -56,29 +29,38 @@ const std::initializer_list<const char *> ListBoxes{"TCustomListBox", "TListBox"
 
 TControlColors::TControlColors() : DisBkgColor(DisabledBkgColor) {}
 
-bool InheritsClassNamed(const QObject *object, const QString &className)
+bool IsOneOfClasses(const QObject *object, std::initializer_list<const char *> classNames)
 {
-    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass())
-        if (PlainClassName(meta->className()) == className)
+    const QString name = UnqualifiedClassName(object->metaObject());
+    for (const char *className : classNames)
+        if (name == QLatin1String(className))
+            return true;
+    return false;
+}
+
+bool InheritsOneOfClasses(const QObject *object, std::initializer_list<const char *> classNames)
+{
+    for (const char *className : classNames)
+        if (InheritsClass(object, QLatin1String(className)))
             return true;
     return false;
 }
 
 bool IsEditControl(const QObject *object)
 {
-    return IsAny(object, Edits) || IsMemoControl(object);
+    return InheritsOneOfClasses(object, Edits) || IsMemoControl(object);
 }
 
 bool IsMemoControl(const QObject *object)
 {
-    return IsAny(object, Memos);
+    return InheritsOneOfClasses(object, Memos);
 }
 
 void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col)
 {
     if (!xcom)
         return;
-    if (IsNamed(xcom, "TMenuItem")) {
+    if (IsOneOfClasses(xcom, {"TMenuItem"})) {
         auto *item = static_cast<QAction *>(xcom);
         const QMenu *subItems = item->menu();
         item->setEnabled(enable || (subItems && !subItems->actions().isEmpty()));
@@ -87,21 +69,23 @@ void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col)
     auto *control = qobject_cast<QWidget *>(xcom);
     if (!control)
         return;
-    if (IsAny(control, Grids) || IsAny(control, {"TSpeedButton"}) || IsAny(control, GroupBoxes) ||
-        IsAny(control, ButtonControls) || IsAny(control, Frames) ||
-        IsNamedAny(control, {"THotKey", "TPanel", "TPageControl", "TTabSheet", "TMVNTButton"})) {
+    if (InheritsOneOfClasses(control, Grids) || InheritsOneOfClasses(control, {"TSpeedButton"}) ||
+        InheritsOneOfClasses(control, GroupBoxes) || InheritsOneOfClasses(control, ButtonControls) ||
+        InheritsOneOfClasses(control, Frames) ||
+        IsOneOfClasses(control, {"THotKey", "TPanel", "TPageControl", "TTabSheet", "TMVNTButton"})) {
         control->setEnabled(enable);
         return;
     }
-    if (IsAny(control, ComboBoxes) || IsNamedAny(control, {"TCheckListBox", "TListView"}) ||
-        IsAny(control, {"TDBLookupControlEx"})) {
+    if (InheritsOneOfClasses(control, ComboBoxes) || IsOneOfClasses(control, {"TCheckListBox", "TListView"}) ||
+        InheritsOneOfClasses(control, {"TDBLookupControlEx"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, col);
         return;
     }
-    const bool dataLookup = IsAny(control, DataLookups);
-    if ((IsEditControl(control) && !IsNamed(control, "TDBGridInplaceEdit")) || dataLookup ||
-        IsAny(control, ListBoxes) || IsNamedAny(control, {"TMVDBComboSelect", "TDateTimePicker"})) {
+    const bool dataLookup = InheritsOneOfClasses(control, DataLookups);
+    if ((IsEditControl(control) && !IsOneOfClasses(control, {"TDBGridInplaceEdit"})) || dataLookup ||
+        InheritsOneOfClasses(control, ListBoxes) ||
+        IsOneOfClasses(control, {"TMVDBComboSelect", "TDateTimePicker"})) {
         control->setEnabled(enable);
         if (dataLookup)
             for (QWidget *child : control->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
@@ -110,7 +94,7 @@ void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col)
         SetWidgetFontColor(control, fcol);
         return;
     }
-    if (IsAny(control, {"TMVBitButton"})) {
+    if (InheritsOneOfClasses(control, {"TMVBitButton"})) {
         control->setEnabled(enable);
         SetWidgetFontColor(control, fcol);
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 
 #include <QString>
+#include <initializer_list>
 
 class QObject;
 
@@ -23,10 +24,11 @@ struct TControlColors {
     TControlColors();
 };
 
-// Whether the object's class, or a class it derives from, has that name
-// (without a namespace); so classes are told apart by name and controls of
+// Whether the object's own class, named without its namespace, is one of
+// the names; and whether it is or descends from one of them. So controls of
 // later libraries are known without a link to them.
-bool InheritsClassNamed(const QObject *object, const QString &className);
+bool IsOneOfClasses(const QObject *object, std::initializer_list<const char *> classNames);
+bool InheritsOneOfClasses(const QObject *object, std::initializer_list<const char *> classNames);
 // An edit of one line or more (memos included), and a memo.
 bool IsEditControl(const QObject *object);
 bool IsMemoControl(const QObject *object);

@@ -56,11 +56,6 @@ bool ClickIfReady(QWidget *button)
     return true;
 }
 
-bool IsExactly(const QObject *object, const char *className)
-{
-    return UnqualifiedClassName(object->metaObject()) == QLatin1String(className);
-}
-
 // The status panels as stored: width (design pixels), alignment, style,
 // text.
 struct TStoredPanel {
@@ -237,11 +232,11 @@ void TMVForm::FormCreate()
 void TMVForm::FindStandardButtons()
 {
     for (QObject *component : ComponentModel::Components(this)) {
-        if (IsExactly(component, "TMVKerButton")) {
+        if (IsOneOfClasses(component, {"TMVKerButton"})) {
             Ker = qobject_cast<QWidget *>(component);
             continue;
         }
-        if (!IsExactly(component, "TMVFunButton"))
+        if (!IsOneOfClasses(component, {"TMVFunButton"}))
             continue;
         auto *button = static_cast<TMVFunButton *>(component);
         const auto keepGroup = [this, button] {
@@ -309,7 +304,7 @@ void TMVForm::FindStandardButtons()
         {"MEHELP", &TMVForm::MenHel, [this] { ShowHelp(); }},
     };
     for (QObject *component : ComponentModel::Components(this)) {
-        if (!IsExactly(component, "TMenuItem"))
+        if (!IsOneOfClasses(component, {"TMenuItem"}))
             continue;
         const QString name = component->objectName().toUpper();
         for (const auto &item : items) {
@@ -378,9 +373,9 @@ void TMVForm::AllignToolBar()
     if (!toolBar)
         return;
     const QWidget *kilParent = Kil ? Kil->parentWidget() : nullptr;
-    const int top = kilParent && kilParent->objectName() == QLatin1String("CutPanel") && IsExactly(kilParent, "TPanel")
-                        ? 0
-                        : ScaleToScreen(1);
+    const bool inCutPanel = kilParent && kilParent->objectName() == QLatin1String("CutPanel") &&
+                            IsOneOfClasses(kilParent, {"TPanel"});
+    const int top = inCutPanel ? 0 : ScaleToScreen(1);
     const int gap = ScaleToScreen(5);
     const int width = ScaleToScreen(40);
     const int rightStep = ScaleToScreen(45);
@@ -430,8 +425,6 @@ qintptr TMVForm::BroadcastToControls(unsigned msg)
 
 void TMVForm::AdjustFontSize()
 {
-    static const char *const sized[] = {"TEdit", "TDBEdit", "TDBGrid", "TComboBox", "TDBLookupComboBox",
-                                        "TXDBLookupComboBox"};
     const int points = Screen().Height() < 769 ? 8 : 10;
     const std::function<void(QWidget *)> adjust = [&](QWidget *parent) {
         for (QObject *child : parent->children()) {
@@ -439,13 +432,11 @@ void TMVForm::AdjustFontSize()
             if (!control || control->isWindow())
                 continue;
             adjust(control);
-            for (const char *className : sized) {
-                if (InheritsClass(control, QLatin1String(className))) {
-                    QFont font = control->font();
-                    font.setPointSize(points);
-                    control->setFont(font);
-                    break;
-                }
+            if (InheritsOneOfClasses(control, {"TEdit", "TDBEdit", "TDBGrid", "TComboBox", "TDBLookupComboBox",
+                                               "TXDBLookupComboBox"})) {
+                QFont font = control->font();
+                font.setPointSize(points);
+                control->setFont(font);
             }
         }
     };

@@ -2,31 +2,14 @@
 
 #include "core/Session.h"
 #include "core/Translatro0.h"
+#include "framework/ControlColors.h"
 #include "framework/FrameworkMessages.h"
 
-#include <initializer_list>
 #include <optional>
 
 namespace tp {
 
 namespace {
-
-bool InheritsAny(const QObject *object, std::initializer_list<const char *> classNames)
-{
-    for (const char *className : classNames)
-        if (InheritsClass(object, QLatin1String(className)))
-            return true;
-    return false;
-}
-
-bool NamedAny(const QObject *object, std::initializer_list<const char *> classNames)
-{
-    const QString name = UnqualifiedClassName(object->metaObject());
-    for (const char *className : classNames)
-        if (name == QLatin1String(className))
-            return true;
-    return false;
-}
 
 // Whether the state enables (true) or disables (false) a component of that
 // Tag remainder; nothing for a state or remainder that leaves it alone.
@@ -105,19 +88,20 @@ void TMvFrame::ColorizeComponent(QObject *component, bool enable, TColor fontCol
     auto *control = qobject_cast<QWidget *>(component);
     if (!control)
         return;
-    if (NamedAny(control, {"TQLDBCheckGrid"})) {
+    if (IsOneOfClasses(control, {"TQLDBCheckGrid"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);
-    } else if (InheritsAny(control, {"TCustomGrid", "TDBGrid", "TSpeedButton", "TGroupBox", "TCustomRadioGroup",
-                                     "TButton", "TCheckBox", "TRadioButton", "TDBCheckBox"})
-               || NamedAny(control, {"THotKey", "TPanel", "TPageControl", "TTabSheet", "TMVNTButton"})) {
+    } else if (InheritsOneOfClasses(control, {"TCustomGrid", "TDBGrid", "TSpeedButton", "TGroupBox",
+                                              "TCustomRadioGroup", "TButton", "TCheckBox", "TRadioButton",
+                                              "TDBCheckBox"})
+               || IsOneOfClasses(control, {"THotKey", "TPanel", "TPageControl", "TTabSheet", "TMVNTButton"})) {
         control->setEnabled(enable);
-    } else if (NamedAny(control, {"TCheckListBox", "TListView"})) {
+    } else if (IsOneOfClasses(control, {"TCheckListBox", "TListView"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);
-    } else if (InheritsAny(control, {"TEdit", "TDBEdit", "TMaskEdit", "TMemo", "TDBLookupComboBox", "TComboBox",
-                                     "TXDBLookupComboBox", "TListBox"})
-               || NamedAny(control, {"TMVDBComboSelect", "TMVDBLookup", "TDateTimePicker"})) {
+    } else if (InheritsOneOfClasses(control, {"TEdit", "TDBEdit", "TMaskEdit", "TMemo", "TDBLookupComboBox",
+                                              "TComboBox", "TXDBLookupComboBox", "TListBox"})
+               || IsOneOfClasses(control, {"TMVDBComboSelect", "TMVDBLookup", "TDateTimePicker"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);
         SetWidgetFontColor(control, fontColor);
