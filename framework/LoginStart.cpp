@@ -5,6 +5,7 @@
 #include "core/MVRSACrypt.h"
 #include "core/Session.h"
 #include "framework/ConnectThread.h"
+#include "framework/UserLogin.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -56,9 +57,9 @@ bool TLoginStart::SetUpLanguages(const QString &missingText)
 void TLoginStart::ServiceLogin()
 {
     TSession &session = Session();
-    session.LoginName = QStringLiteral("MVS");
+    session.LoginName = ServiceLoginName;
     session.LoginPassword.clear();
-    session.UserId = 100;
+    session.UserId = ServiceUserId;
     session.UserName = QStringLiteral("Morvane service");
     RegisterUserConnection();
 }

@@ -3,6 +3,7 @@
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
+#include "framework/UserLogin.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -14,7 +15,6 @@ namespace {
 
 // How the lock stores its end, and the same in Qt's notation.
 const QString StoredFormat = QStringLiteral("yyyy.MM.dd. HH:mm:ss");
-const QString ServiceLoginName = QStringLiteral("MVS");
 
 } // namespace
 

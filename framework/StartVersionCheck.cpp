@@ -7,6 +7,7 @@
 #include "core/MVRSACrypt.h"
 #include "core/Session.h"
 #include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/UserLogin.h"
 #include "framework/VersionCheck.h"
 #include "platform/db/IBClientVersion.h"
 #include "platform/db/IBSQL.h"
@@ -24,7 +25,6 @@ namespace tp {
 
 namespace {
 
-constexpr int ServiceUserId = 100;
 // Server generation assumed when the server does not say.
 const QString UnknownServerGeneration = QStringLiteral("2.5");
 

@@ -21,8 +21,6 @@ namespace tp {
 
 namespace {
 
-const QString ServiceLoginName = QStringLiteral("MVS");
-constexpr int ServiceUserId = 100;
 // The right to change one's password.
 const QString PasswordChangeWindow = QStringLiteral("HOT192");
 

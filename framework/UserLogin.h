@@ -11,6 +11,10 @@ namespace tp {
 // built-in one: the start screen translates itself again.
 inline constexpr unsigned WM_STARTFORMTRANSLATE = WM_USER + 252;
 
+// The service user: its login name and its user code.
+inline const QString ServiceLoginName = QStringLiteral("MVS");
+inline constexpr int ServiceUserId = 100;
+
 // The suite's password hash, as the user table stores it: the MD5 digest of
 // the first n bytes (not 2n) of the UTF-16LE text of an n-character
 // password, as 32 upper-case hexadecimal digits.
