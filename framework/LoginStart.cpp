@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "framework/ConnectThread.h"
 #include "framework/UserLogin.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -16,14 +17,6 @@ namespace {
 
 const QString MorvaneKey = QStringLiteral("\\Software\\Morvane");
 const QString LastUserNameValue = QStringLiteral("LastUserName");
-
-// The text as a whole number; `fallback` when it is none.
-int IntegerOr(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 } // namespace
 
@@ -42,14 +35,14 @@ bool TLoginStart::SetUpLanguages(const QString &missingText)
     TSession &session = Session();
     const QString hunLang = Hot_M() ? Hot_M()->GetSystemValue(QStringLiteral("HOT"), QStringLiteral("HUN_LANG"))
                                     : QString();
-    session.BaseLanguageCode = IntegerOr(hunLang, -1);
+    session.BaseLanguageCode = StrToIntDef(Trim(hunLang), -1);
     if (session.BaseLanguageCode == -1) {
         MessageBox(missingText, Application().Title(), MB_OK | MB_ICONWARNING);
         session.BaseLanguageCode = 1;
     }
     session.LanguageCode =
-        IntegerOr(SelectValue(QStringLiteral("select NYEKOD from HOTNSZ where DEFNYE = 'I'"), QString()),
-                  session.BaseLanguageCode);
+        StrToIntDef(Trim(SelectValue(QStringLiteral("select NYEKOD from HOTNSZ where DEFNYE = 'I'"), QString())),
+                    session.BaseLanguageCode);
     session.TranslateOn = session.LanguageCode != session.BaseLanguageCode;
     return session.TranslateOn;
 }

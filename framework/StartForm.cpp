@@ -43,9 +43,8 @@ std::optional<int> StoredInteger(const QString &syskod)
     QString value;
     bool found = false;
     Hot_M()->GetWorkstationValue(QStringLiteral("P"), syskod, value, found);
-    bool isInt = false;
-    const int number = value.trimmed().toInt(&isInt);
-    if (!found || !isInt)
+    int number = 0;
+    if (!found || !TryStrToInt(Trim(value), number))
         return std::nullopt;
     return number;
 }
