@@ -257,7 +257,7 @@ TGraphicMenuItem *FirstVisibleOn(QWidget *panel)
     if (!panel)
         return nullptr;
     for (TGraphicMenuItem *button : panel->findChildren<TGraphicMenuItem *>(Qt::FindDirectChildrenOnly))
-        if (button->isVisible() || !button->isHidden())
+        if (!button->isHidden())
             return button;
     return nullptr;
 }
