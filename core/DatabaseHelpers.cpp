@@ -111,7 +111,8 @@ void RollbackOwnTransaction(TIBSQL &statement)
 }
 
 void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool readOnly,
-                         const std::function<void(TIBSQL &)> &read)
+                         const std::function<void(TIBSQL &)> &read,
+                         const std::function<void(TIBSQL &)> &bind)
 {
     TIBSQL statement;
     statement.SetDatabase(NativeDatabase());
@@ -119,6 +120,8 @@ void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool r
     if (!transaction) {
         StartOwnTransaction(statement, readOnly);
         TScopeGuard rollback([&] { RollbackOwnTransaction(statement); });
+        if (bind)
+            bind(statement);
         RunQueryWithWaitCursor(statement);
         read(statement);
         CommitOwnTransaction(statement);
@@ -133,6 +136,8 @@ void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool r
         if (startedHere && transaction->Active())
             transaction->Rollback();
     });
+    if (bind)
+        bind(statement);
     RunQueryWithWaitCursor(statement);
     read(statement);
     if (startedHere)

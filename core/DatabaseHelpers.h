@@ -47,10 +47,12 @@ QString QuotedStr(const QString &text);
 // transaction means an own one. Errors are raised after the rollback.
 
 // The statement on NativeDatabase in the caller's transaction or one of its
-// own, by the rule above; `read` takes what the caller needs from the
-// executed statement.
+// own, by the rule above; `bind`, when given, sets the statement's parameters
+// before it runs; `read` takes what the caller needs from the executed
+// statement.
 void RunSqlInTransaction(const QString &sql, TIBTransaction *transaction, bool readOnly,
-                         const std::function<void(TIBSQL &)> &read);
+                         const std::function<void(TIBSQL &)> &read,
+                         const std::function<void(TIBSQL &)> &bind = {});
 
 // First column of the first row, trimmed; the default for no row or NULL.
 QString SelectValue(const QString &sql, const QString &defaultValue);

@@ -7,30 +7,11 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <functional>
 #include <memory>
 
 namespace tp {
 
 namespace {
-
-// Runs the statement in a transaction of its own (committed, or rolled back
-// when a step fails) after `bind` set its parameters; `read` takes the rows.
-void RunBound(const QString &sql, bool readOnly, const std::function<void(TIBSQL &)> &bind,
-              const std::function<void(TIBSQL &)> &read)
-{
-    TIBSQL statement;
-    statement.SetDatabase(NativeDatabase());
-    statement.SetSQL(sql);
-    StartOwnTransaction(statement, readOnly);
-    TScopeGuard rollback([&] { RollbackOwnTransaction(statement); });
-    bind(statement);
-    RunQueryWithWaitCursor(statement);
-    read(statement);
-    statement.Close();
-    CommitOwnTransaction(statement);
-    rollback.Dismiss();
-}
 
 void Bind(TIBSQL &statement, const char *name, const QString &value)
 {
@@ -54,29 +35,29 @@ TParamSetStore::TParamSetStore(const QString &windowName) : FWindow(ParamSetKey(
 QStringList TParamSetStore::Names() const
 {
     QStringList names;
-    RunBound(
-        QStringLiteral("select distinct(PARNAM) from HOTPRM where WINDOW = :WINDOW"), true,
-        [this](TIBSQL &statement) { Bind(statement, "WINDOW", FWindow); },
+    RunSqlInTransaction(
+        QStringLiteral("select distinct(PARNAM) from HOTPRM where WINDOW = :WINDOW"), nullptr, true,
         [&names](TIBSQL &statement) {
             for (; !statement.Eof(); statement.Next())
                 names << statement.Fields(0).AsString();
-        });
+        },
+        [this](TIBSQL &statement) { Bind(statement, "WINDOW", FWindow); });
     return names;
 }
 
 TStringList TParamSetStore::Values(const QString &parName) const
 {
     TStringList lines;
-    RunBound(
-        QStringLiteral("select COMNAM, COMVAL from HOTPRM where WINDOW = :WINDOW and PARNAM = :PARNAM"), true,
-        [this, &parName](TIBSQL &statement) {
-            Bind(statement, "WINDOW", FWindow);
-            Bind(statement, "PARNAM", ParamSetKey(parName));
-        },
+    RunSqlInTransaction(
+        QStringLiteral("select COMNAM, COMVAL from HOTPRM where WINDOW = :WINDOW and PARNAM = :PARNAM"), nullptr, true,
         [&lines](TIBSQL &statement) {
             for (; !statement.Eof(); statement.Next())
                 lines.Add(statement.Fields(0).AsString() + lines.NameValueSeparator() +
                           statement.Fields(1).AsString());
+        },
+        [this, &parName](TIBSQL &statement) {
+            Bind(statement, "WINDOW", FWindow);
+            Bind(statement, "PARNAM", ParamSetKey(parName));
         });
     return lines;
 }
@@ -119,13 +100,13 @@ bool TParamSetStore::Save(const QString &parName, const TStringList &lines) cons
 int TParamSetStore::Delete(const QString &parName) const
 {
     int deleted = 0;
-    RunBound(
-        QStringLiteral("delete from HOTPRM where WINDOW = :WINDOW and PARNAM = :PARNAM"), false,
+    RunSqlInTransaction(
+        QStringLiteral("delete from HOTPRM where WINDOW = :WINDOW and PARNAM = :PARNAM"), nullptr, false,
+        [&deleted](TIBSQL &statement) { deleted = statement.RowsAffected(); },
         [this, &parName](TIBSQL &statement) {
             Bind(statement, "WINDOW", FWindow);
             Bind(statement, "PARNAM", ParamSetKey(parName));
-        },
-        [&deleted](TIBSQL &statement) { deleted = statement.RowsAffected(); });
+        });
     return deleted;
 }
 
