@@ -220,12 +220,10 @@ void TExDBGrid::SetFullSizeMemo(bool value)
         return;
     if (value)
         FDisplayMemo = true;
-    if (FGridAutoSize) {
-        ApplyAutoSize();
-    } else {
-        ApplyAutoSize();
+    // Off, the sizing is applied once and undone: the default columns return.
+    ApplyAutoSize();
+    if (!FGridAutoSize)
         RestoreColumns();
-    }
 }
 
 void TExDBGrid::SetCells3D(bool value)
