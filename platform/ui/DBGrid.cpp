@@ -245,7 +245,6 @@ void TDBGrid::SetEditorMode(bool value)
 
 QLineEdit *TDBGrid::CreateEditor(QWidget *parent, TColumn *column)
 {
-    static_cast<void>(column);
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
     // A lookup field's text is chosen from its list, not typed.
