@@ -35,11 +35,7 @@ TPersistentFieldManager::~TPersistentFieldManager()
         if (dataset)
             dataset->BeforeOpen = std::move(saved.BeforeOpen);
     }
-    try {
-        WriteLog();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent([this] { WriteLog(); });
 }
 
 void TPersistentFieldManager::ReplaceBeforeOpen(TIBQuery &dataset, TDataSetNotifyEvent handler)

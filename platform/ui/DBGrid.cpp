@@ -768,11 +768,7 @@ bool TDBGrid::AddRecordByKey(int key, Qt::KeyboardModifiers modifiers)
 
 void TDBGrid::Guard(const std::function<void()> &action)
 {
-    try {
-        action();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent(action);
 }
 
 } // namespace tp

@@ -33,11 +33,7 @@ void TFieldDataLink::ControlExited()
 {
     if (!Editing())
         return;
-    try {
-        UpdateRecord();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent([this] { UpdateRecord(); });
 }
 
 void TFieldDataLink::ActiveChanged()

@@ -254,21 +254,13 @@ void TForm::showEvent(QShowEvent *event)
     else if (FPosition == TPosition::MainFormCenter)
         CenterOnMainForm();
     FInShow = true;
-    try {
-        FormShow();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent([this] { FormShow(); });
     FInShow = false;
 }
 
 void TForm::RunCreateHandler()
 {
-    try {
-        FormCreate();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent([this] { FormCreate(); });
 }
 
 void TForm::closeEvent(QCloseEvent *event)
