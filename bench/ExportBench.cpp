@@ -1,6 +1,7 @@
 // Times a single-file export of N invoices of one front-office place (default
 // 100000; the first argument sets N) on a "902" suite database against a raw
 // fetch of the same procedure rows, and reports the peak memory of the process.
+#include "BenchSupport.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
 #include "exporter/fKonv.h"
@@ -8,10 +9,9 @@
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/Gauge.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/panels/Gauge.h"
 #include "tools/suitedb/SuiteDatabase.h"
-#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>

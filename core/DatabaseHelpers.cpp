@@ -7,9 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QFile>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "controls/ButtonCaption.h"
+#include "controls/buttons/ButtonCaption.h"
 
 namespace tp {
 

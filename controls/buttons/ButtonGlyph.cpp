@@ -1,4 +1,4 @@
-#include "controls/ButtonGlyph.h"
+#include "controls/buttons/ButtonGlyph.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "controls/ButtonPictures.h"
+#include "controls/buttons/ButtonPictures.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <algorithm>
 

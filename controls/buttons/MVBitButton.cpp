@@ -1,10 +1,10 @@
-#include "controls/MVBitButton.h"
+#include "controls/buttons/MVBitButton.h"
 
-#include "controls/ButtonCaption.h"
-#include "controls/LinkGroup.h"
+#include "controls/buttons/ButtonCaption.h"
+#include "controls/buttons/LinkGroup.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/DesignScale.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

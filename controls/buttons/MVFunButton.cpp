@@ -1,6 +1,6 @@
-#include "controls/MVFunButton.h"
+#include "controls/buttons/MVFunButton.h"
 
-#include "controls/ButtonPictures.h"
+#include "controls/buttons/ButtonPictures.h"
 
 namespace tp {
 

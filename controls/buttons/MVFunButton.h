@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/SpeedButton.h"
 
 #include <functional>
 

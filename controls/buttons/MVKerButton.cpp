@@ -1,9 +1,9 @@
-#include "controls/MVKerButton.h"
+#include "controls/buttons/MVKerButton.h"
 
-#include "controls/ButtonPictures.h"
-#include "controls/MVDateEdit.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "controls/dates/MVDateEdit.h"
 #include "platform/rtl/DateUtils.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 namespace tp {
 

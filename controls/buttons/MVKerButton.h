@@ -1,10 +1,10 @@
 #pragma once
 
-#include "controls/DatePickerLink.h"
-#include "controls/MVFunButton.h"
+#include "controls/buttons/MVFunButton.h"
+#include "controls/dates/DatePickerLink.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QPointer>
 

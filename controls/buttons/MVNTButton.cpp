@@ -1,12 +1,12 @@
-#include "controls/MVNTButton.h"
+#include "controls/buttons/MVNTButton.h"
 
-#include "controls/ButtonPictures.h"
+#include "controls/buttons/ButtonPictures.h"
 #include "platform/rtl/Component.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/MVFunButton.h"
+#include "controls/buttons/MVFunButton.h"
 
 namespace tp {
 

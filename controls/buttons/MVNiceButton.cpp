@@ -1,11 +1,11 @@
-#include "controls/MVNiceButton.h"
+#include "controls/buttons/MVNiceButton.h"
 
-#include "controls/ButtonCaption.h"
-#include "controls/ButtonPictures.h"
-#include "controls/LinkGroup.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/DesignScale.h"
+#include "controls/buttons/ButtonCaption.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "controls/buttons/LinkGroup.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

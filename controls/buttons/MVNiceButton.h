@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/GraphicControl.h"
+#include "platform/ui/app/GraphicControl.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "controls/TouchButton.h"
+#include "controls/buttons/TouchButton.h"
 
-#include "controls/ButtonPictures.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DesignScale.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

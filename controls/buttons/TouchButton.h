@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/ButtonGlyph.h"
-#include "platform/ui/GraphicControl.h"
+#include "controls/buttons/ButtonGlyph.h"
+#include "platform/ui/app/GraphicControl.h"
 
 #include <QImage>
 #include <memory>

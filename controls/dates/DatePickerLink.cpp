@@ -1,4 +1,4 @@
-#include "controls/DatePickerLink.h"
+#include "controls/dates/DatePickerLink.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "controls/MVCalendar.h"
+#include "controls/dates/MVCalendar.h"
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"

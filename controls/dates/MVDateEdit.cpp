@@ -1,4 +1,4 @@
-#include "controls/MVDateEdit.h"
+#include "controls/dates/MVDateEdit.h"
 
 #include "core/DateTexts.h"
 #include "core/GlobalTranslation.h"
@@ -6,7 +6,7 @@
 #include "core/Session.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/app/Clipboard.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/DatePickerLink.h"
-#include "controls/MVCheckDate.h"
-#include "controls/MVLinkedEdit.h"
+#include "controls/dates/DatePickerLink.h"
+#include "controls/dates/MVCheckDate.h"
+#include "controls/dates/MVLinkedEdit.h"
 #include "core/DateTexts.h"
 
 class QMenu;

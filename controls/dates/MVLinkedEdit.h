@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/FilterEdit.h"
+#include "platform/ui/controls/FilterEdit.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QPointer>
 

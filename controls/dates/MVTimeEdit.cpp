@@ -1,4 +1,4 @@
-#include "controls/MVTimeEdit.h"
+#include "controls/dates/MVTimeEdit.h"
 
 #include "core/DateTexts.h"
 #include "platform/rtl/DateUtils.h"

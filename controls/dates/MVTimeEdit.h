@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/MVLinkedEdit.h"
+#include "controls/dates/MVLinkedEdit.h"
 #include "core/DateTexts.h"
 
 namespace tp {

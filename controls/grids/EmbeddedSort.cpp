@@ -1,6 +1,6 @@
-#include "controls/EmbeddedSort.h"
+#include "controls/grids/EmbeddedSort.h"
 
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
-#include "controls/ExDBGrid.h"
+#include "controls/grids/ExDBGrid.h"
 
 #include "core/StringTokenizer.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Screen.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Clipboard.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QHeaderView>

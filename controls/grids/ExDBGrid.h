@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/EmbeddedSort.h"
-#include "controls/ExHintWindow.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/DBMemo.h"
+#include "controls/grids/EmbeddedSort.h"
+#include "controls/grids/ExHintWindow.h"
+#include "platform/ui/data/DBMemo.h"
+#include "platform/ui/grids/DBGrid.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "controls/ExHintWindow.h"
+#include "controls/grids/ExHintWindow.h"
 
 #include <QPainter>
 

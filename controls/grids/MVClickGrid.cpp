@@ -1,8 +1,8 @@
-#include "controls/MVClickGrid.h"
+#include "controls/grids/MVClickGrid.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "controls/MVDBCheckListBox.h"
+#include "controls/grids/MVDBCheckListBox.h"
 
-#include "controls/QLDBCheckGrid.h"
+#include "controls/grids/QLDBCheckGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rtl/StringList.h"
-#include "platform/ui/DBGrid.h"
+#include "platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <functional>

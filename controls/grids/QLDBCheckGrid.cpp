@@ -1,4 +1,4 @@
-#include "controls/QLDBCheckGrid.h"
+#include "controls/grids/QLDBCheckGrid.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

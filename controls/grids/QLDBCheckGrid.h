@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/EmbeddedSort.h"
+#include "controls/grids/EmbeddedSort.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/DBGrid.h"
+#include "platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <QList>

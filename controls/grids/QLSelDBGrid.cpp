@@ -1,4 +1,4 @@
-#include "controls/QLSelDBGrid.h"
+#include "controls/grids/QLSelDBGrid.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

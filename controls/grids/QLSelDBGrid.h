@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/rtl/StringList.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/grids/DBGrid.h"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
-#include "controls/XProgressBar.h"
+#include "controls/indicators/XProgressBar.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/panels/Image.h"
 
 #include <QPainter>
 #include <algorithm>

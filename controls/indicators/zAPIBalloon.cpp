@@ -1,7 +1,7 @@
-#include "controls/zAPIBalloon.h"
+#include "controls/indicators/zAPIBalloon.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>

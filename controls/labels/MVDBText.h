@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/MVFormatLabel.h"
-#include "platform/ui/DBText.h"
+#include "controls/labels/MVFormatLabel.h"
+#include "platform/ui/data/DBText.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "controls/MVFormatLabel.h"
+#include "controls/labels/MVFormatLabel.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "controls/MVLabel.h"
+#include "controls/labels/MVLabel.h"
 
-#include "controls/MVDBText.h"
+#include "controls/labels/MVDBText.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/MVFormatLabel.h"
-#include "platform/ui/Label.h"
+#include "controls/labels/MVFormatLabel.h"
+#include "platform/ui/panels/Label.h"
 
 #include <QPointer>
 

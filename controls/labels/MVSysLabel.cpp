@@ -1,4 +1,4 @@
-#include "controls/MVSysLabel.h"
+#include "controls/labels/MVSysLabel.h"
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/KeyText.h"

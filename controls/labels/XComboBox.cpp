@@ -1,6 +1,6 @@
-#include "controls/XComboBox.h"
+#include "controls/labels/XComboBox.h"
 
-#include "platform/ui/Canvas.h"
+#include "platform/ui/graphics/Canvas.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "controls/CustomDBLookupComboBoxEx.h"
+#include "controls/lookup/CustomDBLookupComboBoxEx.h"
 
-#include "controls/PopupDataListEx.h"
+#include "controls/lookup/PopupDataListEx.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"

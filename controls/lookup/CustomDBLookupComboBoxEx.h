@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/DBLookupListBoxEx.h"
+#include "controls/lookup/DBLookupListBoxEx.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "controls/DBLookupControlEx.h"
+#include "controls/lookup/DBLookupControlEx.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

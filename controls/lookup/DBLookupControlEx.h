@@ -3,7 +3,7 @@
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/CustomControl.h"
+#include "platform/ui/app/CustomControl.h"
 
 #include <QList>
 #include <QString>

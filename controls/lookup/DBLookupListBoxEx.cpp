@@ -1,4 +1,4 @@
-#include "controls/DBLookupListBoxEx.h"
+#include "controls/lookup/DBLookupListBoxEx.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

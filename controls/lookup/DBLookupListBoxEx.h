@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/DBLookupControlEx.h"
-#include "platform/ui/Canvas.h"
+#include "controls/lookup/DBLookupControlEx.h"
+#include "platform/ui/graphics/Canvas.h"
 
 #include <QFlags>
 #include <functional>

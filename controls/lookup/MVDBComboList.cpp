@@ -1,4 +1,4 @@
-#include "controls/MVDBComboList.h"
+#include "controls/lookup/MVDBComboList.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

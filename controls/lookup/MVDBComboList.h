@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DBComboBox.h"
+#include "platform/ui/data/DBComboBox.h"
 
 #include <QStringList>
 #include <functional>

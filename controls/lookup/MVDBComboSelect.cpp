@@ -1,14 +1,14 @@
-#include "controls/MVDBComboSelect.h"
+#include "controls/lookup/MVDBComboSelect.h"
 
-#include "controls/DBLookupControlEx.h"
+#include "controls/lookup/DBLookupControlEx.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DesignScale.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

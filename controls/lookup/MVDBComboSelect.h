@@ -2,10 +2,10 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/FieldDataLink.h"
-#include "platform/ui/GraphicControl.h"
+#include "platform/ui/app/GraphicControl.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/data/FieldDataLink.h"
+#include "platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <QPointer>

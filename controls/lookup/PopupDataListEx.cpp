@@ -1,4 +1,4 @@
-#include "controls/PopupDataListEx.h"
+#include "controls/lookup/PopupDataListEx.h"
 
 namespace tp {
 

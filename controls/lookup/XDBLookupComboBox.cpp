@@ -1,11 +1,11 @@
-#include "controls/XDBLookupComboBox.h"
+#include "controls/lookup/XDBLookupComboBox.h"
 
 #include "core/StringTokenizer.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/app/Clipboard.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/CustomDBLookupComboBoxEx.h"
+#include "controls/lookup/CustomDBLookupComboBoxEx.h"
 
 #include <QPointer>
 

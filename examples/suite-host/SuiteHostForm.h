@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/StartForm.h"
+#include "framework/startscreen/StartForm.h"
 
 namespace tp {
 

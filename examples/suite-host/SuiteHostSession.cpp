@@ -3,9 +3,9 @@
 #include "core/Hot_M.h"
 #include "core/MVIBDatabase.h"
 #include "core/Session.h"
-#include "framework/JelszoDlg.h"
-#include "framework/OpenForm.h"
-#include "framework/StartScreenParts.h"
+#include "framework/forms/OpenForm.h"
+#include "framework/login/JelszoDlg.h"
+#include "framework/startscreen/StartScreenParts.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QDate>

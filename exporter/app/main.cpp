@@ -2,7 +2,7 @@
 #include "core/MVFileVersion.h"
 #include "exporter/DM.h"
 #include "exporter/fMain.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "framework/AttachmentFolder.h"
+#include "framework/attachments/AttachmentFolder.h"
 
 #include "core/Hot_M.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
-#include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -11,7 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Shell.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "framework/HOT470.h"
+#include "framework/attachments/HOT470.h"
 
-#include "controls/MVFunButton.h"
-#include "framework/HOT470b.h"
-#include "framework/MVDropTarget.h"
+#include "controls/buttons/MVFunButton.h"
+#include "framework/attachments/HOT470b.h"
+#include "framework/forms/MVDropTarget.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/FormClasses.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/StatusBar.h"
 
 #include <algorithm>
 

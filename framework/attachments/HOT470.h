@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MVForm.h"
+#include "framework/forms/MVForm.h"
 #include "platform/rtl/StringList.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ class TPanel;
 // The window of a record's documents ("Dokumentumok"): the attachments frame
 // with a new and a delete button, which show only with the grant. With the
 // grant, files dropped on the window are added.
-class THOT470 : public TMVForm {
+class THOT470 : public TMVForm, public TDroppedFilesWindow {
     Q_OBJECT
 public:
     explicit THOT470(QObject *owner = nullptr);
@@ -26,22 +26,22 @@ public:
     THOT470b *HOT470b;
 
     QString GroupCode() const;
-    void SetGroupCode(const QString &value);
+    void SetGroupCode(const QString &value) override;
     QString FolderID() const;
-    void SetFolderID(const QString &value);
+    void SetFolderID(const QString &value) override;
     QString NameColTitle() const;
-    void SetNameColTitle(const QString &value);
+    void SetNameColTitle(const QString &value) override;
     QString OpenDlgTitle() const;
-    void SetOpenDlgTitle(const QString &value);
+    void SetOpenDlgTitle(const QString &value) override;
     // Becomes the caption at the first activation when not blank.
     QString Title() const { return FTitle; }
-    void SetTitle(const QString &value) { FTitle = value; }
+    void SetTitle(const QString &value) override { FTitle = value; }
     bool Grant() const;
     // Also shows or hides the buttons and switches the drop target.
-    void SetGrant(bool value);
+    void SetGrant(bool value) override;
 
     // The lines of AFiles are added when the window first activates.
-    void AddFiles(const QString &AFiles);
+    void AddFiles(const QString &AFiles) override;
     void FirstActivate(QObject *Sender) override;
     void UjBtnClick(QObject *Sender);
     void TorolBtnClick(QObject *Sender);

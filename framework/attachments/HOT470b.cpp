@@ -1,11 +1,11 @@
-#include "framework/HOT470b.h"
+#include "framework/attachments/HOT470b.h"
 
-#include "controls/ExDBGrid.h"
-#include "framework/AttachmentFolder.h"
+#include "controls/grids/ExDBGrid.h"
+#include "framework/attachments/AttachmentFolder.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
-#include "platform/ui/DataSetModel.h"
-#include "platform/ui/DesignScale.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/grids/DataSetModel.h"
 
 #include <QFileDialog>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MvFrame.h"
+#include "framework/forms/MvFrame.h"
 
 #include <QString>
 #include <QStringList>

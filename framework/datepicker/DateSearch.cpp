@@ -1,11 +1,11 @@
-#include "framework/DateSearch.h"
+#include "framework/datepicker/DateSearch.h"
 
-#include "framework/DatumDlg.h"
-#include "framework/FormFamily.h"
-#include "framework/MVForm.h"
+#include "framework/datepicker/DatumDlg.h"
+#include "framework/forms/FormFamily.h"
+#include "framework/forms/MVForm.h"
 
-#include "controls/MVCalendar.h"
-#include "controls/MVKerButton.h"
+#include "controls/buttons/MVKerButton.h"
+#include "controls/dates/MVCalendar.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Component.h"

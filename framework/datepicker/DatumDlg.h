@@ -1,10 +1,10 @@
 #pragma once
 
-#include "controls/DatePickerLink.h"
+#include "controls/dates/DatePickerLink.h"
+#include "framework/forms/MVForm.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Color.h"
-#include "framework/MVForm.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <array>

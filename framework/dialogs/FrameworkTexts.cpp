@@ -1,4 +1,4 @@
-#include "framework/FrameworkTexts.h"
+#include "framework/dialogs/FrameworkTexts.h"
 
 #include "core/GlobalTranslation.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Form.h"
-#include "platform/ui/Memo.h"
-#include "platform/ui/MsgDlg.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/MsgDlg.h"
+#include "platform/ui/controls/Memo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/MsgDlg.h"
+#include "platform/ui/app/MsgDlg.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,11 +1,11 @@
-#include "framework/WaitDlg.h"
+#include "framework/dialogs/WaitDlg.h"
 
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/FormClasses.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/StaticText.h"
-#include "platform/ui/SystemIcons.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/graphics/SystemIcons.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/StaticText.h"
 
 namespace tp {
 

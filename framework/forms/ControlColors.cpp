@@ -1,4 +1,4 @@
-#include "framework/ControlColors.h"
+#include "framework/forms/ControlColors.h"
 
 #include "core/Session.h"
 #include "core/Translatro0.h"

@@ -1,7 +1,7 @@
-#include "framework/FocusHighlighter.h"
+#include "framework/forms/FocusHighlighter.h"
 
 #include "core/Session.h"
-#include "framework/ControlColors.h"
+#include "framework/forms/ControlColors.h"
 
 #include <QApplication>
 #include <QWidget>

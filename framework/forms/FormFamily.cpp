@@ -1,9 +1,9 @@
-#include "framework/FormFamily.h"
+#include "framework/forms/FormFamily.h"
 
 #include "core/Session.h"
-#include "framework/WindowPlacement.h"
+#include "framework/forms/WindowPlacement.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,11 +1,10 @@
-#include "framework/MVDropTarget.h"
+#include "framework/forms/MVDropTarget.h"
 
-#include "framework/FormFamily.h"
-#include "framework/HOT470.h"
-#include "framework/MVForm.h"
-#include "framework/OpenForm.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
+#include "framework/forms/FormFamily.h"
+#include "framework/forms/MVForm.h"
+#include "framework/forms/OpenForm.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -137,7 +136,7 @@ void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString AT
     if (!FActive || !ownerForm)
         return;
     const std::unique_ptr<TForm> opened(OpenForm(QStringLiteral("HOT470")));
-    auto *window = qobject_cast<THOT470 *>(opened.get());
+    auto *window = dynamic_cast<TDroppedFilesWindow *>(opened.get());
     if (!window)
         return;
     if (OnBeforeOpenDroppedForm)
@@ -152,7 +151,7 @@ void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString AT
     window->SetFolderID(AFolderID);
     if (DoAddFiles)
         window->AddFiles(FDroppedFiles.Text());
-    ShowModalChild(*ownerForm, *window, false);
+    ShowModalChild(*ownerForm, *opened, false);
 }
 
 } // namespace tp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FrameworkMessages.h"
+#include "framework/forms/FrameworkMessages.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
@@ -32,6 +32,23 @@ public:
 
 protected:
     ~TFileDropReceiver() = default;
+};
+
+// The window that dropped files are opened in (the attachments window
+// "HOT470", which the drop target opens by name): what it is told before it
+// shows.
+class TDroppedFilesWindow {
+public:
+    virtual void SetGrant(bool value) = 0;
+    virtual void SetTitle(const QString &value) = 0;
+    virtual void SetNameColTitle(const QString &value) = 0;
+    virtual void SetOpenDlgTitle(const QString &value) = 0;
+    virtual void SetGroupCode(const QString &value) = 0;
+    virtual void SetFolderID(const QString &value) = 0;
+    virtual void AddFiles(const QString &AFiles) = 0;
+
+protected:
+    ~TDroppedFilesWindow() = default;
 };
 
 using TBeforeOpenDroppedFormEvent =

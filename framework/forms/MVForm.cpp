@@ -1,30 +1,29 @@
-#include "framework/MVForm.h"
+#include "framework/forms/MVForm.h"
 
-#include "controls/MVFunButton.h"
-#include "controls/MVNiceButton.h"
+#include "controls/buttons/MVFunButton.h"
+#include "controls/buttons/MVNiceButton.h"
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/MVDateSetting.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "core/Translatro0.h"
-#include "framework/FocusHighlighter.h"
-#include "framework/FrameworkMessages.h"
-#include "framework/MVCopizhatoMsgDlg.h"
-#include "framework/MVFormLocalization.h"
-#include "framework/VersionCheck.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "framework/forms/FocusHighlighter.h"
+#include "framework/forms/FrameworkMessages.h"
+#include "framework/forms/VersionCheck.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Shell.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/Printer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MenuItem.h"
+#include "platform/ui/app/Printer.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/StatusBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,7 +77,7 @@ constexpr int StatusBarDesignHeight = 19;
 
 TMVFormServices &MVFormServices()
 {
-    static TMVFormServices services{{}, ShowFormLocalization};
+    static TMVFormServices services;
     return services;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/ControlColors.h"
-#include "framework/FormFamily.h"
-#include "framework/MVDropTarget.h"
-#include "platform/ui/Form.h"
+#include "framework/forms/ControlColors.h"
+#include "framework/forms/FormFamily.h"
+#include "framework/forms/MVDropTarget.h"
+#include "platform/ui/app/Form.h"
 
 #include <QPointer>
 #include <functional>
@@ -21,13 +21,12 @@ class TMVForm;
 class TQLTranslate;
 class TStatusBar;
 
-// What windows of the framework's upper parts do at the base form's steps.
-// Each entry may be empty: the step is then left out.
+// What windows of the framework's upper parts do at the base form's steps; each
+// part sets its entry when the program starts. An empty entry leaves the step out.
 struct TMVFormServices {
     // At create: wires the window's search buttons to the date search.
     std::function<void(TMVForm &form)> WireSearchButtons;
-    // The translation item of the system menu: the translation editor
-    // (ShowFormLocalization unless replaced).
+    // The translation item of the system menu: the translation editor.
     std::function<void(TMVForm &form)> ShowFormLocalization;
 };
 TMVFormServices &MVFormServices();

@@ -1,9 +1,9 @@
-#include "framework/MvFrame.h"
+#include "framework/forms/MvFrame.h"
 
 #include "core/Session.h"
 #include "core/Translatro0.h"
-#include "framework/ControlColors.h"
-#include "framework/FrameworkMessages.h"
+#include "framework/forms/ControlColors.h"
+#include "framework/forms/FrameworkMessages.h"
 
 #include <optional>
 

@@ -1,16 +1,15 @@
-#include "framework/OpenForm.h"
+#include "framework/forms/OpenForm.h"
 
 #include "core/GlobalTranslation.h"
 #include "core/PasswordWindowFlag.h"
 #include "core/Session.h"
-#include "framework/CustomJelszoDlg.h"
-#include "framework/FormFamily.h"
-#include "framework/MVCopizhatoMsgDlg.h"
-#include "framework/MVForm.h"
-#include "framework/StartForm.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FormClasses.h"
-#include "platform/ui/Printer.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "framework/forms/FormFamily.h"
+#include "framework/forms/MVForm.h"
+#include "framework/login/CustomJelszoDlg.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/Printer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -124,8 +123,11 @@ bool ReLogin()
         Application().Terminate();
         return false;
     }
-    if (auto *startForm = qobject_cast<TStartForm *>(Application().MainForm()))
-        startForm->RecreateMenu();
+    // A main window with a menu (the start screen) builds it again for the
+    // rights of the new login.
+    if (QWidget *main = Application().MainForm();
+        main && main->metaObject()->indexOfMethod("RecreateMenu()") >= 0)
+        QMetaObject::invokeMethod(main, "RecreateMenu", Qt::DirectConnection);
     return true;
 }
 

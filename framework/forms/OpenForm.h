@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QString>
 #include <functional>

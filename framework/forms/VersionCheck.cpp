@@ -1,9 +1,9 @@
-#include "framework/VersionCheck.h"
+#include "framework/forms/VersionCheck.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "framework/WindowPlacement.h"
+#include "framework/forms/WindowPlacement.h"
 
 #include "core/Session.h"
 

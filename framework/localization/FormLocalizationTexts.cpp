@@ -1,4 +1,4 @@
-#include "framework/FormLocalizationTexts.h"
+#include "framework/localization/FormLocalizationTexts.h"
 
 #include "core/Hot_M.h"
 #include "core/IBMemTable.h"

@@ -1,21 +1,21 @@
-#include "framework/MVFormLocalization.h"
+#include "framework/localization/MVFormLocalization.h"
 
-#include "controls/ExDBGrid.h"
-#include "controls/XDBLookupComboBox.h"
+#include "controls/grids/ExDBGrid.h"
+#include "controls/lookup/XDBLookupComboBox.h"
 #include "core/DatabaseHelpers.h"
 #include "core/Hot_M.h"
 #include "core/IBMemTable.h"
 #include "core/TranslateFrame.h"
-#include "framework/FormLocalizationTexts.h"
-#include "framework/MVForm.h"
+#include "framework/forms/MVForm.h"
+#include "framework/localization/FormLocalizationTexts.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/DBLookupComboBox.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/data/DBLookupComboBox.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/StatusBar.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -187,5 +187,15 @@ void ShowFormLocalization(TMVForm &form)
     editor->Init();
     editor->ShowModal();
 }
+
+namespace {
+
+// The system menu of every framework window opens the editor.
+const bool FormLocalizationLinked = [] {
+    MVFormServices().ShowFormLocalization = ShowFormLocalization;
+    return true;
+}();
+
+} // namespace
 
 } // namespace tp

@@ -1,4 +1,4 @@
-#include "framework/ConnectThread.h"
+#include "framework/login/ConnectThread.h"
 
 #include "core/MVRSACrypt.h"
 #include "core/Session.h"

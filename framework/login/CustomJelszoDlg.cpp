@@ -1,11 +1,11 @@
-#include "framework/CustomJelszoDlg.h"
+#include "framework/login/CustomJelszoDlg.h"
 
 #include "core/PasswordWindowFlag.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "core/UserRights.h"
-#include "framework/UserLogin.h"
-#include "platform/ui/Application.h"
+#include "framework/login/UserLogin.h"
+#include "platform/ui/app/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
-#include "framework/DotUse.h"
+#include "framework/login/DotUse.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/MVRSACrypt.h"
-#include "framework/EncodePassword.h"
+#include "framework/login/EncodePassword.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 namespace tp {
 

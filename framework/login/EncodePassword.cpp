@@ -1,4 +1,4 @@
-#include "framework/EncodePassword.h"
+#include "framework/login/EncodePassword.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CustomJelszoDlg.h"
+#include "framework/login/CustomJelszoDlg.h"
 
 #include <QtGlobal>
 

@@ -1,15 +1,15 @@
-#include "framework/LoginStart.h"
+#include "framework/login/LoginStart.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/Hot_M.h"
 #include "core/MVRSACrypt.h"
 #include "core/Session.h"
-#include "framework/ConnectThread.h"
-#include "framework/UserLogin.h"
+#include "framework/login/ConnectThread.h"
+#include "framework/login/UserLogin.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Registry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
 
 namespace tp {
 

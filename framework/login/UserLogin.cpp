@@ -1,18 +1,18 @@
-#include "framework/UserLogin.h"
+#include "framework/login/UserLogin.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/Query.h"
 #include "core/Session.h"
 #include "core/UserRights.h"
-#include "framework/DotUse.h"
-#include "framework/EncodePassword.h"
+#include "framework/login/DotUse.h"
+#include "framework/login/EncodePassword.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QCryptographicHash>
 #include <memory>

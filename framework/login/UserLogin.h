@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Messages.h"
+#include "platform/ui/app/Messages.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "framework/ExportOptions.h"
+#include "framework/params/ExportOptions.h"
 
 #include "core/Hot_M.h"
 #include "core/Session.h"
-#include "framework/FormParams.h"
+#include "framework/params/FormParams.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MVParamForm.h"
+#include "framework/params/MVParamForm.h"
 #include "platform/rtl/StringList.h"
 
 class QFileDialog;

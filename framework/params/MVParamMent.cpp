@@ -1,12 +1,12 @@
-#include "framework/MVParamMent.h"
+#include "framework/params/MVParamMent.h"
 
-#include "controls/MVNTButton.h"
+#include "controls/buttons/MVNTButton.h"
 #include "core/GlobalTranslation.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MVForm.h"
+#include "framework/forms/MVForm.h"
 
 namespace tp {
 

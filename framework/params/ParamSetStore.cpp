@@ -1,7 +1,7 @@
-#include "framework/ParamSetStore.h"
+#include "framework/params/ParamSetStore.h"
 
 #include "core/DatabaseHelpers.h"
-#include "framework/FormParams.h"
+#include "framework/params/FormParams.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/ScopeGuard.h"

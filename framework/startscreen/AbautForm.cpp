@@ -1,12 +1,12 @@
-#include "framework/AbautForm.h"
+#include "framework/startscreen/AbautForm.h"
 
 #include "core/Session.h"
-#include "framework/AboutLinks.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/SpeedButton.h"
+#include "framework/startscreen/AboutLinks.h"
+#include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

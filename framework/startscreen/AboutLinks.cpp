@@ -1,4 +1,4 @@
-#include "framework/AboutLinks.h"
+#include "framework/startscreen/AboutLinks.h"
 
 #include "platform/sys/Registry.h"
 #include "platform/sys/Shell.h"

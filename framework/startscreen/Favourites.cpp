@@ -1,10 +1,10 @@
-#include "framework/Favourites.h"
+#include "framework/startscreen/Favourites.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

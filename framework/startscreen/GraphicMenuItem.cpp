@@ -1,14 +1,14 @@
-#include "framework/GraphicMenuItem.h"
+#include "framework/startscreen/GraphicMenuItem.h"
 
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
-#include "framework/GraphicMenuItemList.h"
-#include "framework/StartForm.h"
+#include "framework/startscreen/GraphicMenuItemList.h"
+#include "framework/startscreen/StartForm.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FormClasses.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/MenuItem.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

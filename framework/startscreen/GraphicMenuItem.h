@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/PNGButton.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/Messages.h"
+#include "framework/startscreen/PNGButton.h"
+#include "platform/ui/app/MenuItem.h"
+#include "platform/ui/app/Messages.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "framework/GraphicMenuItemList.h"
+#include "framework/startscreen/GraphicMenuItemList.h"
 
-#include "framework/GraphicMenuItem.h"
+#include "framework/startscreen/GraphicMenuItem.h"
 
 namespace tp {
 

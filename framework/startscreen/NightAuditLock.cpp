@@ -1,13 +1,13 @@
-#include "framework/NightAuditLock.h"
+#include "framework/startscreen/NightAuditLock.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
-#include "framework/UserLogin.h"
+#include "framework/login/UserLogin.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
 
 namespace tp {
 

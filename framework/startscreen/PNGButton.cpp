@@ -1,7 +1,7 @@
-#include "framework/PNGButton.h"
+#include "framework/startscreen/PNGButton.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/CustomControl.h"
+#include "platform/ui/app/CustomControl.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "framework/PopupActionBarEx.h"
+#include "framework/startscreen/PopupActionBarEx.h"
 
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QMenu>
 

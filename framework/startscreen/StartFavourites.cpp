@@ -1,17 +1,17 @@
-#include "framework/StartFavourites.h"
+#include "framework/startscreen/StartFavourites.h"
 
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
-#include "framework/GraphicMenuItem.h"
-#include "framework/PopupActionBarEx.h"
-#include "framework/StartForm.h"
-#include "framework/StartMenu.h"
-#include "framework/StartPictures.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/ScrollBox.h"
+#include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/PopupActionBarEx.h"
+#include "framework/startscreen/StartForm.h"
+#include "framework/startscreen/StartMenu.h"
+#include "framework/startscreen/StartPictures.h"
+#include "platform/ui/app/Menu.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/ScrollBox.h"
 
 #include <QEvent>
 

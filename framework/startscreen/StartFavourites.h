@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Favourites.h"
+#include "framework/startscreen/Favourites.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/GraphicMenuItemList.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Form.h"
+#include "framework/startscreen/GraphicMenuItemList.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -145,7 +145,7 @@ public:
     // case) switches the logo and the menu panels' pictures off.
     void ApplyVncArgument(const QStringList &arguments);
     // After a new login: the menu built anew for the new user.
-    void RecreateMenu();
+    Q_INVOKABLE void RecreateMenu();
     void SelfTranslate();
     void CloseMenus();
     void CloseSubMenu();

@@ -1,4 +1,4 @@
-#include "framework/StartPictures.h"
+#include "framework/startscreen/StartPictures.h"
 
 #include "core/Session.h"
 

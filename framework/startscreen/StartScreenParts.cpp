@@ -1,16 +1,16 @@
-#include "framework/StartScreenParts.h"
+#include "framework/startscreen/StartScreenParts.h"
 
-#include "framework/AbautForm.h"
-#include "framework/GraphicMenuItem.h"
-#include "framework/NightAuditLock.h"
-#include "framework/StartFavourites.h"
-#include "framework/StartForm.h"
-#include "framework/StartMenu.h"
-#include "framework/StartVersionCheck.h"
-#include "framework/UserLogin.h"
-#include "framework/WorkstationKey.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Menu.h"
+#include "framework/login/UserLogin.h"
+#include "framework/startscreen/AbautForm.h"
+#include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/NightAuditLock.h"
+#include "framework/startscreen/StartFavourites.h"
+#include "framework/startscreen/StartForm.h"
+#include "framework/startscreen/StartMenu.h"
+#include "framework/startscreen/StartVersionCheck.h"
+#include "framework/startscreen/WorkstationKey.h"
+#include "platform/ui/app/Menu.h"
+#include "platform/ui/panels/Label.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "framework/StartShortCuts.h"
+#include "framework/startscreen/StartShortCuts.h"
 
 #include "core/UserRights.h"
-#include "framework/MVCopizhatoMsgDlg.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 #include "platform/sys/ProgramEnvironment.h"
 
 #include <QApplication>

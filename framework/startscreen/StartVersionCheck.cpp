@@ -1,4 +1,4 @@
-#include "framework/StartVersionCheck.h"
+#include "framework/startscreen/StartVersionCheck.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
@@ -6,9 +6,9 @@
 #include "core/MVFileVersion.h"
 #include "core/MVRSACrypt.h"
 #include "core/Session.h"
-#include "framework/MVCopizhatoMsgDlg.h"
-#include "framework/UserLogin.h"
-#include "framework/VersionCheck.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "framework/forms/VersionCheck.h"
+#include "framework/login/UserLogin.h"
 #include "platform/db/IBClientVersion.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBServerProperties.h"

@@ -1,4 +1,4 @@
-#include "framework/WorkstationKey.h"
+#include "framework/startscreen/WorkstationKey.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"

@@ -1,13 +1,13 @@
-#include "framework/SQLTraceForm.h"
+#include "framework/trace/SQLTraceForm.h"
 
-#include "framework/SQLTraceParamForm.h"
-#include "framework/SQLTracePosition.h"
+#include "framework/trace/SQLTraceParamForm.h"
+#include "framework/trace/SQLTracePosition.h"
 #include "platform/db/IBSQLMonitor.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/ListView.h"
-#include "platform/ui/Memo.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/ListView.h"
+#include "platform/ui/controls/Memo.h"
+#include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

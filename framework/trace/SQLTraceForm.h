@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/SQLTraceLog.h"
+#include "framework/trace/SQLTraceLog.h"
 #include "platform/db/IBDatabase.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QPointer>
 #include <functional>

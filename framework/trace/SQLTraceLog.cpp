@@ -1,4 +1,4 @@
-#include "framework/SQLTraceLog.h"
+#include "framework/trace/SQLTraceLog.h"
 
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,10 +1,10 @@
-#include "framework/SQLTraceParamForm.h"
+#include "framework/trace/SQLTraceParamForm.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/PageControl.h"
 
 #include <QHBoxLayout>
 #include <QSpinBox>

@@ -1,4 +1,4 @@
-#include "framework/SQLTracePosition.h"
+#include "framework/trace/SQLTracePosition.h"
 
 #include "platform/sys/Registry.h"
 

@@ -6,7 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "core/TranslateFrame.h"
 #include "platform/rtl/KeyText.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>

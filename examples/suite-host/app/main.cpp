@@ -5,7 +5,7 @@
 #include "core/CoreUnits.h"
 #include "examples/suite-host/SuiteHostForm.h"
 #include "examples/suite-host/SuiteHostSession.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QApplication>
 

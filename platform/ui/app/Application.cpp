@@ -1,8 +1,8 @@
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QApplication>
 

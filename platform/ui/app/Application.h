@@ -67,7 +67,7 @@ int MainFormZoom();
 
 } // namespace tp
 
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 template <class F, class... Args>
 F *tp::TApplication::CreateForm(Args &&...args)

@@ -1,4 +1,4 @@
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/app/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

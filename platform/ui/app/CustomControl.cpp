@@ -1,7 +1,7 @@
-#include "platform/ui/CustomControl.h"
+#include "platform/ui/app/CustomControl.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QPainter>
 #include <QTimer>

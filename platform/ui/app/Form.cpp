@@ -1,10 +1,10 @@
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/FormClasses.h"
+#include "platform/ui/app/FormClasses.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Frame.h"
+#include "platform/ui/app/Frame.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/GraphicControl.h"
+#include "platform/ui/app/GraphicControl.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>

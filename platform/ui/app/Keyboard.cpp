@@ -1,4 +1,4 @@
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/app/Keyboard.h"
 
 #include <QGuiApplication>
 #include <utility>

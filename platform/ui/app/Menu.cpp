@@ -1,4 +1,4 @@
-#include "platform/ui/Menu.h"
+#include "platform/ui/app/Menu.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
-#include "platform/ui/MenuItem.h"
+#include "platform/ui/app/MenuItem.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/MenuItem.h"
+#include "platform/ui/app/MenuItem.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 namespace tp {
 

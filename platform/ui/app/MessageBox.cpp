@@ -1,6 +1,6 @@
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

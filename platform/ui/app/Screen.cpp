@@ -1,4 +1,4 @@
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/ui/ShortCut.h"
+#include "platform/ui/app/ShortCut.h"
 
 #include <QKeyEvent>
 #include <array>

@@ -1,6 +1,6 @@
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
-#include "platform/ui/Messages.h"
+#include "platform/ui/app/Messages.h"
 
 namespace tp {
 

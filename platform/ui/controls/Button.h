@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Control.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/app/Form.h"
 
 #include <QPushButton>
 

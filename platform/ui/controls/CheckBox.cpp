@@ -1,4 +1,4 @@
-#include "platform/ui/CheckBox.h"
+#include "platform/ui/controls/CheckBox.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/CheckListBox.h"
+#include "platform/ui/controls/CheckListBox.h"
 
 namespace tp {
 

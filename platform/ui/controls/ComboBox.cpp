@@ -1,4 +1,4 @@
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "platform/ui/CustomRadioGroup.h"
+#include "platform/ui/controls/CustomRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>

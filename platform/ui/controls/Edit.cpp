@@ -1,4 +1,4 @@
-#include "platform/ui/Edit.h"
+#include "platform/ui/controls/Edit.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/FilterEdit.h"
+#include "platform/ui/controls/FilterEdit.h"
 
 #include <QInputMethodEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "platform/ui/LabeledEdit.h"
+#include "platform/ui/controls/LabeledEdit.h"
 
-#include "platform/ui/Label.h"
+#include "platform/ui/panels/Label.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ListView.h"
+#include "platform/ui/controls/ListView.h"
 
 namespace tp {
 

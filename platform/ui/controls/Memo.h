@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Control.h"
-#include "platform/ui/ScrollStyle.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/controls/ScrollStyle.h"
 
 #include <QPlainTextEdit>
 

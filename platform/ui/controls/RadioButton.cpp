@@ -1,4 +1,4 @@
-#include "platform/ui/RadioButton.h"
+#include "platform/ui/controls/RadioButton.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollStyle.h"
+#include "platform/ui/controls/ScrollStyle.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,6 +1,6 @@
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/SpeedButton.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QIcon>
 #include <QPixmap>

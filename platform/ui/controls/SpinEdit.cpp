@@ -1,4 +1,4 @@
-#include "platform/ui/SpinEdit.h"
+#include "platform/ui/controls/SpinEdit.h"
 
 #include <limits>
 

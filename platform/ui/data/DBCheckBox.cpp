@@ -1,7 +1,7 @@
-#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/data/DBCheckBox.h"
 
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 namespace tp {
 

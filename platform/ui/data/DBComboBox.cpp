@@ -1,8 +1,8 @@
-#include "platform/ui/DBComboBox.h"
+#include "platform/ui/data/DBComboBox.h"
 
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>

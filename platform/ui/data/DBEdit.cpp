@@ -1,4 +1,4 @@
-#include "platform/ui/DBEdit.h"
+#include "platform/ui/data/DBEdit.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

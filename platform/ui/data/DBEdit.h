@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Control.h"
-#include "platform/ui/FieldDataLink.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
-#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/data/DBLookupComboBox.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QKeyEvent>
 

@@ -2,8 +2,8 @@
 
 #include "platform/data/DataLink.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/FieldDataLink.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/DBMemo.h"
+#include "platform/ui/data/DBMemo.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

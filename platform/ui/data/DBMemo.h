@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/FieldDataLink.h"
-#include "platform/ui/Memo.h"
+#include "platform/ui/controls/Memo.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/DBText.h"
+#include "platform/ui/data/DBText.h"
 
 #include "platform/data/Field.h"
 

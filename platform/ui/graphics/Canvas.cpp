@@ -1,4 +1,4 @@
-#include "platform/ui/Canvas.h"
+#include "platform/ui/graphics/Canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

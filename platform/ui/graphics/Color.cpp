@@ -1,4 +1,4 @@
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QApplication>
 #include <QPalette>

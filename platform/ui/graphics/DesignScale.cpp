@@ -1,4 +1,4 @@
-#include "platform/ui/DesignScale.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QFontMetrics>

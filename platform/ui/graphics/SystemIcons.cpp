@@ -1,4 +1,4 @@
-#include "platform/ui/SystemIcons.h"
+#include "platform/ui/graphics/SystemIcons.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "platform/ui/CustomGrid.h"
+#include "platform/ui/grids/CustomGrid.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

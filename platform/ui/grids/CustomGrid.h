@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/GridTypes.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/grids/GridTypes.h"
 
 #include <QFrame>
 #include <QVector>

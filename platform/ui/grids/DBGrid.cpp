@@ -1,10 +1,10 @@
-#include "platform/ui/DBGrid.h"
+#include "platform/ui/grids/DBGrid.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/DataSetModel.h"
-#include "platform/ui/GridTypes.h"
-#include "platform/ui/ScrollStyle.h"
+#include "platform/ui/app/Control.h"
+#include "platform/ui/controls/ScrollStyle.h"
+#include "platform/ui/graphics/Canvas.h"
+#include "platform/ui/grids/DataSetModel.h"
+#include "platform/ui/grids/GridTypes.h"
 
 #include <QPointer>
 #include <QTableView>

@@ -1,4 +1,4 @@
-#include "platform/ui/DataSetModel.h"
+#include "platform/ui/grids/DataSetModel.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/StringGrid.h"
+#include "platform/ui/grids/StringGrid.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/CustomGrid.h"
+#include "platform/ui/grids/CustomGrid.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/ui/Gauge.h"
+#include "platform/ui/panels/Gauge.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/GroupBox.h"
+#include "platform/ui/panels/GroupBox.h"
 
 namespace tp {
 

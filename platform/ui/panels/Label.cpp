@@ -1,4 +1,4 @@
-#include "platform/ui/Label.h"
+#include "platform/ui/panels/Label.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Panel.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollBox.h"
+#include "platform/ui/panels/ScrollBox.h"
 
 namespace tp {
 

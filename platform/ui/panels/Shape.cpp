@@ -1,4 +1,4 @@
-#include "platform/ui/Shape.h"
+#include "platform/ui/panels/Shape.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/StaticText.h"
+#include "platform/ui/panels/StaticText.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "controls/ButtonPictures.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>

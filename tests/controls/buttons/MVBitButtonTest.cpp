@@ -1,6 +1,6 @@
-#include "controls/ButtonCaption.h"
-#include "controls/MVBitButton.h"
-#include "platform/ui/Form.h"
+#include "controls/buttons/ButtonCaption.h"
+#include "controls/buttons/MVBitButton.h"
+#include "platform/ui/app/Form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

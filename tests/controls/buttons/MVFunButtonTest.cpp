@@ -1,7 +1,7 @@
-#include "controls/ButtonPictures.h"
-#include "controls/MVFunButton.h"
-#include "controls/MVNavButton.h"
-#include "platform/ui/Application.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "controls/buttons/MVFunButton.h"
+#include "controls/buttons/MVNavButton.h"
+#include "platform/ui/app/Application.h"
 
 #include <QScopeGuard>
 #include <QTest>

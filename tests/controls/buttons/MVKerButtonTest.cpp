@@ -1,10 +1,10 @@
-#include "controls/MVDateEdit.h"
-#include "controls/MVKerButton.h"
+#include "controls/buttons/MVKerButton.h"
+#include "controls/dates/MVDateEdit.h"
 #include "core/MVDateSetting.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "controls/ButtonPictures.h"
-#include "controls/MVNTButton.h"
-#include "controls/MVNiceButton.h"
+#include "controls/buttons/ButtonPictures.h"
+#include "controls/buttons/MVNTButton.h"
+#include "controls/buttons/MVNiceButton.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/graphics/DesignScale.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QImage>

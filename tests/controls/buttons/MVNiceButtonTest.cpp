@@ -1,5 +1,5 @@
-#include "controls/MVNiceButton.h"
-#include "platform/ui/DesignScale.h"
+#include "controls/buttons/MVNiceButton.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QImage>
 #include <QTest>

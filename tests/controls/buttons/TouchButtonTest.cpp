@@ -1,5 +1,5 @@
-#include "controls/TouchButton.h"
-#include "platform/ui/Form.h"
+#include "controls/buttons/TouchButton.h"
+#include "platform/ui/app/Form.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "controls/MVCalendar.h"
+#include "controls/dates/MVCalendar.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QImage>
 #include <QScopeGuard>

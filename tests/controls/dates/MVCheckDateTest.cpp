@@ -1,4 +1,4 @@
-#include "controls/MVCheckDate.h"
+#include "controls/dates/MVCheckDate.h"
 #include "core/MVDateSetting.h"
 #include "platform/rtl/FormatSettings.h"
 

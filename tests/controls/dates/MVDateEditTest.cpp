@@ -1,9 +1,9 @@
-#include "controls/MVDateEdit.h"
+#include "controls/dates/MVDateEdit.h"
 #include "core/MVDateSetting.h"
 #include "core/Session.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/app/Clipboard.h"
 
 #include <QMenu>
 #include <QTest>

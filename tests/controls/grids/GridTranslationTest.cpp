@@ -1,9 +1,9 @@
-#include "controls/ExDBGrid.h"
-#include "controls/MVClickGrid.h"
-#include "controls/QLSelDBGrid.h"
+#include "controls/grids/ExDBGrid.h"
+#include "controls/grids/MVClickGrid.h"
+#include "controls/grids/QLSelDBGrid.h"
 #include "core/QLTranslate.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "controls/MVClickGrid.h"
-#include "platform/ui/DesignScale.h"
-#include "platform/ui/Messages.h"
+#include "controls/grids/MVClickGrid.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/graphics/DesignScale.h"
 #include "support/Screenshot.h"
 
 #include <QTest>

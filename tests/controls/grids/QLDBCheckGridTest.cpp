@@ -1,10 +1,10 @@
-#include "controls/QLDBCheckGrid.h"
+#include "controls/grids/QLDBCheckGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 

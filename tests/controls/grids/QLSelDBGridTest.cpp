@@ -1,8 +1,8 @@
-#include "controls/QLSelDBGrid.h"
+#include "controls/grids/QLSelDBGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 

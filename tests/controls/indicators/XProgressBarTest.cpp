@@ -1,6 +1,6 @@
-#include "controls/XProgressBar.h"
+#include "controls/indicators/XProgressBar.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/panels/Image.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "controls/zAPIBalloon.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Screen.h"
+#include "controls/indicators/zAPIBalloon.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

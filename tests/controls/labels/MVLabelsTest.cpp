@@ -1,12 +1,12 @@
-#include "controls/MVDBText.h"
-#include "controls/MVLabel.h"
-#include "controls/MVSysLabel.h"
+#include "controls/labels/MVDBText.h"
+#include "controls/labels/MVLabel.h"
+#include "controls/labels/MVSysLabel.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/KeyText.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "controls/XComboBox.h"
+#include "controls/labels/XComboBox.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "LookupFixture.h"
+#include "controls/support/LookupFixture.h"
 
-#include "controls/DBLookupListBoxEx.h"
+#include "controls/lookup/DBLookupListBoxEx.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/ErrorOf.h"
 #include "support/MessageBoxRecorder.h"

@@ -1,10 +1,10 @@
-#include "controls/MVDBComboList.h"
+#include "controls/lookup/MVDBComboList.h"
 #include "core/QLTranslate.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 #include "support/Screenshot.h"
 
 #include <QAbstractItemView>

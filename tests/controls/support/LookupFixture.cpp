@@ -1,6 +1,6 @@
-#include "LookupFixture.h"
+#include "controls/support/LookupFixture.h"
 
-#include "controls/DBLookupControlEx.h"
+#include "controls/lookup/DBLookupControlEx.h"
 
 #include <QApplication>
 

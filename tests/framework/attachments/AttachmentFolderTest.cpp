@@ -1,15 +1,15 @@
-#include "framework/AttachmentFolder.h"
+#include "framework/attachments/AttachmentFolder.h"
 
-#include "LoginDatabase.h"
 #include "core/Hot_M.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Shell.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 

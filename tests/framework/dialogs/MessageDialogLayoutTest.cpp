@@ -1,4 +1,4 @@
-#include "framework/MessageDialogLayout.h"
+#include "framework/dialogs/MessageDialogLayout.h"
 
 #include <gtest/gtest.h>
 

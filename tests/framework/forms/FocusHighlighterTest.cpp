@@ -1,11 +1,11 @@
-#include "framework/FocusHighlighter.h"
+#include "framework/forms/FocusHighlighter.h"
 
 #include "core/Session.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MaskEdit.h"
-#include "platform/ui/Memo.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/MaskEdit.h"
+#include "platform/ui/controls/Memo.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "framework/FormFamily.h"
+#include "framework/forms/FormFamily.h"
 
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/panels/StatusBar.h"
 
 #include <QGuiApplication>
 #include <QPointer>

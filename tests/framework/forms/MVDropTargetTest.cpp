@@ -1,9 +1,9 @@
-#include "framework/MVDropTarget.h"
+#include "framework/forms/MVDropTarget.h"
 
-#include "FileDrops.h"
 #include "core/Session.h"
-#include "framework/FrameworkMessages.h"
-#include "framework/MVForm.h"
+#include "framework/forms/FrameworkMessages.h"
+#include "framework/forms/MVForm.h"
+#include "framework/support/FileDrops.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
-#include "framework/MvFrame.h"
+#include "framework/forms/MvFrame.h"
 
-#include "controls/QLDBCheckGrid.h"
+#include "controls/grids/QLDBCheckGrid.h"
 #include "core/Session.h"
-#include "framework/FrameworkMessages.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CheckListBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Label.h"
+#include "framework/forms/FrameworkMessages.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/CheckListBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/panels/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "framework/VersionCheck.h"
+#include "framework/forms/VersionCheck.h"
 
-#include "LoginDatabase.h"
 #include "core/GlobalTranslation.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "LoginDatabase.h"
+#include "framework/support/LoginDatabase.h"
 
 #include "core/Hot_M.h"
 #include "core/PasswordWindowFlag.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
-#include "framework/CustomJelszoDlg.h"
-#include "platform/ui/Application.h"
+#include "framework/login/CustomJelszoDlg.h"
+#include "platform/ui/app/Application.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -1,9 +1,9 @@
-#include "LoginDatabase.h"
+#include "framework/support/LoginDatabase.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/Session.h"
-#include "framework/DotUse.h"
-#include "framework/UserLogin.h"
+#include "framework/login/DotUse.h"
+#include "framework/login/UserLogin.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/MessageBoxRecorder.h"
 

@@ -1,5 +1,5 @@
-#include "framework/EncodePassword.h"
-#include "framework/UserLogin.h"
+#include "framework/login/EncodePassword.h"
+#include "framework/login/UserLogin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "LoginDatabase.h"
+#include "framework/support/LoginDatabase.h"
 
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "core/UserRights.h"
-#include "framework/UserLogin.h"
-#include "platform/ui/Application.h"
+#include "framework/login/UserLogin.h"
+#include "platform/ui/app/Application.h"
 #include "support/ErrorOf.h"
 
 #include <QApplication>

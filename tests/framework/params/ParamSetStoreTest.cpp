@@ -1,11 +1,11 @@
-#include "framework/ParamSetStore.h"
+#include "framework/params/ParamSetStore.h"
 
-#include "LoginDatabase.h"
-#include "framework/FormParams.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Frame.h"
+#include "framework/params/FormParams.h"
+#include "framework/support/LoginDatabase.h"
+#include "platform/ui/app/Frame.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

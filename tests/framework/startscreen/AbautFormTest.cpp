@@ -1,11 +1,11 @@
-#include "framework/AbautForm.h"
+#include "framework/startscreen/AbautForm.h"
 
 #include "core/Session.h"
-#include "framework/AboutLinks.h"
+#include "framework/startscreen/AboutLinks.h"
 #include "platform/sys/Shell.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Label.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
-#include "framework/Favourites.h"
+#include "framework/startscreen/Favourites.h"
 
-#include "LoginDatabase.h"
 #include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "core/Session.h"
+#include "framework/forms/MVForm.h"
+#include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/GraphicMenuItemList.h"
+#include "framework/startscreen/StartForm.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Menu.h"
+#include "platform/ui/panels/Panel.h"
 #include "support/Screenshot.h"
-#include "framework/GraphicMenuItem.h"
-#include "framework/GraphicMenuItemList.h"
-#include "framework/MVForm.h"
-#include "framework/StartForm.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Panel.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,8 +1,8 @@
-#include "framework/NightAuditLock.h"
+#include "framework/startscreen/NightAuditLock.h"
 
-#include "LoginDatabase.h"
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "support/MessageBoxRecorder.h"

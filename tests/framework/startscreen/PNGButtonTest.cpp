@@ -1,7 +1,7 @@
-#include "framework/PNGButton.h"
+#include "framework/startscreen/PNGButton.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Form.h"
 #include "support/Screenshot.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

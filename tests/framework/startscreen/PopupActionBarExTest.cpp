@@ -1,5 +1,5 @@
-#include "framework/PopupActionBarEx.h"
-#include "platform/ui/Application.h"
+#include "framework/startscreen/PopupActionBarEx.h"
+#include "platform/ui/app/Application.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>

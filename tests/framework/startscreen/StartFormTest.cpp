@@ -1,17 +1,17 @@
-#include "LoginDatabase.h"
+#include "framework/support/LoginDatabase.h"
 #include "support/Screenshot.h"
 
 #include "core/Hot_M.h"
 #include "core/Session.h"
-#include "framework/GraphicMenuItem.h"
-#include "framework/StartForm.h"
-#include "framework/UserLogin.h"
+#include "framework/login/UserLogin.h"
+#include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/StartForm.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Menu.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

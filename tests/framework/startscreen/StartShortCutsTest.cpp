@@ -1,11 +1,11 @@
-#include "framework/StartShortCuts.h"
+#include "framework/startscreen/StartShortCuts.h"
 
-#include "DialogAnswers.h"
 #include "core/Session.h"
 #include "core/UserRights.h"
+#include "framework/support/DialogAnswers.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <QKeyEvent>
 #include <QTest>

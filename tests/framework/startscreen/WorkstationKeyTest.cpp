@@ -1,7 +1,7 @@
-#include "framework/WorkstationKey.h"
+#include "framework/startscreen/WorkstationKey.h"
 
-#include "LoginDatabase.h"
 #include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
 
 #include <gtest/gtest.h>
 

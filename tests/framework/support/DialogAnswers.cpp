@@ -1,7 +1,7 @@
-#include "DialogAnswers.h"
+#include "framework/support/DialogAnswers.h"
 
-#include "framework/MVCopizhatoMsgDlg.h"
-#include "platform/ui/Button.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "platform/ui/controls/Button.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

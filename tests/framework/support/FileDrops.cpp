@@ -1,4 +1,4 @@
-#include "FileDrops.h"
+#include "framework/support/FileDrops.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

@@ -1,9 +1,9 @@
-#include "LoginDatabase.h"
+#include "framework/support/LoginDatabase.h"
 
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
-#include "framework/UserLogin.h"
+#include "framework/login/UserLogin.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "MessageDialogAnswerer.h"
+#include "framework/support/MessageDialogAnswerer.h"
 
-#include "framework/MVCopizhatoMsgDlg.h"
-#include "platform/ui/Button.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "platform/ui/controls/Button.h"
 
 #include <QApplication>
 #include <QLabel>

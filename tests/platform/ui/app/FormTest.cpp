@@ -1,10 +1,10 @@
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/panels/Panel.h"
 
 #include <QCloseEvent>
 #include <QMenu>

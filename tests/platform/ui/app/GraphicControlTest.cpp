@@ -1,4 +1,4 @@
-#include "platform/ui/GraphicControl.h"
+#include "platform/ui/app/GraphicControl.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

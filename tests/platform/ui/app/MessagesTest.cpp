@@ -1,4 +1,4 @@
-#include "platform/ui/Messages.h"
+#include "platform/ui/app/Messages.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <QApplication>
 #include <QTest>

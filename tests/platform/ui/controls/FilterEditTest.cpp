@@ -1,5 +1,5 @@
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/FilterEdit.h"
+#include "platform/ui/app/Clipboard.h"
+#include "platform/ui/controls/FilterEdit.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>

@@ -1,10 +1,10 @@
-#include "platform/ui/CheckListBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CustomRadioGroup.h"
-#include "platform/ui/GroupBox.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/StaticText.h"
+#include "platform/ui/app/MenuItem.h"
+#include "platform/ui/controls/CheckListBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CustomRadioGroup.h"
+#include "platform/ui/panels/GroupBox.h"
+#include "platform/ui/panels/Label.h"
+#include "platform/ui/panels/StaticText.h"
 
 #include <QRadioButton>
 #include <gtest/gtest.h>

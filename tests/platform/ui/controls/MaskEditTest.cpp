@@ -1,4 +1,4 @@
-#include "platform/ui/MaskEdit.h"
+#include "platform/ui/controls/MaskEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/SpeedButton.h"
+#include "platform/ui/controls/SpeedButton.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/ui/PageControl.h"
+#include "platform/ui/panels/PageControl.h"
 
 #include <QTabBar>
 #include <gtest/gtest.h>

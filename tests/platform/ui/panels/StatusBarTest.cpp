@@ -1,6 +1,6 @@
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/panels/StatusBar.h"
 
-#include "platform/ui/Canvas.h"
+#include "platform/ui/graphics/Canvas.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
