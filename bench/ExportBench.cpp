@@ -10,10 +10,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/QtApplication.h"
 #include "platform/ui/panels/Gauge.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tp::TQtApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int count = bench::CountArgument(args, 100000, "tp-bench-export [INVOICES]");
     if (count < 0)

@@ -13,8 +13,8 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/app/QtApplication.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tp::TQtApplication app(argc, argv);
     const int count = bench::CountArgument(app.arguments(), 100000, "tp-bench-grids [ROWS]");
     if (count < 0)
         return 2;

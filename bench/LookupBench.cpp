@@ -9,8 +9,8 @@
 #include "controls/lookup/XDBLookupComboBox.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/ui/app/QtApplication.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tp::TQtApplication app(argc, argv);
     const int count = bench::CountArgument(app.arguments(), 100000, "tp-bench-lookup [records]");
     if (count < 0)
         return 2;

@@ -3,7 +3,7 @@
 #include "controls/buttons/ButtonCaption.h"
 #include "controls/buttons/LinkGroup.h"
 
-#include "platform/ui/app/Application.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
@@ -99,13 +99,16 @@ void TMVBitButton::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled())
         return;
     const QPoint p = event->position().toPoint();
+    // The button comes up after its click, also when the click fails.
+    const TScopeGuard up([this] {
+        if (!FDownEnabled) {
+            FState = TState::Up;
+            update();
+        }
+    });
     // Unlike the other graphic controls, the bottom edge row is outside.
     if (p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() < height())
-        Application().HandleEvent([this] { Click(); });
-    if (!FDownEnabled) {
-        FState = TState::Up;
-        update();
-    }
+        Click();
 }
 
 void TMVBitButton::paintEvent(QPaintEvent *)

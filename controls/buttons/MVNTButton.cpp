@@ -2,7 +2,7 @@
 
 #include "controls/buttons/ButtonPictures.h"
 #include "platform/rtl/Component.h"
-#include "platform/ui/app/Application.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Form.h"
 #include "platform/ui/app/Messages.h"
 #include "platform/ui/graphics/Canvas.h"
@@ -129,8 +129,8 @@ bool TMVNTButton::event(QEvent *event)
         return TGraphicControl::event(event);
     if (isVisible() && isEnabled()
         && ((message->WParam() == VK_RETURN && FDefault) || (message->WParam() == VK_ESCAPE && FCancel))) {
-        Application().HandleEvent([this] { Click(); });
         message->SetResult(1);
+        Click();
     }
     return true;
 }
@@ -290,10 +290,13 @@ void TMVNTButton::mouseReleaseEvent(QMouseEvent *event)
     FState = 0;
     FMouseInControl = false;
     update();
+    // The hover look follows the pointer after the click, also when the click fails.
+    const TScopeGuard tracked([this, p] {
+        UpdateTracking(p);
+        update();
+    });
     if (inside)
-        Application().HandleEvent([this] { Click(); });
-    UpdateTracking(p);
-    update();
+        Click();
 }
 
 void TMVNTButton::changeEvent(QEvent *event)

@@ -3,7 +3,7 @@
 #include "controls/buttons/ButtonCaption.h"
 #include "controls/buttons/ButtonPictures.h"
 #include "controls/buttons/LinkGroup.h"
-#include "platform/ui/app/Application.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/graphics/Canvas.h"
 #include "platform/ui/graphics/DesignScale.h"
 
@@ -207,12 +207,15 @@ void TMVNiceButton::mouseReleaseEvent(QMouseEvent *event)
     if (!FDragging)
         return;
     FDragging = false;
+    // The button comes up after its click, also when the click fails.
+    const TScopeGuard up([this] {
+        if (!FDownEnabled) {
+            FState = 0;
+            repaint();
+        }
+    });
     if (InClientArea(event->position().toPoint()))
-        Application().HandleEvent([this] { Click(); });
-    if (!FDownEnabled) {
-        FState = 0;
-        repaint();
-    }
+        Click();
 }
 
 void TMVNiceButton::changeEvent(QEvent *event)

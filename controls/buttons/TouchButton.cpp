@@ -1,7 +1,6 @@
 #include "controls/buttons/TouchButton.h"
 
 #include "controls/buttons/ButtonPictures.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
@@ -198,7 +197,7 @@ void TTouchButton::mouseReleaseEvent(QMouseEvent *event)
     if (!InClientArea(event->position().toPoint()))
         return;
     repaint();
-    Application().HandleEvent([this] { Click(); });
+    Click();
 }
 
 void TTouchButton::MouseEnter()

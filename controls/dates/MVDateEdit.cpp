@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Clipboard.h"
 
 #include <QMenu>
@@ -188,7 +189,8 @@ void TMVDateEdit::BuildMenu()
     FMenu = new QMenu(this);
     const auto add = [this](TDateParamType type) {
         QAction *item = FMenu->addAction(DateParamTypeName(type));
-        connect(item, &QAction::triggered, this, [this, type] { ChoosePreset(type); });
+        connect(item, &QAction::triggered, this,
+                [this, type] { Application().HandleEvent([this, type] { ChoosePreset(type); }); });
         return item;
     };
     FNoneItem = add(TDateParamType::ptNone);
@@ -203,7 +205,7 @@ void TMVDateEdit::BuildMenu()
     }
     FEndSeparator = FMenu->addSeparator();
     FEndItem = add(TDateParamType::ptEnd);
-    connect(FMenu, &QMenu::aboutToShow, this, &TMVDateEdit::MenuAboutToShow);
+    connect(FMenu, &QMenu::aboutToShow, this, [this] { Application().HandleEvent([this] { MenuAboutToShow(); }); });
 }
 
 void TMVDateEdit::MenuAboutToShow()

@@ -739,10 +739,8 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
         TDBGrid::keyPressEvent(&platform);
     }
     event->accept();
-    Guard([&] {
-        KeyDown(key, modifiers);
-        KeyPress();
-    });
+    KeyDown(key, modifiers);
+    KeyPress();
 }
 
 bool TExDBGrid::RightPress(QMouseEvent *event)
@@ -750,7 +748,7 @@ bool TExDBGrid::RightPress(QMouseEvent *event)
     if (event->button() != Qt::RightButton || !FPopupMenu)
         return false;
     if (OnRightClick) {
-        Guard([this] { OnRightClick(this); });
+        OnRightClick(this);
         return false;
     }
     FPopupMenu->popup(event->globalPosition().toPoint());
@@ -775,7 +773,7 @@ void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || cell.Y < TitleOffset() || cell.X < IndicatorOffset())
         return;
     if (TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset()))
-        Guard([&] { CellClick(column); });
+        CellClick(column);
 }
 
 void TExDBGrid::PlusClicked()
@@ -792,7 +790,7 @@ bool TExDBGrid::eventFilter(QObject *watched, QEvent *event)
         const bool escape = event->type() == QEvent::KeyPress
                             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (escape || (event->type() == QEvent::FocusOut && FDBMemo->isVisible())) {
-            Guard([this] { CloseMemo(); });
+            CloseMemo();
             return escape;
         }
         return TDBGrid::eventFilter(watched, event);
@@ -814,14 +812,14 @@ bool TExDBGrid::eventFilter(QObject *watched, QEvent *event)
     FInIndicatorRelease = true;
     const bool handled = TDBGrid::eventFilter(watched, event);
     FInIndicatorRelease = false;
-    Guard([this] { PlusClicked(); });
+    PlusClicked();
     return handled;
 }
 
 void TExDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TDBGrid::mouseDoubleClickEvent(event);
-    Guard([this] { RaiseDblClick(); });
+    RaiseDblClick();
 }
 
 void TExDBGrid::wheelEvent(QWheelEvent *event)
@@ -830,13 +828,12 @@ void TExDBGrid::wheelEvent(QWheelEvent *event)
     TDataSet *dataSet = Model().DataLink().Active() ? Model().DataLink().DataSet() : nullptr;
     if (!dataSet)
         return;
-    Guard([&] {
-        if (event->angleDelta().y() < 0 && !dataSet->Eof())
-            dataSet->MoveBy(3);
-        else if (event->angleDelta().y() > 0 && !dataSet->Bof())
-            dataSet->MoveBy(-3);
-    });
-    viewport()->update();
+    // Repainted also when the move fails.
+    const TScopeGuard repaint([this] { viewport()->update(); });
+    if (event->angleDelta().y() < 0 && !dataSet->Eof())
+        dataSet->MoveBy(3);
+    else if (event->angleDelta().y() > 0 && !dataSet->Bof())
+        dataSet->MoveBy(-3);
 }
 
 QString TExDBGrid::CellHintText(int row, TColumn &column, QString &title) const
@@ -927,14 +924,14 @@ void TExDBGrid::mouseMoveEvent(QMouseEvent *event)
 {
     TDBGrid::mouseMoveEvent(event);
     if (FCellHints)
-        Guard([&] { ShowCellHint(viewport()->mapTo(this, event->position().toPoint())); });
+        ShowCellHint(viewport()->mapTo(this, event->position().toPoint()));
 }
 
 void TExDBGrid::enterEvent(QEnterEvent *event)
 {
     TDBGrid::enterEvent(event);
     if (FCellHints)
-        Guard([&] { ShowCellHint(event->position().toPoint()); });
+        ShowCellHint(event->position().toPoint());
 }
 
 void TExDBGrid::leaveEvent(QEvent *event)

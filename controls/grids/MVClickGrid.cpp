@@ -1,6 +1,5 @@
 #include "controls/grids/MVClickGrid.h"
 
-#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Messages.h"
 #include "platform/ui/graphics/DesignScale.h"
 
@@ -124,7 +123,7 @@ void TMVClickGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState 
         }
     }
     if (onAllowChangeString)
-        Application().HandleEvent([&] { onAllowChangeString(this, col, row, text, alignment); });
+        onAllowChangeString(this, col, row, text, alignment);
     if (text.isEmpty())
         return;
     const int y = rect.top() + (rect.height() - canvas.TextHeight(text)) / 2;
@@ -151,7 +150,7 @@ void TMVClickGrid::mousePressEvent(QMouseEvent *event)
             }
         }
         if (onIndexChange)
-            Application().HandleEvent([this] { onIndexChange(this); });
+            onIndexChange(this);
     }
     TStringGrid::mousePressEvent(event);
 }

@@ -269,10 +269,10 @@ void TMVDBCheckListBox::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_Space) {
         event->accept();
-        Guard([this] { DblClick(); });
+        DblClick();
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        Guard([this] { Click(); });
+        Click();
     }
 }
 
@@ -288,7 +288,7 @@ void TMVDBCheckListBox::mousePressEvent(QMouseEvent *event)
     TDBGrid::mousePressEvent(event);
     if (FInDoubleClick || event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid())
         return;
-    Guard([this] { Click(); });
+    Click();
 }
 
 void TMVDBCheckListBox::mouseDoubleClickEvent(QMouseEvent *event)
@@ -302,7 +302,7 @@ void TMVDBCheckListBox::mouseDoubleClickEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid())
         return;
-    Guard([this] { DblClick(); });
+    DblClick();
 }
 
 } // namespace tp

@@ -274,7 +274,7 @@ void TQLDBCheckGrid::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        Guard([this] { ToggleCurrentRow(); });
+        ToggleCurrentRow();
     }
 }
 
@@ -291,11 +291,11 @@ void TQLDBCheckGrid::mouseReleaseEvent(QMouseEvent *event)
     if (!column)
         return;
     if (event->button() == Qt::LeftButton) {
-        Guard([&] { CellClick(column, point); });
+        CellClick(column, point);
     } else if (event->button() == Qt::RightButton) {
         FRightClick = true;
         if (FUseRightOneSelect)
-            Guard([&] { CellClick(column, point); });
+            CellClick(column, point);
     }
 }
 

@@ -195,12 +195,10 @@ void TQLSelDBGrid::keyPressEvent(QKeyEvent *event)
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (event->key() == Qt::Key_Insert) {
         event->accept();
-        Guard([&] {
-            if (ctrl)
-                SetAllSelected(true);
-            else
-                ToggleCurrentRow();
-        });
+        if (ctrl)
+            SetAllSelected(true);
+        else
+            ToggleCurrentRow();
     } else if (event->key() == Qt::Key_Delete && ctrl) {
         ResetSelection();
     }
@@ -231,13 +229,13 @@ void TQLSelDBGrid::mousePressEvent(QMouseEvent *event)
     QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                       event->button(), event->buttons(), event->modifiers() & ~Qt::ControlModifier);
     TDBGrid::mousePressEvent(&plain);
-    Guard([&] { Pressed(event->button(), event->modifiers(), event->buttons(), false); });
+    Pressed(event->button(), event->modifiers(), event->buttons(), false);
 }
 
 void TQLSelDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TDBGrid::mouseDoubleClickEvent(event);
-    Guard([&] { Pressed(event->button(), event->modifiers(), event->buttons(), true); });
+    Pressed(event->button(), event->modifiers(), event->buttons(), true);
 }
 
 void TQLSelDBGrid::mouseReleaseEvent(QMouseEvent *event)

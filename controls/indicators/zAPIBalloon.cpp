@@ -77,7 +77,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            Application().HandleEvent([this] { FBalloon.TipClicked(); });
+            FBalloon.TipClicked();
     }
 
 private:
@@ -150,7 +150,7 @@ protected:
         TzAPIBalloon *balloon = FArmedBy;
         Remove();
         if (balloon)
-            Application().HandleEvent([balloon] { balloon->Close(); });
+            balloon->Close();
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/app/Application.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -26,20 +27,24 @@ TDBLookupListBoxEx::TDBLookupListBoxEx(QWidget *parent)
 {
     FScrollBar->setFocusPolicy(Qt::NoFocus);
     FScrollBar->setRange(0, 0);
+    // Scrolling moves the list dataset and chooses: its errors are shown here, never given back to the scroll bar.
     connect(FScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        TScrollCode code;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: Scroll(TScrollCode::scLineUp); break;
-        case QAbstractSlider::SliderSingleStepAdd: Scroll(TScrollCode::scLineDown); break;
-        case QAbstractSlider::SliderPageStepSub: Scroll(TScrollCode::scPageUp); break;
-        case QAbstractSlider::SliderPageStepAdd: Scroll(TScrollCode::scPageDown); break;
-        case QAbstractSlider::SliderToMinimum: Scroll(TScrollCode::scTop); break;
-        case QAbstractSlider::SliderToMaximum: Scroll(TScrollCode::scBottom); break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepSub: code = TScrollCode::scLineUp; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = TScrollCode::scLineDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = TScrollCode::scPageUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = TScrollCode::scPageDown; break;
+        case QAbstractSlider::SliderToMinimum: code = TScrollCode::scTop; break;
+        case QAbstractSlider::SliderToMaximum: code = TScrollCode::scBottom; break;
+        default: return;
         }
+        Application().HandleEvent([this, code] { Scroll(code); });
     });
-    connect(FScrollBar, &QScrollBar::sliderReleased, this,
-            [this] { Scroll(TScrollCode::scPosition, FScrollBar->sliderPosition()); });
-    connect(FTimer, &QTimer::timeout, this, [this] { TrackScroll(); });
+    connect(FScrollBar, &QScrollBar::sliderReleased, this, [this] {
+        Application().HandleEvent([this] { Scroll(TScrollCode::scPosition, FScrollBar->sliderPosition()); });
+    });
+    connect(FTimer, &QTimer::timeout, this, [this] { Application().HandleEvent([this] { TrackScroll(); }); });
     resize(121, height());
     SetRowCount(7);
 }

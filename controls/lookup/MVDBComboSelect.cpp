@@ -7,7 +7,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/graphics/DesignScale.h"
 
 #include <QFocusEvent>
@@ -71,7 +70,7 @@ void TPaintEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     int key = event->key();
-    Application().HandleEvent([&] { FComboSelect->DoKeyDown(key, event->modifiers()); });
+    FComboSelect->DoKeyDown(key, event->modifiers());
     if (key == 0) {
         event->accept();
         return;
@@ -82,14 +81,14 @@ void TPaintEdit::keyPressEvent(QKeyEvent *event)
     if (typed.isEmpty() || key == Qt::Key_Delete || !FComboSelect)
         return;
     QChar character = typed.front();
-    Application().HandleEvent([&] { FComboSelect->DoKeyPress(character); });
+    FComboSelect->DoKeyPress(character);
 }
 
 void TPaintEdit::keyReleaseEvent(QKeyEvent *event)
 {
     if (FComboSelect) {
         int key = event->key();
-        Application().HandleEvent([&] { FComboSelect->DoKeyUp(key, event->modifiers()); });
+        FComboSelect->DoKeyUp(key, event->modifiers());
     }
     TEdit::keyReleaseEvent(event);
 }
@@ -98,14 +97,14 @@ void TPaintEdit::focusInEvent(QFocusEvent *event)
 {
     TEdit::focusInEvent(event);
     if (FComboSelect && FocusMovedWithin(event))
-        Application().HandleEvent([this] { FComboSelect->DoEnter(); });
+        FComboSelect->DoEnter();
 }
 
 void TPaintEdit::focusOutEvent(QFocusEvent *event)
 {
     TEdit::focusOutEvent(event);
     if (FComboSelect && FocusMovedWithin(event))
-        Application().HandleEvent([this] { FComboSelect->DoExit(); });
+        FComboSelect->DoExit();
 }
 
 TNewGrid::TNewGrid(QWidget *parent) : TDBGrid(parent) {}
@@ -124,21 +123,21 @@ void TNewGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     TDBGrid::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && FClick)
-        Guard(FClick);
+        FClick();
 }
 
 void TNewGrid::keyReleaseEvent(QKeyEvent *event)
 {
     TDBGrid::keyReleaseEvent(event);
     if (!event->isAutoRepeat() && OnKeyUp)
-        Guard([&] { OnKeyUp(event->key(), event->modifiers()); });
+        OnKeyUp(event->key(), event->modifiers());
 }
 
 void TNewGrid::focusOutEvent(QFocusEvent *event)
 {
     TDBGrid::focusOutEvent(event);
     if (FocusMovedWithin(event) && OnExit)
-        Guard(OnExit);
+        OnExit();
 }
 
 TComboSelectButton::TComboSelectButton(QWidget *parent) : TGraphicControl(parent)
@@ -164,7 +163,7 @@ void TComboSelectButton::mouseReleaseEvent(QMouseEvent *event)
 {
     TGraphicControl::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && InClientArea(event->position().toPoint()))
-        Application().HandleEvent([this] { Click(); });
+        Click();
 }
 
 TMVDBComboSelect::TMVDBComboSelect(QWidget *parent)

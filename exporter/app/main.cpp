@@ -3,14 +3,13 @@
 #include "exporter/DM.h"
 #include "exporter/fMain.h"
 #include "platform/ui/app/Application.h"
-
-#include <QApplication>
+#include "platform/ui/app/QtApplication.h"
 
 int main(int argc, char **argv)
 {
     // The library's start-up comes first: Boolean words, then the date setting.
     tp::InitializeCoreUnits();
-    QApplication qt(argc, argv);
+    tp::TQtApplication qt(argc, argv);
     tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
     tp::DM() = new tp::TDM;
     const tp::TfMain *form = tp::Application().CreateForm<tp::TfMain>();

@@ -252,7 +252,9 @@ CreateMessageDialog(const QString &Msg, TMsgDlgType DlgType, const QList<TMsgDlg
         button->setEnabled(!DisabledButtons.Contains(kind));
         button->setGeometry(layout.Button(n));
         if (OnButtonClick)
-            QObject::connect(button, &QPushButton::clicked, button, [OnButtonClick, button] { OnButtonClick(button); });
+            QObject::connect(button, &QPushButton::clicked, button, [OnButtonClick, button] {
+                Application().HandleEvent([&] { OnButtonClick(button); });
+            });
     }
 
     if (DoNotAskAgain) {

@@ -3,7 +3,6 @@
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/MVForm.h"
 #include "framework/forms/OpenForm.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
 
 #include <QDragLeaveEvent>
@@ -99,7 +98,7 @@ void TMVDropTarget::Drop(QDropEvent *event)
     if (FPostDroppedMessage)
         PostMessage(FOwner, WM_FILESDROPPED, FDroppedFiles.Count());
     else if (OnFilesDropped)
-        Application().HandleEvent([this] { OnFilesDropped(this); });
+        OnFilesDropped(this);
 }
 
 bool TMVDropTarget::eventFilter(QObject *watched, QEvent *event)
@@ -114,15 +113,13 @@ bool TMVDropTarget::eventFilter(QObject *watched, QEvent *event)
     }
     if (message->Msg() != WM_FILESDROPPED)
         return false;
-    if (FAutoOpenDroppedFilesForm)
-        Application().HandleEvent([this] {
-            OpenDroppedFilesForm(true, true, QString(), QString(), QString(), QString(), QString(), nullptr);
-        });
-    else if (OnFilesDropped)
-        Application().HandleEvent([this] { OnFilesDropped(this); });
-    else
+    if (!FAutoOpenDroppedFilesForm && !OnFilesDropped)
         return false;
     message->SetResult(1);
+    if (FAutoOpenDroppedFilesForm)
+        OpenDroppedFilesForm(true, true, QString(), QString(), QString(), QString(), QString(), nullptr);
+    else
+        OnFilesDropped(this);
     return true;
 }
 

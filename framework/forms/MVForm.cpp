@@ -638,12 +638,12 @@ bool TMVForm::event(QEvent *event)
         auto *message = static_cast<TMessageEvent *>(event);
         if (message->Msg() == WM_AFTERFIRSTACTIVATE) {
             setEnabled(true);
-            Application().HandleEvent([this] { AfterFirstActivate(this); });
+            AfterFirstActivate(this);
             return true;
         }
         if (message->Msg() == WM_SYSCOMMAND && message->WParam() == SC_LOCALIZATION) {
             if (MVFormServices().ShowFormLocalization)
-                Application().HandleEvent([this] { MVFormServices().ShowFormLocalization(*this); });
+                MVFormServices().ShowFormLocalization(*this);
             return true;
         }
     }

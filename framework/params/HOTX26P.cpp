@@ -71,7 +71,7 @@ THOTX26P::THOTX26P(QObject *owner) : TMVParamForm(owner)
     DirectoryE->EditLabel()->SetCaption(QStringLiteral("Excel export mappa:"));
     DirectoryE->SetReadOnly(true);
     DirectoryE->setGeometry(scaled(8, 32, 408, 21));
-    DirectoryE->OnDblClick = [this] { Application().HandleEvent([this] { DirectoryEDblClick(); }); };
+    DirectoryE->OnDblClick = [this] { DirectoryEDblClick(); };
     StorePathCb = MakeControl<TCheckBox>(this, this, "StorePathCb");
     StorePathCb->SetCaption(QStringLiteral("Mappa mentése"));
     StorePathCb->setGeometry(scaled(8, 55, 200, 17));
@@ -79,7 +79,7 @@ THOTX26P::THOTX26P(QObject *owner) : TMVParamForm(owner)
     FilenameE->EditLabel()->SetCaption(QStringLiteral("Excel export fájlnév:"));
     FilenameE->SetReadOnly(true);
     FilenameE->setGeometry(scaled(8, 91, 408, 21));
-    FilenameE->OnDblClick = [this] { Application().HandleEvent([this] { FilenameEDblClick(); }); };
+    FilenameE->OnDblClick = [this] { FilenameEDblClick(); };
 
     Label1 = MakeLabel(this, this, "Label1", QStringLiteral("Fájl típusa:"));
     Label1->move(scale.Width(8), scale.Height(115));
@@ -160,7 +160,7 @@ THOTX26P::THOTX26P(QObject *owner) : TMVParamForm(owner)
     NyomtatBtn->SetButtonType(MVFunButtonTypes::Nyomtat);
     NyomtatBtn->hide();
     KeresBtn = MakeControl<TMVKerButton>(this, CutPanel, "KeresBtn");
-    KeresBtn->OnClick = [this] { Application().HandleEvent([this] { KeresBtnClick(); }); };
+    KeresBtn->OnClick = [this] { KeresBtnClick(); };
     XclBtn = MakeControl<TSpeedButton>(this, CutPanel, "XclBtn");
     XclBtn->SetCaption(QStringLiteral("Export"));
     XclBtn->SetHint(QStringLiteral("Exportálás indítása"));

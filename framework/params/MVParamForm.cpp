@@ -93,7 +93,7 @@ TMVParamForm::TMVParamForm(QObject *owner)
     Parammentes = MakeControl<TMVNTButton>(this, ParamGroup, "Parammentes");
     Parammentes->SetCaption(QStringLiteral("&Mentés"));
     Parammentes->setGeometry(scale.Width(280), scale.Height(16), scale.Width(96), scale.Height(25));
-    Parammentes->OnClick = [this] { Application().HandleEvent([this] { ParamMentesClick(); }); };
+    Parammentes->OnClick = [this] { ParamMentesClick(); };
 
     const int barTop = ParamGroup->geometry().bottom() + 1;
     const int cap = scale.Height(13);
@@ -290,9 +290,7 @@ bool TMVParamForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ParamCombo && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        bool taken = false;
-        Application().HandleEvent([&] { taken = ParamComboKeyDown(key->key(), key->modifiers()); });
-        if (taken)
+        if (ParamComboKeyDown(key->key(), key->modifiers()))
             return true;
     }
     return TMVForm::eventFilter(watched, event);

@@ -120,7 +120,8 @@ TStartForm::TStartForm(QWidget *parent)
     MenuWatchingTimer->setObjectName(QStringLiteral("MenuWatchingTimer"));
     MenuWatchingTimer->setInterval(200);
     MenuWatchingTimer->setSingleShot(false);
-    connect(MenuWatchingTimer, &QTimer::timeout, this, [this] { MenuWatchingTimerTimer(); });
+    connect(MenuWatchingTimer, &QTimer::timeout, this,
+            [this] { Application().HandleEvent([this] { MenuWatchingTimerTimer(); }); });
 }
 
 TStartForm::~TStartForm() = default;
@@ -419,7 +420,7 @@ bool TStartForm::event(QEvent *event)
 {
     if (event->type() == TMessageEvent::EventType() &&
         static_cast<TMessageEvent *>(event)->Msg() == WM_STARTFORMTRANSLATE) {
-        Application().HandleEvent([this] { SelfTranslate(); });
+        SelfTranslate();
         return true;
     }
     if (event->type() == QEvent::ChildAdded) {

@@ -1,6 +1,6 @@
+#include "platform/ui/app/QtApplication.h"
 #include "support/TestDisplay.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -18,10 +18,11 @@ bool OnlyListing(int argc, char **argv)
 
 } // namespace
 
-// Every test program runs inside one application object, so widgets, resources
-// and event processing work as in the program: offscreen, or, for the programs
-// of tests that need popups, focus and activation (TP_DISPLAY_TESTS), on an X
-// server of their own. Listing the tests needs no server.
+// Every test program runs inside the program's application object, so widgets,
+// resources, event processing and the errors of event handlers work as in the
+// program: offscreen, or, for the programs of tests that need popups, focus
+// and activation (TP_DISPLAY_TESTS), on an X server of their own. Listing the
+// tests needs no server.
 int main(int argc, char **argv)
 {
     std::optional<tptest::TestDisplay> display;
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     }
     if (!display && qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tp::TQtApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

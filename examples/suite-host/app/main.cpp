@@ -6,13 +6,12 @@
 #include "examples/suite-host/SuiteHostForm.h"
 #include "examples/suite-host/SuiteHostSession.h"
 #include "platform/ui/app/Application.h"
-
-#include <QApplication>
+#include "platform/ui/app/QtApplication.h"
 
 int main(int argc, char **argv)
 {
     tp::InitializeCoreUnits();
-    QApplication qt(argc, argv);
+    tp::TQtApplication qt(argc, argv);
     tp::Application().SetTitle(QStringLiteral("Tallyport keretrendszer-bemutató"));
     tp::StartSuiteHostSession(&qt);
     tp::Application().CreateForm<tp::TSuiteHostForm>();

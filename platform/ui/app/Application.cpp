@@ -41,12 +41,23 @@ void TApplication::ShowException(const std::exception &error)
     MessageBox(text, FTitle, MB_OK | MB_ICONERROR);
 }
 
+void TApplication::ShowException(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        ShowException(caught);
+    } catch (...) {
+        ShowException(Exception(QStringLiteral("Ismeretlen hiba")));
+    }
+}
+
 void TApplication::HandleEvent(const std::function<void()> &work)
 {
     try {
         work();
-    } catch (const std::exception &error) {
-        ShowException(error);
+    } catch (...) {
+        ShowException(std::current_exception());
     }
 }
 

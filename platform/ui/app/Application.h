@@ -43,8 +43,13 @@ public:
     // ends in a letter or digit) in an error box with the title as caption;
     // an EAbort shows nothing.
     void ShowException(const std::exception &error);
-    // Runs a window event's work; an error goes to the default error display
-    // instead of out through the window system.
+    // The same for an error caught as it is; one that is no exception of the
+    // program's kind shows a fixed text.
+    void ShowException(const std::exception_ptr &error);
+    // Runs work whose error must not leave the caller: a handler connected to
+    // a signal of a Qt control, or one after which its caller goes on. The
+    // error goes to the default error display. Errors of event handlers need
+    // no such wrapper: the application's event dispatch shows them.
     void HandleEvent(const std::function<void()> &work);
 
     // Back to the state at start-up: no title, no main window, not terminated (tests).

@@ -1,10 +1,6 @@
 #include "platform/ui/app/CustomControl.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
-
 #include <QPainter>
-#include <QTimer>
 
 namespace tp {
 
@@ -18,22 +14,7 @@ void TCustomControl::paintEvent(QPaintEvent *event)
 {
     static_cast<void>(event);
     QPainter painter(this);
-    try {
-        Paint(painter);
-        FPaintError.clear();
-    } catch (const EAbort &) {
-        FPaintError.clear();
-    } catch (const std::exception &error) {
-        ShowPaintError(ExceptionText(error));
-    }
-}
-
-void TCustomControl::ShowPaintError(const QString &text)
-{
-    if (text == FPaintError)
-        return;
-    FPaintError = text;
-    QTimer::singleShot(0, this, [text] { Application().ShowException(Exception(text)); });
+    Paint(painter);
 }
 
 } // namespace tp

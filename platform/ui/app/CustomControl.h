@@ -10,11 +10,8 @@ class QPainter;
 namespace tp {
 
 // A control that draws itself: it takes the keyboard focus by tab and by
-// click, paints its whole area in Paint, and shows a painting error once
-// through the application's error display (after the paint event, never
-// inside it) instead of letting it leave the paint event. The same error is
-// not shown again until a paint succeeds, so a control that cannot paint does
-// not flood the user with boxes on every repaint.
+// click and paints its whole area in Paint. A painting error is shown by the
+// application's event dispatch, once until the control paints again.
 class TCustomControl : public TControl<QWidget> {
     Q_OBJECT
 public:
@@ -23,11 +20,6 @@ public:
 protected:
     virtual void Paint(QPainter &painter) = 0;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    void ShowPaintError(const QString &text);
-
-    QString FPaintError;
 };
 
 } // namespace tp

@@ -157,7 +157,8 @@ void TForm::AppendSystemMenuSeparator()
 void TForm::AppendSystemMenuItem(unsigned command, const QString &caption)
 {
     QAction *item = EnsureSystemMenuPopup()->addAction(caption);
-    connect(item, &QAction::triggered, this, [this, command] { Perform(this, WM_SYSCOMMAND, command); });
+    connect(item, &QAction::triggered, this,
+            [this, command] { Application().HandleEvent([this, command] { Perform(this, WM_SYSCOMMAND, command); }); });
 }
 
 void TForm::Close()
@@ -254,8 +255,8 @@ void TForm::showEvent(QShowEvent *event)
     else if (FPosition == TPosition::MainFormCenter)
         CenterOnMainForm();
     FInShow = true;
-    Application().HandleEvent([this] { FormShow(); });
-    FInShow = false;
+    const TScopeGuard shown([this] { FInShow = false; });
+    FormShow();
 }
 
 void TForm::RunCreateHandler()

@@ -1,7 +1,5 @@
 #include "platform/ui/app/GraphicControl.h"
 
-#include "platform/ui/app/Application.h"
-
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcutEvent>
@@ -50,7 +48,7 @@ bool TGraphicControl::event(QEvent *event)
     if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent *>(event)->shortcutId() == FShortcutId
         && FShortcutId != 0) {
         if (isEnabled() && isVisible())
-            Application().HandleEvent([this] { Click(); });
+            Click();
         return true;
     }
     return TControl<QWidget>::event(event);
@@ -72,7 +70,7 @@ void TGraphicControl::mousePressEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     JudgePointer(rect().contains(point));
     if (OnMouseDown)
-        Application().HandleEvent([&] { OnMouseDown(event->button(), event->modifiers(), point.x(), point.y()); });
+        OnMouseDown(event->button(), event->modifiers(), point.x(), point.y());
 }
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent *event)
@@ -80,7 +78,7 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     JudgePointer(rect().contains(point));
     if (OnMouseMove)
-        Application().HandleEvent([&] { OnMouseMove(event->modifiers(), point.x(), point.y()); });
+        OnMouseMove(event->modifiers(), point.x(), point.y());
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent *event)
@@ -88,13 +86,13 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     JudgePointer(rect().contains(point));
     if (OnMouseUp)
-        Application().HandleEvent([&] { OnMouseUp(event->button(), event->modifiers(), point.x(), point.y()); });
+        OnMouseUp(event->button(), event->modifiers(), point.x(), point.y());
 }
 
 void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && OnDblClick)
-        Application().HandleEvent(OnDblClick);
+        OnDblClick();
     mousePressEvent(event);
 }
 

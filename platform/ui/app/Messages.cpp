@@ -5,8 +5,8 @@
 
 namespace tp {
 
-TMessageEvent::TMessageEvent(unsigned msg, qintptr wParam, qintptr lParam)
-    : QEvent(EventType()), FMsg(msg), FWParam(wParam), FLParam(lParam)
+TMessageEvent::TMessageEvent(unsigned msg, qintptr wParam, qintptr lParam, bool performed)
+    : QEvent(EventType()), FMsg(msg), FWParam(wParam), FLParam(lParam), FPerformed(performed)
 {
 }
 
@@ -18,7 +18,7 @@ QEvent::Type TMessageEvent::EventType()
 
 qintptr Perform(QObject *receiver, unsigned msg, qintptr wParam, qintptr lParam)
 {
-    TMessageEvent event(msg, wParam, lParam);
+    TMessageEvent event(msg, wParam, lParam, true);
     QCoreApplication::sendEvent(receiver, &event);
     return event.Result();
 }

@@ -22,7 +22,8 @@ inline constexpr qintptr VK_ESCAPE = 0x1B;
 // receiver's result. A receiver handles it in its event() override.
 class TMessageEvent : public QEvent {
 public:
-    TMessageEvent(unsigned msg, qintptr wParam, qintptr lParam);
+    // `performed`: sent by Perform, a direct call of the receiver.
+    TMessageEvent(unsigned msg, qintptr wParam, qintptr lParam, bool performed = false);
     static QEvent::Type EventType();
 
     unsigned Msg() const { return FMsg; }
@@ -30,16 +31,20 @@ public:
     qintptr LParam() const { return FLParam; }
     qintptr Result() const { return FResult; }
     void SetResult(qintptr result) { FResult = result; }
+    // An error of the receiver's handling goes back to the sender (Perform)
+    // rather than to the application's error display.
+    bool Performed() const { return FPerformed; }
 
 private:
     unsigned FMsg;
     qintptr FWParam;
     qintptr FLParam;
     qintptr FResult = 0;
+    bool FPerformed;
 };
 
 // Sends the message at once and returns the receiver's result (0 when it does
-// not handle it).
+// not handle it); an error of the receiver reaches the caller.
 qintptr Perform(QObject *receiver, unsigned msg, qintptr wParam = 0, qintptr lParam = 0);
 // Queues the message; it is delivered when the event loop runs.
 void PostMessage(QObject *receiver, unsigned msg, qintptr wParam = 0, qintptr lParam = 0);

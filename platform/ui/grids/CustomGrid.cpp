@@ -1,6 +1,5 @@
 #include "platform/ui/grids/CustomGrid.h"
 
-#include "platform/ui/app/Application.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -285,18 +284,16 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent *event)
     const bool selecting = FSelecting;
     FSelecting = false;
     const QPoint point = event->position().toPoint() - contentsRect().topLeft();
-    Application().HandleEvent([&] {
-        if (selecting && event->button() == Qt::LeftButton)
-            Click();
-        if (OnMouseUp)
-            OnMouseUp(event->button(), event->modifiers(), point.x(), point.y());
-    });
+    if (selecting && event->button() == Qt::LeftButton)
+        Click();
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers(), point.x(), point.y());
 }
 
 void TCustomGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (OnDblClick)
-        Application().HandleEvent(OnDblClick);
+        OnDblClick();
     mousePressEvent(event);
 }
 
@@ -314,7 +311,7 @@ void TCustomGrid::keyPressEvent(QKeyEvent *event)
     default: QFrame::keyPressEvent(event); return;
     }
     if (col != FCol || row != FRow)
-        Application().HandleEvent([this, col, row] { FocusCell(col, row); });
+        FocusCell(col, row);
 }
 
 } // namespace tp

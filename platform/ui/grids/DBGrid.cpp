@@ -668,7 +668,7 @@ void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEv
     if (!handler)
         return;
     const QPoint point = GridPoint(from, event->position());
-    Guard([&] { handler(this, event->button(), event->modifiers(), point.x(), point.y()); });
+    handler(this, event->button(), event->modifiers(), point.x(), point.y());
 }
 
 void TDBGrid::mousePressEvent(QMouseEvent *event)
@@ -726,7 +726,7 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
     if (OnKeyDown)
-        Guard([&] { OnKeyDown(this, key, event->modifiers()); });
+        OnKeyDown(this, key, event->modifiers());
     if (key == 0) {
         event->accept();
         return;
@@ -737,7 +737,7 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         if (FReadOnly || !FModel.DataLink().Active() || dataSet->IsEmpty())
             return;
         if (MessageBox(QStringLiteral("Delete record?"), Application().Title(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            Guard([&] { dataSet->Delete(); });
+            dataSet->Delete();
         return;
     }
     if (AddRecordByKey(key, event->modifiers())) {
@@ -753,7 +753,7 @@ bool TDBGrid::AddRecordByKey(int key, Qt::KeyboardModifiers modifiers)
     if (!FEditing || FReadOnly || !FModel.DataLink().Active() || modifiers.testFlag(Qt::ControlModifier))
         return false;
     if (key == Qt::Key_Insert) {
-        Guard([&] { dataSet->Insert(); });
+        dataSet->Insert();
         return true;
     }
     // Down on the last row starts a new record, unless that row is a new record
@@ -762,7 +762,7 @@ bool TDBGrid::AddRecordByKey(int key, Qt::KeyboardModifiers modifiers)
     const bool blankNew = dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified();
     if (key != Qt::Key_Down || modifiers != Qt::NoModifier || !lastRow || blankNew)
         return false;
-    Guard([&] { dataSet->Append(); });
+    dataSet->Append();
     return true;
 }
 

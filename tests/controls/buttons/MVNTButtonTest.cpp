@@ -100,12 +100,24 @@ TEST_F(NTButtonTest, AnErrorOfTheClickHandlerGoesToTheErrorDisplay)
 {
     tptest::MessageBoxRecorder boxes;
     A->OnClick = [] { throw Exception(QStringLiteral("Nem sikerült")); };
+    QTest::mouseClick(A, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(boxes.Texts(), QStringList({"Nem sikerült."}));
+    EXPECT_TRUE(A->GombAktiv());
+
+    // A failing release handler ends the release there, as any handler's
+    // error ends its event: no click follows; the next click works.
+    boxes.Clear();
+    int clicks = 0;
+    A->OnClick = [&] { ++clicks; };
     A->OnMouseUp = [](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         throw Exception(QStringLiteral("Felengedve"));
     };
     QTest::mouseClick(A, Qt::LeftButton, {}, QPoint(30, 12));
-    EXPECT_EQ(boxes.Texts(), QStringList({"Felengedve.", "Nem sikerült."}));
-    EXPECT_TRUE(A->GombAktiv());
+    EXPECT_EQ(boxes.Texts(), QStringList({"Felengedve."}));
+    EXPECT_EQ(clicks, 0);
+    A->OnMouseUp = nullptr;
+    QTest::mouseClick(A, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(NTButtonTest, APressThatSlidesOffAndIsReleasedOutsideDoesNotClick)

@@ -1,0 +1,231 @@
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Messages.h"
+#include "platform/ui/app/QtApplication.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// A control whose handlers fail while `Failing` holds a text; it counts what it handled.
+class FailingControl : public QWidget {
+public:
+    QString Failing;
+    int Keys = 0;
+    int Paints = 0;
+    int Ticks = 0;
+
+    FailingControl()
+    {
+        resize(120, 40);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void Fail() const
+    {
+        if (!Failing.isEmpty())
+            throw Exception(Failing);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == TMessageEvent::EventType()) {
+            Fail();
+            static_cast<TMessageEvent *>(event)->SetResult(1);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void keyPressEvent(QKeyEvent *) override
+    {
+        Fail();
+        ++Keys;
+    }
+    void mousePressEvent(QMouseEvent *) override { Fail(); }
+    void wheelEvent(QWheelEvent *) override { Fail(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Fail();
+        ++Paints;
+    }
+    void timerEvent(QTimerEvent *) override
+    {
+        ++Ticks;
+        Fail();
+    }
+};
+
+class QtApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application().SetTitle(QStringLiteral("Próba"));
+        Control.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Control));
+    }
+    void TearDown() override { Application().RestoreStartupState(); }
+
+    // Runs `step` inside a running event loop, then lets the loop run on for a
+    // while; true when the loop ended by its own timer, as a loop that goes on does.
+    static bool RunInLoop(const std::function<void()> &step, int settleMs = 100)
+    {
+        QEventLoop loop;
+        bool ended = false;
+        QTimer::singleShot(0, &loop, step);
+        QTimer::singleShot(settleMs, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, [&] { loop.exit(1); });
+        guard.start(5000);
+        return loop.exec() == 0 && ended;
+    }
+
+    tptest::MessageBoxRecorder Boxes;
+    FailingControl Control;
+};
+
+} // namespace
+
+TEST_F(QtApplicationTest, EveryProgramRunsOnTheApplicationThatCatchesHandlerErrors)
+{
+    EXPECT_NE(qobject_cast<TQtApplication *>(qApp), nullptr);
+}
+
+TEST_F(QtApplicationTest, AFailingInputHandlerShowsItsErrorOnceAndTheLoopGoesOn)
+{
+    const struct {
+        const char *Name;
+        std::function<void(FailingControl &)> Trigger;
+    } cases[] = {
+        {"key", [](FailingControl &c) { QTest::keyClick(&c, Qt::Key_A); }},
+        {"mouse", [](FailingControl &c) { QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(10, 10)); }},
+        {"wheel",
+         [](FailingControl &c) {
+             QWheelEvent wheel(QPointF(10, 10), c.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(&c, &wheel);
+         }},
+        {"posted message", [](FailingControl &c) { PostMessage(&c, WM_USER + 1); }},
+        {"timer",
+         [](FailingControl &c) {
+             const int id = c.startTimer(5);
+             QTimer::singleShot(40, &c, [&c, id] { c.killTimer(id); });
+         }},
+        {"queued call", [](FailingControl &c) { QTimer::singleShot(0, &c, [&c] { c.Fail(); }); }},
+    };
+    for (const auto &test : cases) {
+        Boxes.Clear();
+        Control.Failing = QStringLiteral("Nem sikerült: %1").arg(QLatin1String(test.Name));
+        // A timer that fails on every tick shows one box per tick, as the ticks come.
+        const bool ticking = QLatin1String(test.Name) == QLatin1String("timer");
+        const int ticksBefore = Control.Ticks;
+        EXPECT_TRUE(RunInLoop([&] { test.Trigger(Control); })) << test.Name;
+        const qsizetype expected = ticking ? Control.Ticks - ticksBefore : 1;
+        EXPECT_GE(expected, 1) << test.Name;
+        EXPECT_EQ(Boxes.Count(), expected) << test.Name;
+        for (const TMessageRequest &box : Boxes.Shown()) {
+            EXPECT_EQ(box.Text, Control.Failing + QLatin1Char('.')) << test.Name;
+            EXPECT_EQ(box.Caption, "Próba") << test.Name;
+            EXPECT_EQ(box.Icon, TMessageIcon::Error) << test.Name;
+        }
+    }
+    // The program goes on: the same control takes the next key.
+    Control.Failing.clear();
+    const int keys = Control.Keys;
+    EXPECT_TRUE(RunInLoop([this] { QTest::keyClick(&Control, Qt::Key_B); }));
+    EXPECT_EQ(Control.Keys, keys + 1);
+}
+
+TEST_F(QtApplicationTest, AnApplicationWideFilterThatFailsIsCaughtAsAHandler)
+{
+    class FailingFilter : public QObject {
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12)
+                throw Exception(QStringLiteral("Error reading data from the connection"));
+            return false;
+        }
+    } filter;
+    qApp->installEventFilter(&filter);
+    EXPECT_TRUE(RunInLoop([this] {
+        QTest::keyClick(&Control, Qt::Key_F12);
+        QTest::keyClick(&Control, Qt::Key_A);
+    }));
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Error reading data from the connection."}));
+    // The filter's error took its key; the next key reached the control.
+    EXPECT_EQ(Control.Keys, 1);
+}
+
+TEST_F(QtApplicationTest, APaintErrorShowsAfterThePaintAndOnceUntilTheControlPaintsAgain)
+{
+    Control.Failing = QStringLiteral("Nincs kép");
+    EXPECT_TRUE(RunInLoop([this] {
+        Control.repaint();
+        // Nothing is shown inside the paint.
+        EXPECT_EQ(Boxes.Count(), 0);
+        Control.repaint();
+        Control.update();
+    }));
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Nincs kép."}));
+
+    // A good paint ends it; the next failure shows again.
+    Control.Failing.clear();
+    const int paints = Control.Paints;
+    EXPECT_TRUE(RunInLoop([this] { Control.repaint(); }));
+    EXPECT_GT(Control.Paints, paints);
+    Control.Failing = QStringLiteral("Nincs kép");
+    EXPECT_TRUE(RunInLoop([this] { Control.repaint(); }));
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Nincs kép.", "Nincs kép."}));
+}
+
+TEST_F(QtApplicationTest, AnAbortIsSilentAndAPerformedMessageGivesItsErrorToTheSender)
+{
+    Control.Failing.clear();
+    EXPECT_TRUE(RunInLoop([] { QTimer::singleShot(0, qApp, [] { throw EAbort(QStringLiteral("csendes")); }); }));
+    EXPECT_EQ(Boxes.Count(), 0);
+
+    Control.Failing = QStringLiteral("Közvetlen hívás");
+    EXPECT_THROW(Perform(&Control, WM_USER + 1), Exception);
+    EXPECT_EQ(Boxes.Count(), 0);
+    // Posted, the same message goes to the error display.
+    EXPECT_TRUE(RunInLoop([this] { PostMessage(&Control, WM_USER + 1); }));
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Közvetlen hívás."}));
+}
+
+TEST_F(QtApplicationTest, AnErrorOfAnotherThreadsHandlerIsShownOnTheUserInterfaceThread)
+{
+    QThread worker;
+    QObject job;
+    job.moveToThread(&worker);
+    worker.start();
+    QMetaObject::invokeMethod(&job, [] { throw Exception(QStringLiteral("Háttérhiba")); }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Boxes.Count() > 0; }, 3000));
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Háttérhiba."}));
+}
+
+TEST_F(QtApplicationTest, AnErrorThatIsNoExceptionOfTheProgramsKindShowsAFixedText)
+{
+    EXPECT_TRUE(RunInLoop([] { QTimer::singleShot(0, qApp, [] { throw 42; }); }));
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Ismeretlen hiba."}));
+}
