@@ -7,6 +7,7 @@
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/MVForm.h"
 #include "framework/login/CustomJelszoDlg.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Printer.h"
@@ -25,9 +26,9 @@ bool RunLoginDialog()
     if (!PasswordDialogClass())
         throw EInvalidOperation(QStringLiteral("No login dialog class is set for a new login"));
     QPointer<TCustomJelszoDlg> dialog = PasswordDialogClass()();
-    const bool loggedIn = dialog->Execute();
-    delete dialog.data();
-    return loggedIn;
+    // Gone also when the login fails with an error (a database that went away).
+    const TScopeGuard release([dialog] { delete dialog.data(); });
+    return dialog->Execute();
 }
 
 bool IsListWindowClass(const QMetaObject &metaObject)

@@ -12,14 +12,20 @@
 #include "framework/login/CustomJelszoDlg.h"
 #include "framework/login/UserLogin.h"
 #include "framework/startscreen/StartForm.h"
+#include "framework/startscreen/StartMenu.h"
+#include "framework/startscreen/StartShortCuts.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Printer.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -57,10 +63,12 @@ public:
 };
 
 // The login dialog of the tests: logs in with the next queued name and
-// password (an empty queue refuses), recording each run.
+// password (an empty queue refuses), recording each run; with a failure
+// text it fails as a login whose database went away does.
 struct LoginScript {
     QStringList Logins;
     int Runs = 0;
+    QString Failure;
 };
 LoginScript &Script()
 {
@@ -74,6 +82,8 @@ public:
     bool Execute() override
     {
         ++Script().Runs;
+        if (!Script().Failure.isEmpty())
+            throw Exception(Script().Failure);
         if (Script().Logins.isEmpty())
             return false;
         const QStringList login = Script().Logins.takeFirst().split(u'/');
@@ -199,7 +209,7 @@ TEST_F(OpenFormTest, WithoutTheRightTheUserMayLogInAsAnother)
         SCOPED_TRACE(c.Title);
         ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("PETER"), QStringLiteral("plain1"), true));
         Application().RestoreStartupState();
-        Script() = {c.Logins, 0};
+        Script() = {c.Logins, 0, {}};
         WindowsMade() = 0;
         FBoxes.Clear();
         FBoxes.Answer(c.Answer);
@@ -228,6 +238,39 @@ TEST_F(OpenFormTest, ANewUserWithoutTheRightEither)
         EXPECT_EQ(error.Message(), "Ehhez az ablakhoz sincs joga");
     }
     EXPECT_EQ(WindowsMade(), 0);
+}
+
+// PETER's own shortcut, F2, opens HOT102, which he may not open; he takes
+// the offer of a new login and logs in as himself again.
+TEST_F(OpenFormTest, AUsersShortcutToAWindowTheNewLoginMayNotOpenEitherEndsInAMessage)
+{
+    TStartShortCuts shortCuts;
+    shortCuts.OnOpenWindow = OpenAndShowWindow;
+    TForm window;
+    auto *edit = new TEdit(&window);
+    window.show();
+    edit->setFocus();
+    Script().Logins = {QStringLiteral("PETER/plain1")};
+    FBoxes.Answer(mrYes);
+    bool loopWentOn = false;
+    QTimer::singleShot(0, &window, [&] {
+        QTest::keyClick(edit, Qt::Key_F2);
+        QTimer::singleShot(0, &window, [&] { loopWentOn = true; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Bejelentkezik más felhasználóként?"}));
+    EXPECT_EQ(FOtherBoxes.Texts(), QStringList({"Ehhez az ablakhoz sincs joga."}));
+    EXPECT_EQ(Script().Runs, 1);
+    EXPECT_EQ(WindowsMade(), 0);
+    FOtherBoxes.Clear();
+}
+
+TEST_F(OpenFormTest, ALoginDialogThatFailsIsGoneAfterItsError)
+{
+    Script().Failure = QStringLiteral("Error reading data from the connection");
+    const int windows = static_cast<int>(QApplication::topLevelWidgets().size());
+    EXPECT_THROW(ReLogin(), Exception);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 TEST_F(OpenFormTest, TheNewWindowIsPlacedInTheMainWindowsArea)

@@ -300,6 +300,24 @@ TEST_F(MVFormLocalizationTest, AFailedWriteLeavesTheRowBeingEdited)
     EXPECT_FALSE(Editor->Texts->Modified());
 }
 
+TEST_F(MVFormLocalizationTest, TextsThatCannotBeReadForAChooserAreShownAsAnError)
+{
+    Open();
+    Editor->show();
+    tptest::MessageBoxRecorder boxes;
+    Db.Exec(QStringLiteral("drop procedure TRL_INS_OR_RELPLACE_WIN"));
+    Db.Exec(QStringLiteral("drop table HOTTRL"));
+    bool loopWentOn = false;
+    QTimer::singleShot(0, Editor.get(), [&] {
+        Editor->CheckBox1->setFocus();
+        QTest::keyClick(Editor->CheckBox1, Qt::Key_Space);
+        QTimer::singleShot(0, Editor.get(), [&] { loopWentOn = true; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().at(0).contains(QLatin1String("HOTTRL"))) << boxes.Texts().at(0).toStdString();
+}
+
 TEST_F(MVFormLocalizationTest, ClosingAfterAChangeMakesTheWindowTranslateItselfAgain)
 {
     Session().TranslateOn = true;

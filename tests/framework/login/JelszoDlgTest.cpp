@@ -6,9 +6,11 @@
 #include "core/MVRSACrypt.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
+#include "framework/forms/OpenForm.h"
 #include "framework/login/ConnectThread.h"
 #include "framework/login/JelszoDlg.h"
 #include "framework/login/LoginStart.h"
+#include "framework/startscreen/StartShortCuts.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
@@ -26,6 +28,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/Server.h"
+#include "support/TcpProxy.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -758,4 +761,59 @@ TEST_F(JelszoDlgTest, AServiceLoginThatCannotBeRecordedIsShownAndDoesNotCountAsA
     EXPECT_FALSE(dialog->Execute());
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Texts().at(0).contains(QLatin1String("HOTUSR"))) << boxes.Texts().at(0).toStdString();
+}
+
+// F12 asks for a new login from any window; the server has gone away since the
+// program connected: the login's set-up cannot read the languages. The user
+// reads why, and the program goes on.
+TEST_F(JelszoDlgTest, ANewLoginWhileTheServerIsUnreachableEndsInAMessage)
+{
+    const QString server = tptest::ServerAddress();
+    if (server.isEmpty())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: no loopback Firebird server";
+    const QStringList sysdba{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword(),
+                             QStringLiteral("lc_ctype=UTF8")};
+    const QString file = Dir.File(QStringLiteral("suite.fdb"));
+    {
+        TIBDatabase db;
+        db.SetDatabaseName(server + QLatin1Char(':') + file);
+        db.SetParams(sysdba);
+        db.CreateDatabase();
+        db.Open();
+        tptest::AddFrameworkTables(db, tptest::TFrameworkTables::Login);
+    }
+    tptest::TcpProxy network(server);
+    ASSERT_NE(network.Port(), 0);
+    TIBDatabase connection;
+    connection.SetDatabaseName(network.Address() + QLatin1Char(':') + file);
+    connection.SetParams(sysdba);
+    connection.Open();
+    NativeDatabase() = &connection;
+    THot_M hot(&connection);
+    Hot_M() = &hot;
+    SetPasswordDialogClass<TJelszoDlg>();
+    TStartShortCuts shortCuts;
+    shortCuts.OnReLogin = [] { ReLogin(); };
+    TForm window;
+    auto *edit = new TEdit(&window);
+    window.show();
+    edit->setFocus();
+
+    network.Cut();
+    bool loopWentOn = false;
+    QTimer::singleShot(0, &window, [&] {
+        QTest::keyClick(edit, Qt::Key_F12);
+        QTimer::singleShot(0, &window, [&] { loopWentOn = true; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }, 20000));
+    ASSERT_EQ(Boxes->Count(), 1);
+    EXPECT_EQ(Boxes->Texts().at(0), "Error reading data from the connection.");
+    EXPECT_EQ(Boxes->Shown().at(0).Icon, TMessageIcon::Error);
+    // The login dialog went with its error.
+    for (const QWidget *left : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<const TJelszoDlg *>(left), nullptr);
+    Boxes->Clear();
+    PasswordDialogClass() = nullptr;
+    Hot_M() = Hot.get();
+    NativeDatabase() = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Application.h"
@@ -32,6 +33,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -504,6 +506,29 @@ TEST_F(StartMenuTest, ThePanelTitleSavesAndFolds)
     EXPECT_EQ(Form->SideMenuP->height(), 28);
     QTest::mouseDClick(Form->SideLabel, Qt::LeftButton);
     EXPECT_EQ(Form->SideMenuP->height(), Session().SideMenuHeight);
+}
+
+TEST_F(StartMenuTest, ErrorsOfTheMenusOwnEventsEndInAMessage)
+{
+    Create(true);
+    Form->show();
+    tptest::MessageBoxRecorder boxes;
+    // The accelerator letter of an item whose own handler fails.
+    Button("BUTTON_M1")->MenuItem()->OnClick = [](QObject *) {
+        throw Exception(QStringLiteral("A menüpont nem futott le"));
+    };
+    // The favourites' table is gone: the title cannot save them.
+    Db.Exec(QStringLiteral("drop table HOTSER"));
+    bool loopWentOn = false;
+    QTimer::singleShot(0, Form.get(), [&] {
+        QTest::keyClick(Form.get(), Qt::Key_S, Qt::AltModifier);
+        QTest::mouseClick(Form->SideLabel, Qt::LeftButton);
+        QTimer::singleShot(0, Form.get(), [&] { loopWentOn = true; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Texts().at(0), "A menüpont nem futott le.");
+    EXPECT_TRUE(boxes.Texts().at(1).contains(QLatin1String("HOTSER"))) << boxes.Texts().at(1).toStdString();
 }
 
 TEST_F(StartMenuTest, VersionChecksRunAtCreateAndFillTheVersionText)

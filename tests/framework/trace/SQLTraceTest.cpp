@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Memo.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "support/EmbeddedDatabase.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 
@@ -199,6 +200,26 @@ TEST_F(SQLTraceFormTest, ThePlaceIsSavedWhenTheWindowClosesAndWhenItGoes)
 
     // The next window stands where this one was.
     EXPECT_EQ(ShowSqlTrace(nullptr)->geometry().size(), QSize(500, 200));
+}
+
+TEST_F(SQLTraceFormTest, AWindowWhosePlaceCannotBeKeptClosesAndSaysWhy)
+{
+    tptest::MessageBoxRecorder boxes;
+    TSQLTraceForm *form = ShowSqlTrace(nullptr);
+    // The settings store stands where a file is: its key cannot be made.
+    const QString blocked = Registry.File(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("TP_REGISTRY_ROOT", blocked.toUtf8());
+    bool loopWentOn = false;
+    QTimer::singleShot(0, form, [&] {
+        // As the title bar's close button closes it: no handler of the program around.
+        QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+        QTimer::singleShot(10, form, [&] { loopWentOn = true; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }));
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().at(0).startsWith(QLatin1String("Failed to create key"))) << boxes.Texts().at(0).toStdString();
 }
 
 TEST_F(SQLTraceFormTest, StatementsOfTheDatabaseArriveNewestFirstUntilPaused)

@@ -1,0 +1,136 @@
+#include "support/TcpProxy.h"
+
+#include <QStringList>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace tptest {
+
+namespace {
+
+int Connect(const QString &host, int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, host.toLatin1().constData(), &address.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Relays what one side sent to the other; false when the side is gone.
+bool Relay(int from, int to)
+{
+    char buffer[16384];
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got <= 0)
+        return false;
+    for (ssize_t sent = 0; sent < got;) {
+        const ssize_t n = ::write(to, buffer + sent, static_cast<size_t>(got - sent));
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+} // namespace
+
+TcpProxy::TcpProxy(const QString &server)
+{
+    const QStringList parts = server.split(QLatin1Char('/'));
+    FHost = parts.value(0);
+    FServerPort = parts.value(1, QStringLiteral("3050")).toInt();
+    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(FListener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(FListener, 8) != 0
+        || ::getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(FListener);
+        FListener = -1;
+        return;
+    }
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] { Run(); });
+}
+
+TcpProxy::~TcpProxy()
+{
+    FStop = true;
+    Cut();
+    if (FThread.joinable())
+        FThread.join();
+    if (FListener >= 0)
+        ::close(FListener);
+}
+
+QString TcpProxy::Address() const
+{
+    return QStringLiteral("127.0.0.1/%1").arg(FPort);
+}
+
+void TcpProxy::Cut()
+{
+    FCut = true;
+    const std::lock_guard<std::mutex> lock(FLock);
+    for (int fd : FSockets)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void TcpProxy::Run()
+{
+    // Each socket with its peer.
+    std::map<int, int> peers;
+    const auto drop = [this, &peers](int fd) {
+        const int peer = peers.at(fd);
+        const std::lock_guard<std::mutex> lock(FLock);
+        for (int gone : {fd, peer}) {
+            ::close(gone);
+            peers.erase(gone);
+            std::erase(FSockets, gone);
+        }
+    };
+    while (!FStop) {
+        std::vector<pollfd> watched{{FListener, POLLIN, 0}};
+        for (const auto &[fd, peer] : peers)
+            watched.push_back({fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), 20) <= 0)
+            continue;
+        for (const pollfd &entry : watched) {
+            if (entry.revents == 0)
+                continue;
+            if (entry.fd == FListener) {
+                const int client = ::accept(FListener, nullptr, nullptr);
+                const int server = FCut ? -1 : Connect(FHost, FServerPort);
+                if (server < 0) {
+                    ::close(client);
+                    continue;
+                }
+                peers[client] = server;
+                peers[server] = client;
+                const std::lock_guard<std::mutex> lock(FLock);
+                FSockets.push_back(client);
+                FSockets.push_back(server);
+            } else if (peers.count(entry.fd) && !Relay(entry.fd, peers.at(entry.fd))) {
+                drop(entry.fd);
+            }
+        }
+    }
+    const std::lock_guard<std::mutex> lock(FLock);
+    for (int fd : FSockets)
+        ::close(fd);
+    FSockets.clear();
+}
+
+} // namespace tptest

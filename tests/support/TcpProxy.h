@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tptest {
+
+// A TCP relay on 127.0.0.1 to a server: a client that connects to Port()
+// talks to the server through it, until Cut() drops every connection and
+// refuses new ones, as a network that went away does. Runs on a thread of
+// its own, so a client may block in its calls meanwhile.
+class TcpProxy {
+public:
+    // `server`: "host/port", as the loopback server's address reads.
+    explicit TcpProxy(const QString &server);
+    ~TcpProxy();
+    TcpProxy(const TcpProxy &) = delete;
+    TcpProxy &operator=(const TcpProxy &) = delete;
+
+    // 0 when the proxy could not listen.
+    int Port() const { return FPort; }
+    // The server address through the proxy: "127.0.0.1/port".
+    QString Address() const;
+    void Cut();
+
+private:
+    void Run();
+
+    QString FHost;
+    int FServerPort = 0;
+    int FListener = -1;
+    int FPort = 0;
+    std::atomic<bool> FCut{false};
+    std::atomic<bool> FStop{false};
+    std::mutex FLock;
+    std::vector<int> FSockets;
+    std::thread FThread;
+};
+
+} // namespace tptest
