@@ -127,7 +127,8 @@ bool TMVNTButton::event(QEvent *event)
     auto *message = event->type() == TMessageEvent::EventType() ? static_cast<TMessageEvent *>(event) : nullptr;
     if (!message || message->Msg() != CM_DIALOGKEY)
         return TGraphicControl::event(event);
-    if (isVisible() && isEnabled()
+    const bool shownPlace = !parentWidget() || parentWidget()->isVisible();
+    if (shownPlace && isEnabled()
         && ((message->WParam() == VK_RETURN && FDefault) || (message->WParam() == VK_ESCAPE && FCancel))) {
         message->SetResult(1);
         Click();

@@ -54,8 +54,9 @@ public:
     void Click() override;
 
 protected:
-    // The form's dialog keys: Enter clicks an enabled, visible Default
-    // button, Escape a Cancel button.
+    // The form's dialog keys: Enter clicks an enabled Default button, Escape
+    // an enabled Cancel button; a button hidden itself answers too (a dialog
+    // may keep its buttons out of sight), one on a hidden panel or page does not.
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

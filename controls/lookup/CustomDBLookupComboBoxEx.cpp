@@ -4,6 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/ui/app/Messages.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -185,6 +186,11 @@ void TCustomDBLookupComboBoxEx::KeyPress(QChar &key)
         FDataList->KeyPress(key);
 }
 
+bool TCustomDBLookupComboBoxEx::WantsDialogKey(qintptr key) const
+{
+    return FListVisible && (key == VK_RETURN || key == VK_ESCAPE);
+}
+
 void TCustomDBLookupComboBoxEx::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -229,6 +235,11 @@ void TCustomDBLookupComboBoxEx::mouseReleaseEvent(QMouseEvent *event)
 
 void TCustomDBLookupComboBoxEx::wheelEvent(QWheelEvent *event)
 {
+    // The wheel over a combo without the focus scrolls what holds it.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     if (ClientRect().contains(event->position().toPoint())) {
         int key = event->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
         WMKeyDown(key, Qt::NoModifier);

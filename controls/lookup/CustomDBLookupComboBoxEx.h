@@ -48,6 +48,8 @@ protected:
     void BindListFields() override;
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void KeyPress(QChar &key) override;
+    // Enter and Esc while the list is shown: they close it.
+    bool WantsDialogKey(qintptr key) const override;
     void Paint(QPainter &painter) override;
 
     void mousePressEvent(QMouseEvent *event) override;

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/app/Messages.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -99,7 +100,8 @@ void ResetLookupSearch()
 
 bool TDataSourceLinkEx::Edit()
 {
-    if (!FReadOnly && Active() && !Editing())
+    // A dataset that cannot be modified is not asked to edit.
+    if (!FReadOnly && Active() && !Editing() && DataSet()->CanModify())
         DataSet()->Edit();
     return Editing();
 }
@@ -231,7 +233,7 @@ bool TDBLookupControlEx::CanEditKey()
         return false;
     if (!DataSource())
         return true;
-    return FMasterField && !FMasterField->ReadOnly() && FDataLink.Active();
+    return FMasterField && FMasterField->CanModify() && FDataLink.Active();
 }
 
 int TDBLookupControlEx::GetFrameHeight() const
@@ -506,8 +508,29 @@ void TDBLookupControlEx::KeyPress(QChar &key)
     static_cast<void>(key);
 }
 
+bool TDBLookupControlEx::WantsDialogKey(qintptr key) const
+{
+    static_cast<void>(key);
+    return false;
+}
+
+bool TDBLookupControlEx::event(QEvent *event)
+{
+    if (event->type() == TMessageEvent::EventType()) {
+        auto *message = static_cast<TMessageEvent *>(event);
+        if (message->Msg() == CM_WANTSPECIALKEY) {
+            message->SetResult(WantsDialogKey(message->WParam()) ? 1 : 0);
+            return true;
+        }
+    }
+    return TCustomControl::event(event);
+}
+
 void TDBLookupControlEx::keyPressEvent(QKeyEvent *event)
 {
+    // Asked before the key acts: Esc closing the list gives the list up.
+    const qintptr dialogKey = DialogKey(*event);
+    const bool wanted = dialogKey == 0 || WantsDialogKey(dialogKey);
     int key = event->key();
     QChar character = event->text().isEmpty() ? QChar() : event->text().front();
     if (character.isNull()) {
@@ -526,7 +549,7 @@ void TDBLookupControlEx::keyPressEvent(QKeyEvent *event)
     WMKeyDown(key, modifiers);
     if (!character.isNull())
         KeyPress(character);
-    event->accept();
+    event->setAccepted(wanted);
 }
 
 void TDBLookupControlEx::focusInEvent(QFocusEvent *event)

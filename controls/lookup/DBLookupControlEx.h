@@ -51,7 +51,8 @@ public:
     void Detach() { FDBLookupControl = nullptr; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value) { FReadOnly = value; }
-    // Puts the dataset into edit state unless the link is read-only; True when it is editing.
+    // Puts the dataset into edit state unless the link is read-only or the
+    // dataset cannot be modified; True when it is editing.
     bool Edit();
 
 protected:
@@ -195,6 +196,12 @@ protected:
     // The frame around the client area.
     void PaintFrame(QPainter &painter) const;
 
+    // The dialog keys (Enter, Esc) that the control claims from its window
+    // (CM_WANTSPECIALKEY); the others reach the window's default and cancel
+    // buttons. The control wants arrows and characters; none in the base.
+    virtual bool WantsDialogKey(qintptr key) const;
+
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

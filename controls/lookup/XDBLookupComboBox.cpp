@@ -224,6 +224,11 @@ void TXDBLookupComboBox::mousePressEvent(QMouseEvent *event)
 
 void TXDBLookupComboBox::wheelEvent(QWheelEvent *event)
 {
+    // The wheel over a combo without the focus scrolls what holds it.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     int key = event->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
     WMKeyDown(key, Qt::NoModifier);
     event->accept();

@@ -132,6 +132,8 @@ public:
     bool Eof() const { return FEof; }
     int RecordCount() const { return FRecords.Count(); }
     bool IsEmpty() const { return FRecords.IsEmpty(); }
+    // False raises "Cannot modify a read-only dataset" on Edit, Insert and Delete.
+    virtual bool CanModify() const { return true; }
     // 1-based position of the current record; 0 when there is none.
     int RecNo() const { return FCurrent + 1; }
     void SetRecNo(int value);
@@ -234,8 +236,6 @@ protected:
     virtual void DoBeforeDelete() { Notify(BeforeDelete); }
     virtual void DoAfterOpen() { Notify(AfterOpen); }
     virtual void DoAfterClose() { Notify(AfterClose); }
-    // False raises "Cannot modify a read-only dataset" on Edit, Insert and Delete.
-    virtual bool CanModify() const { return true; }
 
     TRecordStore &Records() { return FRecords; }
     const TRecordStore &Records() const { return FRecords; }

@@ -98,6 +98,11 @@ void TField::SetLookupKeys(int lookupRecord)
         keys[i]->SetValue(source->RecordValue(lookupRecord, sourceKeys[i]));
 }
 
+bool TField::CanModify() const
+{
+    return !FReadOnly && !Calculated() && FDataSet && FDataSet->CanModify();
+}
+
 TAlignment TField::Alignment() const
 {
     if (FAlignmentSet)

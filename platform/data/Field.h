@@ -86,6 +86,9 @@ public:
     void SetRequired(bool value) { FRequired = value; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value) { FReadOnly = value; }
+    // A value can be written into the field: it is a column of the records,
+    // not read-only, of a dataset that can be modified.
+    bool CanModify() const;
     bool Visible() const { return FVisible; }
     void SetVisible(bool value) { FVisible = value; }
     // Right for numbers, left for the rest, until one is set.

@@ -133,9 +133,12 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     // A key goes to the focused control first and then up its parents: it
     // is previewed once, on its way to the first receiver.
-    const QWidget *receiver = focusWidget() ? focusWidget() : this;
-    if (event->type() == QEvent::KeyPress && watched == receiver)
-        return PreviewKeyPress(static_cast<QKeyEvent *>(event));
+    QWidget *receiver = focusWidget() ? focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A dialog key that the focused control claims is its own alone.
+        return !ClaimsDialogKey(receiver, DialogKey(*key)) && PreviewKeyPress(key);
+    }
     return TControl<QWidget>::eventFilter(watched, event);
 }
 
@@ -232,12 +235,7 @@ void TForm::hideEvent(QHideEvent *event)
 
 void TForm::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    qintptr key = 0;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
-        key = VK_RETURN;
-    else if (plain && event->key() == Qt::Key_Escape)
-        key = VK_ESCAPE;
+    const qintptr key = DialogKey(*event);
     if (key != 0 && OfferDialogKey(this, key)) {
         event->accept();
         return;

@@ -77,7 +77,8 @@ public:
     void CenterOnMainForm();
 
     // With key preview the form sees every key pressed in it before the
-    // control that has the focus (PreviewKeyPress).
+    // control that has the focus (PreviewKeyPress), but for a dialog key that
+    // the control claims (CM_WANTSPECIALKEY).
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool keyPreview);
 
@@ -121,8 +122,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Enter and Esc without modifiers that no control took are offered to the
-    // controls as CM_DIALOGKEY (default and cancel buttons).
+    // Enter and Esc without modifiers that no control took (a control that
+    // does not want them leaves them unaccepted) are offered to the controls
+    // as CM_DIALOGKEY (default and cancel buttons).
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
 
 namespace tp {
 
@@ -26,6 +27,23 @@ qintptr Perform(QObject *receiver, unsigned msg, qintptr wParam, qintptr lParam)
 void PostMessage(QObject *receiver, unsigned msg, qintptr wParam, qintptr lParam)
 {
     QCoreApplication::postEvent(receiver, new TMessageEvent(msg, wParam, lParam));
+}
+
+qintptr DialogKey(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    default: return 0;
+    }
+}
+
+bool ClaimsDialogKey(QObject *control, qintptr key)
+{
+    return key != 0 && control && Perform(control, CM_WANTSPECIALKEY, key) != 0;
 }
 
 unsigned RegisterWindowMessage(const QString &name)

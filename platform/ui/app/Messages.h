@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class QKeyEvent;
+
 namespace tp {
 
 inline constexpr unsigned WM_USER = 0x0400;
@@ -15,8 +17,19 @@ inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
 // no control took (wParam VK_RETURN or VK_ESCAPE, pressed without modifiers);
 // the control that acts on it sets a non-zero result.
 inline constexpr unsigned CM_DIALOGKEY = 0xB005;
+// Asked of the focused control before its window sees a dialog key (wParam
+// VK_RETURN or VK_ESCAPE): a control that claims the key (a non-zero
+// result) gets it alone; the window neither previews it nor gives it to its
+// default and cancel buttons.
+inline constexpr unsigned CM_WANTSPECIALKEY = 0xB01E;
 inline constexpr qintptr VK_RETURN = 0x0D;
 inline constexpr qintptr VK_ESCAPE = 0x1B;
+
+// The dialog key of a key press: VK_RETURN for Enter, VK_ESCAPE for Esc,
+// pressed without modifiers; 0 for any other key.
+qintptr DialogKey(const QKeyEvent &event);
+// Whether the control claims the dialog key (CM_WANTSPECIALKEY).
+bool ClaimsDialogKey(QObject *control, qintptr key);
 
 // A window message of the program: its number, two parameters and the
 // receiver's result. A receiver handles it in its event() override.

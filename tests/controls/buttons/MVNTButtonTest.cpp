@@ -175,6 +175,23 @@ TEST_F(NTButtonTest, EnterAndEscapeClickTheDefaultAndCancelButtonsWithoutModifie
     A->SetEnabled(false);
     QTest::keyClick(&Form, Qt::Key_Return);
     EXPECT_EQ(aClicks, 0);
+
+    // A cancel button the window keeps out of sight answers Esc; one on a
+    // hidden panel does not, nor does a disabled one.
+    B->hide();
+    bClicks = 0;
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    EXPECT_EQ(bClicks, 1);
+    B->SetEnabled(false);
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    EXPECT_EQ(bClicks, 1);
+    B->SetEnabled(true);
+    auto *page = new QWidget(&Form);
+    B->setParent(page);
+    B->show();
+    page->hide();
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    EXPECT_EQ(bClicks, 1);
 }
 
 TEST(NTButtonModalTest, TheClickGivesTheFormItsModalResult)

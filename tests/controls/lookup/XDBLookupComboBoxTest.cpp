@@ -325,10 +325,6 @@ TEST_F(ComboTest, UpAndDownStepThroughTheListWithoutDroppingDown)
     Key(Combo, Qt::Key_Down);
     Key(Combo, Qt::Key_Up);
     EXPECT_EQ(Combo->KeyValue(), Variant(2));
-    QWheelEvent wheel(QPointF(20, 5), Combo->mapToGlobal(QPointF(20, 5)), {}, QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Combo, &wheel);
-    EXPECT_EQ(Combo->KeyValue(), Variant(3));
 }
 
 TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)

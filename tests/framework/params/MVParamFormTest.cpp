@@ -338,4 +338,35 @@ TEST(MVParamMentTest, OkNeedsANameThatIsNotBlank)
     ResetSession();
 }
 
+// The dialog keeps its OK and cancel buttons out of sight; Enter and Esc answer them all the same.
+TEST(MVParamMentTest, EscCancelsAndEnterSavesOnceANameIsTyped)
+{
+    InitGlobalTranslator();
+    const struct {
+        Qt::Key Key;
+        const char *Name;
+        int Result;
+    } cases[] = {
+        {Qt::Key_Escape, "", mrCancel},
+        // Without a name the OK button is disabled: Enter saves nothing.
+        {Qt::Key_Return, "", mrAbort},
+        {Qt::Key_Return, "havi", mrOk},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<TMVParamMent> dialog(TForm::Create<TMVParamMent>());
+        AnswerModal<TMVParamMent>([&c](TMVParamMent &shown) {
+            QLineEdit *edit = shown.Save->lineEdit();
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromLatin1(c.Name));
+            QTest::keyClick(edit, c.Key);
+            // A key that closed nothing: the dialog is left another way.
+            QTimer::singleShot(200, &shown, [&shown] { shown.SetModalResult(mrAbort); });
+        });
+        EXPECT_EQ(dialog->ShowModal(), c.Result) << c.Key << c.Name;
+        EXPECT_EQ(dialog->Save->currentText(), QString::fromLatin1(c.Name));
+    }
+    GlobalTransl()->ListConst().Clear();
+    ResetSession();
+}
+
 #include "MVParamFormTest.moc"

@@ -1,0 +1,78 @@
+#include "framework/attachments/HOT470.h"
+
+#include "controls/buttons/MVFunButton.h"
+#include "controls/grids/ExDBGrid.h"
+#include "core/Hot_M.h"
+#include "core/Session.h"
+#include "framework/attachments/HOT470b.h"
+#include "framework/forms/FormFamily.h"
+#include "framework/forms/OpenForm.h"
+#include "framework/support/LoginDatabase.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// The documents window opened by name, as the start screen's menu opens it,
+// on an X server: the window takes the keys, its list has the focus.
+class HOT470KeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suitedb::RunScriptFile(Db.Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
+        Db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
+                    .arg(Files.File(QStringLiteral("docs"))));
+        // A shown window looks for a newer program version.
+        Db.Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
+                               "VERREL integer, VERBLD integer, KEZDAT date)"));
+        Hot_M() = &Hot;
+        OpenWindows() = std::make_unique<TOpenWindowList>();
+        Session().LoginRequired = false;
+    }
+    void TearDown() override
+    {
+        delete Window.data();
+        Hot_M() = nullptr;
+        EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
+    }
+    void Open()
+    {
+        Window = qobject_cast<THOT470 *>(OpenForm(QStringLiteral("HOT470")));
+        ASSERT_NE(Window, nullptr);
+        ShowMe(*Window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+        // Enabled again once the first activation is done.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->isEnabled(); }));
+        Window->HOT470b->FilesG->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->HOT470b->FilesG->hasFocus(); }));
+    }
+
+    tptest::MessageBoxRecorder Boxes;
+    tptest::LoginDatabase Db;
+    THot_M Hot{&Db.Db()};
+    tptest::TempDir Files;
+    QPointer<THOT470> Window;
+};
+
+} // namespace
+
+TEST_F(HOT470KeysTest, EscAndCtrlXCloseTheWindowThroughItsExitButton)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_X)}) {
+        Open();
+        int exits = 0;
+        Window->KilepBtn->OnAfterClick = [&exits](QObject *) { ++exits; };
+        QTest::keyClick(Window->HOT470b->FilesG, key.key(), key.keyboardModifiers());
+        // Closed, the window is freed.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Window.isNull(); })) << key.toCombined();
+        EXPECT_EQ(exits, 1) << key.toCombined();
+    }
+}
