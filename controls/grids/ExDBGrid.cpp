@@ -76,8 +76,10 @@ TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
         } catch (const std::exception &) {
         }
     });
-    FColEnterLinks[0] = connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-                                [this] { Guard([this] { EnterColumn(true); }); });
+    FColEnterLinks[0] = connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
+        if (!FollowingData())
+            Guard([this] { EnterColumn(true); });
+    });
     FColEnterLinks[1] = connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { Guard([this] { ColEnter(); }); });
     connect(&Model(), &TDataSetModel::ColumnsChanged, this, [this] { LayoutChanged(); });
     connect(&Model(), &QAbstractItemModel::modelReset, this, [this] { LayoutChanged(); });
@@ -126,9 +128,9 @@ void TExDBGrid::EnterColumn(bool dropLookup)
         return;
     FEnteringColumn = true;
     const TScopeGuard entered([this] { FEnteringColumn = false; });
-    if (currentIndex().column() <= 0)
+    if (CurrentColumn() <= 0)
         horizontalScrollBar()->setValue(0);
-    const TColumn *column = Model().VisibleColumn(currentIndex().column());
+    const TColumn *column = Model().VisibleColumn(CurrentColumn());
     const TField *field = column ? column->Field() : nullptr;
     SetEditing(Writable() && field && !IsBoolean(field) && !IsBinary(field));
     if (dropLookup && Editing() && field->Lookup()) {
@@ -634,8 +636,13 @@ void TExDBGrid::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
     const bool space = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
     if (space && field) {
         if (IsBoolean(field)) {
-            if (FDisplayBoolean && !field->ReadOnly())
+            if (FDisplayBoolean && !field->ReadOnly()) {
                 ToggleBoolean(column);
+            } else if (!FDisplayBoolean) {
+                // A Boolean shown as text is edited as text.
+                SetEditing(true);
+                SetEditorMode(true);
+            }
         } else if (!IsMemo(field) && IsBinary(field)) {
             RaiseDblClick();
         } else if (IsMemo(field) && !FDisplayMemo) {
@@ -723,12 +730,15 @@ void TExDBGrid::KeyPress()
         QApplication::beep();
 }
 
+int TExDBGrid::EditorKey(int key) const
+{
+    return FEnterAsTab && (key == Qt::Key_Return || key == Qt::Key_Enter) ? Qt::Key_Tab : key;
+}
+
 void TExDBGrid::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
+    int key = EditorKey(event->key());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (FEnterAsTab && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        key = Qt::Key_Tab;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool clipboardKey = ctrl && (key == Qt::Key_C || key == Qt::Key_V);
     const bool refused = (key == Qt::Key_Delete && ctrl && !FAllowDelete)

@@ -155,6 +155,8 @@ protected:
     void TitleClick(TColumn *column) override;
     // The platform's editor in EditColor.
     QLineEdit *CreateEditor(QWidget *parent, TColumn *column) override;
+    // With EnterAsTab, Enter in the editor moves on as Tab does.
+    int EditorKey(int key) const override;
     // The two phases of one key: the key itself, then its character.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
     virtual void KeyPress();

@@ -83,7 +83,8 @@ protected:
             return QStyledItemDelegate::eventFilter(watched, event);
         TColumn *column = FGrid.FModel.VisibleColumn(FGrid.currentIndex().column());
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = FGrid.EditorKey(press->key());
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 FGrid.PostEditor(editor, column);
                 return true;
@@ -92,13 +93,19 @@ protected:
                 FGrid.CancelEditor(editor);
                 return true;
             }
-            if (key == Qt::Key_Down && static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::AltModifier)) {
+            if (key == Qt::Key_Down && press->modifiers().testFlag(Qt::AltModifier)) {
                 FGrid.DropDownPickList();
                 return true;
             }
             // Tab leaves the cell only when its text was taken.
-            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !FGrid.StoreEditor(editor, column))
-                return true;
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                if (!FGrid.StoreEditor(editor, column))
+                    return true;
+                if (key != press->key()) {
+                    QKeyEvent tab(QEvent::KeyPress, key, press->modifiers());
+                    return QStyledItemDelegate::eventFilter(watched, &tab);
+                }
+            }
         } else if (event->type() == QEvent::FocusOut) {
             // Another window taking the focus (an error box) leaves the editor open;
             // within the window a refused text keeps the editor too.
@@ -162,9 +169,15 @@ TDBGrid::TDBGrid(QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { RowChosen(current.row()); });
     connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid())
+        if (current.isValid() && !FReloading)
             FCurrentColumn = current.column();
     });
+    // While the rows are reloaded the view may put its current cell anywhere
+    // (an editor that goes with the focus hands it on to the next cell, the
+    // first one): that is no choice of the user's. The view's own reset runs
+    // before the end is marked; the record's cell is found again after it.
+    connect(&FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FReloading = true; });
+    connect(&FModel, &QAbstractItemModel::modelReset, this, [this] { FReloading = false; });
 }
 
 TDBGrid::~TDBGrid()
@@ -628,8 +641,7 @@ void TDBGrid::FollowCurrent()
     FFollowing = true;
     const int row = FModel.CurrentRow();
     if (row >= 0 && row < FModel.rowCount() && FModel.columnCount() > 0) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : FCurrentColumn;
-        const QModelIndex index = FModel.index(row, std::min(column, FModel.columnCount() - 1));
+        const QModelIndex index = FModel.index(row, std::min(FCurrentColumn, FModel.columnCount() - 1));
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                      | (FRowSelect ? QItemSelectionModel::Rows
                                                                    : QItemSelectionModel::NoUpdate));
@@ -646,7 +658,7 @@ void TDBGrid::FollowCurrent()
 
 void TDBGrid::RowChosen(int row)
 {
-    if (FFollowing || row < 0)
+    if (FFollowing || FReloading || row < 0)
         return;
     TDataSet *dataSet = FModel.DataLink().DataSet();
     const int position = FModel.RecordPosition(row);
@@ -724,6 +736,12 @@ bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    // The view's own Tab that hands on the focus of an editor going with the
+    // reload moves nothing.
+    if (FReloading) {
+        event->accept();
+        return;
+    }
     int key = event->key();
     if (OnKeyDown)
         OnKeyDown(this, key, event->modifiers());

@@ -112,6 +112,8 @@ public:
     Variant CellValue(int row, const TField *field) const { return FModel.Value(row, field); }
     // The data row of the dataset's current record; -1 when there is none.
     int CurrentRow() const { return FModel.CurrentRow(); }
+    // The column the user is in; it stays while the rows are reloaded.
+    int CurrentColumn() const { return FCurrentColumn; }
 
     TDrawColumnCellEvent OnDrawColumnCell;
     TDrawCellEvent OnDrawCell;
@@ -138,8 +140,14 @@ protected:
     virtual void LinkActive(bool active) { static_cast<void>(active); }
     // Errors of the handlers go to the default error display, as any error of a window event.
     void Guard(const std::function<void()> &action);
+    // The grid is putting its current cell on the dataset's record (after a
+    // move of the dataset or a reload of the rows): no cell the user chose.
+    bool FollowingData() const { return FFollowing || FReloading; }
     // The in-place editor of a column's cells; the grid fills and reads it.
     virtual QLineEdit *CreateEditor(QWidget *parent, TColumn *column);
+    // The key the in-place editor acts on for a key pressed in it (a grid may
+    // take Enter for Tab).
+    virtual int EditorKey(int key) const { return key; }
     // The heights of a row and of the title row that hold a line of the grid's font.
     int FontRowHeight() const;
     int FontTitleHeight() const;
@@ -204,6 +212,7 @@ private:
     bool FDefaultDrawing = true;
     TScrollStyle FScrollBars = TScrollStyle::Both;
     bool FFollowing = false;
+    bool FReloading = false;
     bool FInHeaderEvent = false;
     TColor FFixedColor = clBtnFace;
     int FIndicatorWidth = 11;

@@ -435,6 +435,21 @@ TEST_F(ExGridTest, SpaceAndClickToggleBooleans)
     EXPECT_TRUE(Field("OK")->AsBoolean());
 }
 
+TEST_F(ExGridTest, ABooleanShownAsTextIsEditedAsTextOnSpaceOrEnter)
+{
+    Grid.SetDisplayBoolean(false);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        GoToColumn(2);
+        EXPECT_FALSE(Grid.Editing()) << "entering a Boolean column switches editing off";
+        Key(key);
+        ASSERT_NE(Grid.InplaceEdit(), nullptr) << key;
+        EXPECT_TRUE(Field("OK")->AsBoolean()) << "the value is not toggled";
+        QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        GoToColumn(1);
+    }
+}
+
 TEST_F(ExGridTest, ARefusedToggleKeepsTheOldValue)
 {
     tptest::MessageBoxRecorder boxes;
@@ -663,6 +678,44 @@ TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
     EXPECT_EQ(Grid.InplaceEdit(), nullptr);
     EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Szabo"));
+}
+
+TEST_F(ExGridTest, EnterInTheEditorKeepsTheEditedRecordAndColumn)
+{
+    Grid.SetEditing(true);
+    Grid.setFocus();
+    Mem.Next();
+    GoToColumn(1);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    Grid.InplaceEdit()->selectAll();
+    QTest::keyClicks(Grid.InplaceEdit(), QStringLiteral("Kis"));
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Mem.RecNo(), 2);
+    EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Kis"));
+    EXPECT_EQ(Grid.currentIndex().row(), 1);
+    EXPECT_EQ(Grid.currentIndex().column(), 1);
+}
+
+TEST_F(ExGridTest, EnterAsTabMovesOnFromTheEditorLikeTab)
+{
+    Grid.SetEditing(true);
+    Grid.SetEnterAsTab(true);
+    Grid.setFocus();
+    Mem.Next();
+    GoToColumn(1);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Grid.InplaceEdit(), nullptr);
+    Grid.InplaceEdit()->selectAll();
+    QTest::keyClicks(Grid.InplaceEdit(), QStringLiteral("Kis"));
+    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Kis"));
+    EXPECT_EQ(Mem.RecNo(), 2);
+    EXPECT_EQ(Grid.currentIndex().row(), 1);
+    EXPECT_EQ(Grid.currentIndex().column(), 2);
 }
 
 TEST_F(ExGridTest, TypingOpensTheEditorWithTheCharacter)
