@@ -14,6 +14,8 @@ TMVCalendar::TMVCalendar(QWidget *parent) : TCustomGrid(parent)
     SetRowCount(7);
     SetFixedCols(0);
     SetFixedRows(1);
+    // The month always shows whole, without scroll bars.
+    SetScrollBars(TScrollStyle::None);
     SetOptions(Options() | TGridOption::goDrawFocusSelected);
     FDate = Date();
     UpdateCalendar();

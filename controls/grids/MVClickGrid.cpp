@@ -138,11 +138,12 @@ void TMVClickGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState 
 
 void TMVClickGrid::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint point = event->position().toPoint() - contentsRect().topLeft();
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
     if (event->button() == Qt::LeftButton && FixedRows() > 0 && point.y() <= RowHeights(0)) {
-        // The column under the press by its width alone, grid lines not counted.
+        // The column under the press by its width alone, grid lines not
+        // counted, from the first column in view.
         int right = 0;
-        for (int col = FixedCols(); col < ColCount(); ++col) {
+        for (int col = LeftCol(); col < ColCount(); ++col) {
             right += ColWidths(col);
             if (right > point.x()) {
                 SetActiveIndex(col);

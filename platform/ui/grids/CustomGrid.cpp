@@ -1,18 +1,30 @@
 #include "platform/ui/grids/CustomGrid.h"
 
-
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace tp {
 
-TCustomGrid::TCustomGrid(QWidget *parent) : TControl<QFrame>(parent)
+TCustomGrid::TCustomGrid(QWidget *parent)
+    : TControl<QFrame>(parent), FVertBar(new QScrollBar(Qt::Vertical, this)),
+      FHorzBar(new QScrollBar(Qt::Horizontal, this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     SetColor(clWindow);
+    for (QScrollBar *bar : {FVertBar, FHorzBar}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+    }
+    connect(FVertBar, &QScrollBar::valueChanged, this, [this](int value) { SetTopRow(FFixedRows + value); });
+    connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int value) { SetLeftCol(FFixedCols + value); });
 }
 
 void TCustomGrid::SetColCount(int value)
@@ -21,7 +33,8 @@ void TCustomGrid::SetColCount(int value)
     FColWidths.resize(std::min<qsizetype>(FColWidths.size(), FColCount));
     FFixedCols = std::min(FFixedCols, FColCount - 1);
     FCol = std::clamp(FCol, FFixedCols, FColCount - 1);
-    update();
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, FColCount - 1);
+    LayoutChanged();
 }
 
 void TCustomGrid::SetRowCount(int value)
@@ -30,35 +43,38 @@ void TCustomGrid::SetRowCount(int value)
     FRowHeights.resize(std::min<qsizetype>(FRowHeights.size(), FRowCount));
     FFixedRows = std::min(FFixedRows, FRowCount - 1);
     FRow = std::clamp(FRow, FFixedRows, FRowCount - 1);
-    update();
+    FTopRow = std::clamp(FTopRow, FFixedRows, FRowCount - 1);
+    LayoutChanged();
 }
 
 void TCustomGrid::SetFixedCols(int value)
 {
     FFixedCols = std::clamp(value, 0, FColCount - 1);
     FCol = std::max(FCol, FFixedCols);
-    update();
+    FLeftCol = FFixedCols;
+    LayoutChanged();
 }
 
 void TCustomGrid::SetFixedRows(int value)
 {
     FFixedRows = std::clamp(value, 0, FRowCount - 1);
     FRow = std::max(FRow, FFixedRows);
-    update();
+    FTopRow = FFixedRows;
+    LayoutChanged();
 }
 
 void TCustomGrid::SetDefaultColWidth(int value)
 {
     FColWidths.clear();
     FDefaultColWidth = value;
-    update();
+    LayoutChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int value)
 {
     FRowHeights.clear();
     FDefaultRowHeight = value;
-    update();
+    LayoutChanged();
 }
 
 int TCustomGrid::ColWidths(int col) const
@@ -73,7 +89,7 @@ void TCustomGrid::SetColWidths(int col, int width)
     if (FColWidths.size() <= col)
         FColWidths.resize(col + 1, -1);
     FColWidths[col] = width;
-    update();
+    LayoutChanged();
 }
 
 int TCustomGrid::RowHeights(int row) const
@@ -88,13 +104,13 @@ void TCustomGrid::SetRowHeights(int row, int height)
     if (FRowHeights.size() <= row)
         FRowHeights.resize(row + 1, -1);
     FRowHeights[row] = height;
-    update();
+    LayoutChanged();
 }
 
 void TCustomGrid::SetGridLineWidth(int value)
 {
     FGridLineWidth = std::max(value, 0);
-    update();
+    LayoutChanged();
 }
 
 void TCustomGrid::SetOptions(TGridOptions value)
@@ -118,21 +134,60 @@ void TCustomGrid::SetDefaultDrawing(bool value)
 void TCustomGrid::SetBorderSingle(bool value)
 {
     setFrameStyle(value ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    LayoutChanged();
+}
+
+void TCustomGrid::SetScrollBars(TScrollStyle value)
+{
+    FScrollBars = value;
+    LayoutChanged();
+}
+
+QRect TCustomGrid::ClientRect() const
+{
+    QRect client = contentsRect();
+    if (!FVertBar->isHidden())
+        client.setRight(client.right() - FVertBar->width());
+    if (!FHorzBar->isHidden())
+        client.setBottom(client.bottom() - FHorzBar->height());
+    return client;
+}
+
+int TCustomGrid::FixedWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < FFixedCols; ++c)
+        width += ColWidths(c) + FGridLineWidth;
+    return width;
+}
+
+int TCustomGrid::FixedHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < FFixedRows; ++r)
+        height += RowHeights(r) + FGridLineWidth;
+    return height;
 }
 
 int TCustomGrid::ColLeft(int col) const
 {
+    if (col >= FFixedCols && col < FLeftCol)
+        return -1;
     int left = 0;
     for (int c = 0; c < col; ++c)
-        left += ColWidths(c) + FGridLineWidth;
+        if (c < FFixedCols || c >= FLeftCol)
+            left += ColWidths(c) + FGridLineWidth;
     return left;
 }
 
 int TCustomGrid::RowTop(int row) const
 {
+    if (row >= FFixedRows && row < FTopRow)
+        return -1;
     int top = 0;
     for (int r = 0; r < row; ++r)
-        top += RowHeights(r) + FGridLineWidth;
+        if (r < FFixedRows || r >= FTopRow)
+            top += RowHeights(r) + FGridLineWidth;
     return top;
 }
 
@@ -140,18 +195,26 @@ QRect TCustomGrid::CellRect(int col, int row) const
 {
     if (col < 0 || col >= FColCount || row < 0 || row >= FRowCount)
         return {};
-    return QRect(ColLeft(col), RowTop(row), ColWidths(col), RowHeights(row));
+    const int left = ColLeft(col);
+    const int top = RowTop(row);
+    if (left < 0 || top < 0)
+        return {};
+    return QRect(left, top, ColWidths(col), RowHeights(row));
 }
 
 TGridCoord TCustomGrid::MouseCoord(int x, int y) const
 {
     TGridCoord cell;
     for (int c = 0, left = 0; c < FColCount && cell.X < 0; ++c) {
+        if (c >= FFixedCols && c < FLeftCol)
+            continue;
         left += ColWidths(c) + FGridLineWidth;
         if (x >= 0 && x < left)
             cell.X = c;
     }
     for (int r = 0, top = 0; r < FRowCount && cell.Y < 0; ++r) {
+        if (r >= FFixedRows && r < FTopRow)
+            continue;
         top += RowHeights(r) + FGridLineWidth;
         if (y >= 0 && y < top)
             cell.Y = r;
@@ -159,6 +222,120 @@ TGridCoord TCustomGrid::MouseCoord(int x, int y) const
     if (cell.X < 0 || cell.Y < 0)
         return {};
     return cell;
+}
+
+int TCustomGrid::MaxTopRow() const
+{
+    const int room = ClientHeight() - FixedHeight();
+    // The last row's own grid line may fall outside.
+    int top = FRowCount - 1;
+    int used = RowHeights(top);
+    while (top > FFixedRows && used + RowHeights(top - 1) + FGridLineWidth <= room)
+        used += RowHeights(--top) + FGridLineWidth;
+    return std::max(top, FFixedRows);
+}
+
+int TCustomGrid::MaxLeftCol() const
+{
+    const int room = ClientWidth() - FixedWidth();
+    int left = FColCount - 1;
+    int used = ColWidths(left);
+    while (left > FFixedCols && used + ColWidths(left - 1) + FGridLineWidth <= room)
+        used += ColWidths(--left) + FGridLineWidth;
+    return std::max(left, FFixedCols);
+}
+
+void TCustomGrid::SetTopRow(int value)
+{
+    value = std::clamp(value, FFixedRows, MaxTopRow());
+    if (value == FTopRow)
+        return;
+    FTopRow = value;
+    const QSignalBlocker quiet(FVertBar);
+    FVertBar->setValue(FTopRow - FFixedRows);
+    update();
+}
+
+void TCustomGrid::SetLeftCol(int value)
+{
+    value = std::clamp(value, FFixedCols, MaxLeftCol());
+    if (value == FLeftCol)
+        return;
+    FLeftCol = value;
+    const QSignalBlocker quiet(FHorzBar);
+    FHorzBar->setValue(FLeftCol - FFixedCols);
+    update();
+}
+
+void TCustomGrid::MakeVisible(int col, int row)
+{
+    // The cell's far edge with the given first shown row or column.
+    const auto bottom = [this, row](int top) {
+        int y = FixedHeight();
+        for (int r = top; r < row; ++r)
+            y += RowHeights(r) + FGridLineWidth;
+        return y + RowHeights(row);
+    };
+    const auto right = [this, col](int left) {
+        int x = FixedWidth();
+        for (int c = left; c < col; ++c)
+            x += ColWidths(c) + FGridLineWidth;
+        return x + ColWidths(col);
+    };
+    if (row >= FFixedRows) {
+        int top = std::min(FTopRow, row);
+        while (top < row && bottom(top) > ClientHeight())
+            ++top;
+        SetTopRow(top);
+    }
+    if (col >= FFixedCols) {
+        int left = std::min(FLeftCol, col);
+        while (left < col && right(left) > ClientWidth())
+            ++left;
+        SetLeftCol(left);
+    }
+}
+
+void TCustomGrid::LayoutChanged()
+{
+    UpdateScrollBars();
+    update();
+}
+
+void TCustomGrid::UpdateScrollBars()
+{
+    const bool vertAllowed = FScrollBars == TScrollStyle::Vertical || FScrollBars == TScrollStyle::Both;
+    const bool horzAllowed = FScrollBars == TScrollStyle::Horizontal || FScrollBars == TScrollStyle::Both;
+    // The last grid line may fall outside.
+    int allRows = -FGridLineWidth;
+    for (int r = 0; r < FRowCount; ++r)
+        allRows += RowHeights(r) + FGridLineWidth;
+    int allCols = -FGridLineWidth;
+    for (int c = 0; c < FColCount; ++c)
+        allCols += ColWidths(c) + FGridLineWidth;
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QRect inside = contentsRect();
+    // A bar narrows the room of the other: asked twice.
+    bool vert = false;
+    bool horz = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        vert = vertAllowed && allRows > inside.height() - (horz ? extent : 0);
+        horz = horzAllowed && allCols > inside.width() - (vert ? extent : 0);
+    }
+    FVertBar->setGeometry(inside.right() - extent + 1, inside.top(), extent, inside.height() - (horz ? extent : 0));
+    FHorzBar->setGeometry(inside.left(), inside.bottom() - extent + 1, inside.width() - (vert ? extent : 0), extent);
+    FVertBar->setVisible(vert);
+    FHorzBar->setVisible(horz);
+    const QSignalBlocker quietVert(FVertBar);
+    const QSignalBlocker quietHorz(FHorzBar);
+    FTopRow = std::clamp(FTopRow, FFixedRows, MaxTopRow());
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, MaxLeftCol());
+    FVertBar->setRange(0, MaxTopRow() - FFixedRows);
+    FVertBar->setPageStep(std::max(1, (ClientHeight() - FixedHeight()) / std::max(1, FDefaultRowHeight + FGridLineWidth)));
+    FVertBar->setValue(FTopRow - FFixedRows);
+    FHorzBar->setRange(0, MaxLeftCol() - FFixedCols);
+    FHorzBar->setPageStep(1);
+    FHorzBar->setValue(FLeftCol - FFixedCols);
 }
 
 bool TCustomGrid::SelectCell(int, int)
@@ -180,6 +357,7 @@ bool TCustomGrid::MoveCurrent(int col, int row)
         return false;
     FCol = col;
     FRow = row;
+    MakeVisible(col, row);
     update();
     return true;
 }
@@ -207,7 +385,7 @@ void TCustomGrid::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    const QRect client = contentsRect();
+    const QRect client = ClientRect();
     painter.setClipRect(client);
     painter.translate(client.topLeft());
     painter.fillRect(QRect(QPoint(0, 0), client.size()), ColorToQColor(Color()));
@@ -217,7 +395,7 @@ void TCustomGrid::paintEvent(QPaintEvent *event)
     for (int row = 0; row < FRowCount; ++row) {
         for (int col = 0; col < FColCount; ++col) {
             const QRect rect = CellRect(col, row);
-            if (rect.left() >= client.width() || rect.top() >= client.height())
+            if (rect.isNull() || rect.left() >= client.width() || rect.top() >= client.height())
                 continue;
             const bool fixed = col < FFixedCols || row < FFixedRows;
             TGridDrawState state;
@@ -261,7 +439,7 @@ void TCustomGrid::mousePressEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    const QPoint point = event->position().toPoint() - contentsRect().topLeft();
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
     const TGridCoord cell = MouseCoord(point.x(), point.y());
     if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
         FSelecting = true;
@@ -273,7 +451,7 @@ void TCustomGrid::mouseMoveEvent(QMouseEvent *event)
 {
     if (!FSelecting)
         return;
-    const QPoint point = event->position().toPoint() - contentsRect().topLeft();
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
     const TGridCoord cell = MouseCoord(point.x(), point.y());
     if ((cell.X != FCol || cell.Y != FRow) && cell.X >= 0)
         MoveCurrent(cell.X, cell.Y);
@@ -283,7 +461,7 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool selecting = FSelecting;
     FSelecting = false;
-    const QPoint point = event->position().toPoint() - contentsRect().topLeft();
+    const QPoint point = event->position().toPoint() - ClientRect().topLeft();
     if (selecting && event->button() == Qt::LeftButton)
         Click();
     if (OnMouseUp)
@@ -312,6 +490,24 @@ void TCustomGrid::keyPressEvent(QKeyEvent *event)
     }
     if (col != FCol || row != FRow)
         FocusCell(col, row);
+    else
+        // The current cell scrolled away comes back into view.
+        MakeVisible(col, row);
+}
+
+void TCustomGrid::wheelEvent(QWheelEvent *event)
+{
+    if (FVertBar->isHidden()) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(FVertBar, event);
+}
+
+void TCustomGrid::resizeEvent(QResizeEvent *event)
+{
+    TControl<QFrame>::resizeEvent(event);
+    UpdateScrollBars();
 }
 
 } // namespace tp

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/ui/app/Control.h"
+#include "platform/ui/controls/ScrollStyle.h"
 #include "platform/ui/graphics/Canvas.h"
 #include "platform/ui/grids/GridTypes.h"
 
 #include <QFrame>
 #include <QVector>
 #include <functional>
+
+class QScrollBar;
 
 namespace tp {
 
@@ -30,7 +33,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
 // SelectCell may refuse a cell. Click follows a mouse selection (at the
 // release) and every keyboard move, refused or not. Descendants draw the
 // cells in DrawCell; Canvas is the drawing surface while a cell is drawn.
-// The whole grid is shown; it does not scroll.
+// The fixed cells stay in place while the others scroll: TopRow and LeftCol
+// are the first shown row and column after the fixed ones; the scroll bars
+// that ScrollBars allows show when the cells do not fit, and the current
+// cell is kept in view.
 class TCustomGrid : public TControl<QFrame> {
     Q_OBJECT
 public:
@@ -64,8 +70,18 @@ public:
     // With a single border the cells sit inside a sunken frame.
     bool BorderSingle() const { return frameShape() != QFrame::NoFrame; }
     void SetBorderSingle(bool value);
-    int ClientWidth() const { return contentsRect().width(); }
-    int ClientHeight() const { return contentsRect().height(); }
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    // The area of the cells: inside the frame, beside the scroll bars.
+    QRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().width(); }
+    int ClientHeight() const { return ClientRect().height(); }
+
+    // The first row and column shown after the fixed ones.
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int value);
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int value);
 
     // The current cell.
     int Col() const { return FCol; }
@@ -74,7 +90,7 @@ public:
     void SetRow(int row) { MoveCurrent(FCol, row); }
 
     // The cell's rectangle in client coordinates (grid line not included);
-    // empty outside the grid.
+    // empty outside the grid and for a cell scrolled out of view.
     QRect CellRect(int col, int row) const;
     // The cell under a point of the client area; -1, -1 where there is none.
     TGridCoord MouseCoord(int x, int y) const;
@@ -102,10 +118,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The left edge of a shown column, the top of a shown row; -1 for one
+    // scrolled out of view.
     int ColLeft(int col) const;
     int RowTop(int row) const;
+    // The width of the fixed columns and the height of the fixed rows, grid lines included.
+    int FixedWidth() const;
+    int FixedHeight() const;
+    // The last TopRow and LeftCol: from them on, the rest fits.
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    void MakeVisible(int col, int row);
+    // The grid's size or layout changed: the scroll bars and the picture follow.
+    void LayoutChanged();
+    void UpdateScrollBars();
     void DrawLines(QPainter &painter, const QRect &cell, bool fixed) const;
     // Moves by the keyboard to a cell, then clicks.
     void FocusCell(int col, int row);
@@ -125,6 +155,11 @@ private:
     bool FDefaultDrawing = true;
     int FCol = 1;
     int FRow = 1;
+    int FTopRow = 1;
+    int FLeftCol = 1;
+    TScrollStyle FScrollBars = TScrollStyle::Both;
+    QScrollBar *FVertBar;
+    QScrollBar *FHorzBar;
     bool FSelecting = false;
     TCanvas *FCanvas = nullptr;
 };

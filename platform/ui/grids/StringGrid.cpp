@@ -7,7 +7,9 @@ TStringGrid::TStringGrid(QWidget *parent) : TCustomGrid(parent) {}
 void TStringGrid::SetCells(int col, int row, const QString &text)
 {
     FCells.insert(Key(col, row), text);
-    update(CellRect(col, row).translated(contentsRect().topLeft()));
+    // A cell out of view has nothing to repaint.
+    if (const QRect rect = CellRect(col, row); !rect.isNull())
+        update(rect.translated(ClientRect().topLeft()));
 }
 
 void TStringGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState)

@@ -38,7 +38,7 @@ protected:
     }
     void ClickTitle(int x)
     {
-        QTest::mouseClick(&Grid, Qt::LeftButton, {}, QPoint(x, 3) + Grid.contentsRect().topLeft());
+        QTest::mouseClick(&Grid, Qt::LeftButton, {}, QPoint(x, 3) + Grid.ClientRect().topLeft());
     }
 
     TMVClickGrid Grid;
@@ -109,10 +109,34 @@ TEST_F(ClickGridTest, TitleClickActivatesTheColumnUnderIt)
     ClickTitle(200);
     EXPECT_EQ(Grid.ActiveIndex(), 1) << "right of the last column";
     EXPECT_EQ(changes, 2);
-    QTest::mouseClick(&Grid, Qt::LeftButton, {}, Grid.CellRect(0, 2).center() + Grid.contentsRect().topLeft());
+    QTest::mouseClick(&Grid, Qt::LeftButton, {}, Grid.CellRect(0, 2).center() + Grid.ClientRect().topLeft());
     EXPECT_EQ(Grid.ActiveIndex(), 1) << "a data row is no title";
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(Grid.Row(), 2);
+}
+
+// More rows and columns than the grid shows: it scrolls, and a title click
+// counts the columns from the first one in view.
+TEST_F(ClickGridTest, ALongGridScrollsItsRowsAndColumnsIntoView)
+{
+    Grid.SetColCount(8);
+    Grid.SetRowCount(30);
+    for (int row = 1; row < 30; ++row)
+        Grid.SetCells(0, row, QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')));
+    Grid.SetRow(1);
+    Grid.setFocus();
+    for (int i = 0; i < 28; ++i)
+        QTest::keyClick(&Grid, Qt::Key_Down);
+    EXPECT_EQ(Grid.Row(), 29);
+    const QRect last = Grid.CellRect(0, 29);
+    ASSERT_FALSE(last.isNull()) << "the current row is in view";
+    EXPECT_LE(last.bottom(), Grid.ClientHeight() - 1);
+    EXPECT_EQ(Grid.CellRect(0, 0).top(), 0) << "the title row stays";
+
+    Grid.SetLeftCol(3);
+    ASSERT_EQ(Grid.LeftCol(), 3);
+    ClickTitle(Grid.ColWidths(3) / 2);
+    EXPECT_EQ(Grid.ActiveIndex(), 3);
 }
 
 TEST_F(ClickGridTest, TitlesFromTheListAndReReadOnWmUser)

@@ -1,5 +1,6 @@
 #include "platform/ui/grids/StringGrid.h"
 
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -137,4 +138,57 @@ TEST_F(GridTest, CellsAreDrawnWithTheirStateAndText)
     EXPECT_TRUE(Grid.States.value({2, 1}).testFlag(TGridDrawStateFlag::gdSelected));
     EXPECT_EQ(Grid.States.value({1, 1}), TGridDrawState());
     EXPECT_EQ(Grid.Canvas(), nullptr);
+}
+
+TEST_F(GridTest, MoreRowsAndColumnsThanFitScrollTheCurrentCellIntoViewBehindTheFixedOnes)
+{
+    Grid.SetRowCount(12);
+    Grid.SetColCount(9);
+    Grid.SetCells(1, 11, QStringLiteral("utolsó"));
+    ASSERT_FALSE(Grid.findChildren<QScrollBar *>().isEmpty());
+    QScrollBar *vert = nullptr;
+    QScrollBar *horz = nullptr;
+    for (QScrollBar *bar : Grid.findChildren<QScrollBar *>())
+        (bar->orientation() == Qt::Vertical ? vert : horz) = bar;
+    ASSERT_TRUE(vert && horz);
+    EXPECT_TRUE(vert->isVisible());
+    EXPECT_TRUE(horz->isVisible());
+    EXPECT_EQ(Grid.ClientWidth(), 200 - vert->width());
+    EXPECT_EQ(Grid.ClientHeight(), 100 - horz->height());
+
+    Grid.setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&Grid, Qt::Key_Down);
+    EXPECT_EQ(Grid.Row(), 11);
+    // The current row is in view, below the fixed title row.
+    const QRect last = Grid.CellRect(1, 11);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_LE(last.bottom(), Grid.ClientHeight() - 1);
+    EXPECT_GT(Grid.TopRow(), 1);
+    EXPECT_EQ(Grid.CellRect(1, 0).top(), 0) << "the fixed row stays";
+    EXPECT_TRUE(Grid.CellRect(1, 1).isNull()) << "scrolled out of view";
+    EXPECT_EQ(vert->value(), Grid.TopRow() - 1);
+    // The cell under the mouse counts from the first row in view.
+    const TGridCoord under = Grid.MouseCoord(last.center().x(), last.center().y());
+    EXPECT_EQ(under.X, 1);
+    EXPECT_EQ(under.Y, 11);
+
+    // Moving the bar scrolls; the fixed column stays.
+    horz->setValue(horz->maximum());
+    EXPECT_GT(Grid.LeftCol(), 1);
+    EXPECT_EQ(Grid.CellRect(0, 0).left(), 0);
+    QTest::keyClick(&Grid, Qt::Key_Home);
+    EXPECT_EQ(Grid.LeftCol(), 1);
+    EXPECT_EQ(horz->value(), 0);
+}
+
+TEST_F(GridTest, WithoutScrollBarsOrWhenAllFitsNoBarShows)
+{
+    for (QScrollBar *bar : Grid.findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible());
+    Grid.SetScrollBars(TScrollStyle::None);
+    Grid.SetRowCount(12);
+    for (QScrollBar *bar : Grid.findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(Grid.ClientHeight(), 100);
 }
