@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 namespace tp {
 
@@ -187,6 +188,16 @@ void TMVDBCheckListBox::ListAllRecords()
 
 void TMVDBCheckListBox::SetAllSelected(bool value)
 {
+    // A walk that fails (a key field the list lacks) leaves the choice as it was.
+    const bool oldAllSelected = FAllSelected;
+    const TStringList oldSelectList = FSelectList;
+    const TStringList oldList = FList;
+    TScopeGuard undo([this, oldAllSelected, oldSelectList, oldList] {
+        FAllSelected = oldAllSelected;
+        FSelectList = oldSelectList;
+        FList = oldList;
+        viewport()->update();
+    });
     FAllSelected = value;
     if (DataSource()) {
         const TDataSet *dataSet = OpenDataSet();
@@ -199,6 +210,7 @@ void TMVDBCheckListBox::SetAllSelected(bool value)
     } else if (!value) {
         ClearLists();
     }
+    undo.Dismiss();
     Change(!value);
     viewport()->update();
 }
@@ -286,15 +298,26 @@ void TMVDBCheckListBox::mousePressEvent(QMouseEvent *event)
 {
     FIsCtrlPressed = event->modifiers().testFlag(Qt::ControlModifier);
     TDBGrid::mousePressEvent(event);
-    if (FInDoubleClick || event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid())
+    if (!FInDoubleClick && event->button() == Qt::LeftButton)
+        FTickOnRelease = indexAt(event->position().toPoint()).isValid();
+}
+
+void TMVDBCheckListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    FIsCtrlPressed = event->modifiers().testFlag(Qt::ControlModifier);
+    TDBGrid::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !std::exchange(FTickOnRelease, false))
         return;
-    Click();
+    if (indexAt(event->position().toPoint()).isValid())
+        Click();
 }
 
 void TMVDBCheckListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     FIsCtrlPressed = event->modifiers().testFlag(Qt::ControlModifier);
-    // The view may answer a double click with a press of its own; that is no second click.
+    // The view may answer a double click with a press of its own; that is no
+    // second click, nor is the release that ends it.
+    FTickOnRelease = false;
     FInDoubleClick = true;
     {
         const TScopeGuard done([this] { FInDoubleClick = false; });

@@ -84,7 +84,10 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // A tick acts on the release of the press that started on a row; the
+    // release that ends a double click ticks nothing (the double click ticks all).
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
@@ -110,6 +113,8 @@ private:
     bool FCtrlClickSelect = false;
     bool FCaptionHidden = false;
     bool FInDoubleClick = false;
+    // A press on a row waits for its release to tick.
+    bool FTickOnRelease = false;
     QImage ChkYes;
     QImage ChkNo;
     TStringList FList;

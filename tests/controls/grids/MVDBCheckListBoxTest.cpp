@@ -169,11 +169,27 @@ TEST_F(CheckListTest, SpaceOrADoubleClickTicksOrUnticksAll)
     EXPECT_TRUE(List->SelectionLines().isEmpty());
     EXPECT_EQ(Olds, (QList<bool>{false, true}));
 
-    // The double click's first press ticks its row, the second ticks all.
+    // A tick waits for the release.
+    Olds.clear();
+    QTest::mousePress(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
+    EXPECT_TRUE(List->SelectionLines().isEmpty());
+    QTest::mouseRelease(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
+    EXPECT_EQ(List->SelectionLines(), QStringList{"3"});
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
+    EXPECT_TRUE(List->SelectionLines().isEmpty());
+
+    // A double click as the window system delivers it: press, release, press,
+    // double click, release. Its first click ticks the row once, then all are
+    // ticked; its second press and the release that ends it tick nothing.
+    Olds.clear();
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
+    QTest::mousePress(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
     QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
+    QTest::mouseRelease(List->viewport(), Qt::LeftButton, {}, RowPoint(2));
     EXPECT_EQ(doubles, 3);
     EXPECT_TRUE(List->AllSelected());
     EXPECT_EQ(List->SelectionLines(), AllKeys(3));
+    EXPECT_EQ(Olds, (QList<bool>{false, false}));
 }
 
 TEST_F(CheckListTest, WithCtrlClickSelectOnlyCtrlTicks)
@@ -319,6 +335,25 @@ TEST_F(CheckListTest, UntickingWithAShorterKeyListLeavesTheOtherListsEntry)
     EXPECT_TRUE(List->SelectionLines().isEmpty());
     Click(0);
     EXPECT_TRUE(List->Select2Lines().isEmpty());
+}
+
+TEST_F(CheckListTest, TickingAllWithAKeyFieldTheListLacksLeavesTheChoiceAsItWas)
+{
+    List->SetPrimaryKeySelect(true);
+    Fill(3);
+    Click(1);
+    ASSERT_EQ(List->SelectionLines(), QStringList{"2"});
+    List->SetKeyField(QStringLiteral("NOPE"));
+    tptest::MessageBoxRecorder boxes;
+    Olds.clear();
+    List->setFocus();
+    QTest::keyClick(List, Qt::Key_Space);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Texts().front().contains(QStringLiteral("NOPE")));
+    EXPECT_FALSE(List->AllSelected());
+    EXPECT_EQ(List->SelectionLines(), QStringList{"2"});
+    EXPECT_FALSE(AllRowsTicked());
+    EXPECT_TRUE(Olds.isEmpty()) << "nothing changed";
 }
 
 TEST_F(CheckListTest, AKeyFieldTheListLacksIsReportedAndTicksNothing)
