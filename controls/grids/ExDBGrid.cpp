@@ -6,6 +6,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Clipboard.h"
+#include "platform/sys/Resources.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/graphics/DesignScale.h"
 
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <cmath>
 #include <optional>
 
@@ -63,11 +65,55 @@ int RoundEven(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The lines of a text word-wrapped to a width, tabs expanded.
+QStringList WrappedLines(const QString &text, const QFont &font, int width)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines << QString();
+    }
+    return lines;
+}
+
+// A title word-wrapped in its area; when it does not fit, the last line that
+// does ends in an ellipsis.
+void DrawTitle(QPainter &painter, const QRect &area, Qt::Alignment align, const QString &text)
+{
+    const QFontMetrics metrics(painter.font());
+    QStringList lines = WrappedLines(text, painter.font(), std::max(1, area.width()));
+    const int fit = std::max(1, area.height() / std::max(1, metrics.lineSpacing()));
+    if (lines.size() > fit) {
+        QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, fit - 1);
+        lines << metrics.elidedText(rest.simplified(), Qt::ElideRight, area.width());
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(area.left(), area.top() + i * metrics.lineSpacing(), area.width(), metrics.lineSpacing()),
+                         align | Qt::TextSingleLine | Qt::TextExpandTabs, lines.at(i).trimmed());
+}
+
 } // namespace
 
 TExDBGrid::TExDBGrid(QWidget *parent) : TDBGrid(parent)
 {
     SetDefaultDrawing(false);
+    setFrameShape(QFrame::NoFrame);
+    // The current record's arrow; its white is see-through.
+    const QImage arrow = QImage::fromData(ResourceData(QStringLiteral("DBGARROW"))).convertToFormat(QImage::Format_ARGB32);
+    FIndicatorArrow = arrow;
+    FIndicatorArrow.setAlphaChannel(arrow.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)
+                                         .convertToFormat(QImage::Format_Grayscale8));
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         // Errors of the owner's handler are not the user's business here.
         try {
@@ -110,8 +156,17 @@ void TExDBGrid::SetDisplayImages(bool value)
 
 void TExDBGrid::SetDisplayMemo(bool value)
 {
-    SetAndRepaint(FDisplayMemo, value);
+    if (value == FDisplayMemo)
+        return;
+    FDisplayMemo = value;
+    // The whole-memo sizing follows: applied again when shown, undone when
+    // not (the FullSizeMemo flag stays set).
+    if (FFullSizeMemo) {
+        SetFullSizeMemo(value);
+        FFullSizeMemo = true;
+    }
     Guard([this] { ColEnter(); });
+    viewport()->update();
 }
 
 void TExDBGrid::SetDisplayBoolean(bool value)
@@ -191,6 +246,15 @@ void TExDBGrid::changeEvent(QEvent *event)
     TDBGrid::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         FontChanged();
+}
+
+bool TExDBGrid::event(QEvent *event)
+{
+    // A colour set later follows the look too (the colour is known once set whole).
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "Color")
+        ApplyLookColor();
+    return TDBGrid::event(event);
 }
 
 void TExDBGrid::SetGridAutoSize(bool value)
@@ -289,9 +353,9 @@ void TExDBGrid::UpdateTitleHeight()
     if (horizontalHeader()->isHidden())
         return;
     int tallest = 0;
-    const QFontMetrics metrics(font());
     for (int i = 0; i < Model().columnCount(); ++i) {
         const TColumn *column = Model().VisibleColumn(i);
+        const QFontMetrics metrics(column->TitleFont(font()));
         const QRect room(0, 0, std::max(1, column->Width() - 1), 0x7FFF);
         tallest = std::max(tallest,
                            metrics.boundingRect(room, Qt::TextWordWrap | Qt::TextExpandTabs, column->TitleCaption()).height());
@@ -501,7 +565,10 @@ void TExDBGrid::DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, TCol
     if (FDrawFocusRect && !FCells3D && !RowSelect()) {
         QPainter &painter = canvas.Painter();
         painter.save();
-        if (state.testFlag(TGridDrawStateFlag::gdFocused)) {
+        // A grid that always shows its selection frames every selected cell dotted.
+        const bool dotted = AlwaysShowSelection() ? state.testFlag(TGridDrawStateFlag::gdSelected)
+                                                  : state.testFlag(TGridDrawStateFlag::gdFocused);
+        if (dotted) {
             painter.setPen(QPen(ColorToQColor(clWindowText), 1, Qt::DotLine));
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         } else if (state.testFlag(TGridDrawStateFlag::gdSelected)) {
@@ -528,13 +595,12 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
         canvas.FillRect(rect);
         painter.save();
         painter.setClipRect(rect);
-        painter.setFont(font());
+        painter.setFont(column->TitleFont(font()));
         painter.setPen(ColorToQColor(FontColor()));
         const Qt::Alignment align = column->Alignment() == TAlignment::taRightJustify ? Qt::AlignRight
                                     : column->Alignment() == TAlignment::taCenter   ? Qt::AlignHCenter
                                                                                      : Qt::AlignLeft;
-        painter.drawText(rect.adjusted(2, 2, -2, -2), align | Qt::TextWordWrap | Qt::TextExpandTabs,
-                         column->TitleCaption());
+        DrawTitle(painter, rect.adjusted(2, 2, -2, -2), align, column->TitleCaption());
         painter.restore();
     }
     if (column && OrderColumn() >= 0 && col == OrderColumn() + IndicatorOffset())
@@ -549,14 +615,7 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
             Line(painter, 0x000000, {{left + 5, top + 5}, {left + 5, bottom - 6}});
             Line(painter, 0x000000, {{left + 2, top + 8}, {right - 3, top + 8}});
         } else if (row - TitleOffset() == CurrentRow()) {
-            const int middle = (top + bottom) / 2;
-            const QPointF arrow[3] = {QPointF(left + 3, middle - 5), QPointF(left + 3, middle + 5),
-                                      QPointF(left + 8, middle)};
-            painter.save();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawPolygon(arrow, 3);
-            painter.restore();
+            painter.drawImage(left + 3, top + (rect.height() - FIndicatorArrow.height()) / 2, FIndicatorArrow);
         }
     }
     if (FCells3D) {

@@ -5,6 +5,7 @@
 #include "platform/ui/data/DBMemo.h"
 #include "platform/ui/grids/DBGrid.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <functional>
@@ -176,6 +177,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -259,6 +261,8 @@ private:
     bool FEnteringColumn = false;
     QPointer<QMenu> FPopupMenu;
     QMetaObject::Connection FColEnterLinks[2];
+    // The current record's arrow in the indicator column ("DBGARROW").
+    QImage FIndicatorArrow;
 };
 
 } // namespace tp

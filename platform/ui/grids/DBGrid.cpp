@@ -603,6 +603,8 @@ void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientati
         col = section + IndicatorOffset();
         const TColumn *column = FModel.VisibleColumn(section);
         const QString caption = column ? column->TitleCaption() : QString();
+        if (column)
+            canvas.SetFont(column->TitleFont(font()));
         int x = rect.left() + 2;
         if (column && column->Alignment() == TAlignment::taCenter)
             x = rect.left() + (rect.width() - canvas.TextWidth(caption)) / 2;

@@ -35,6 +35,12 @@ void TColumn::SetTitleCaption(const QString &caption)
     FModel.ColumnChanged(false);
 }
 
+void TColumn::SetTitleFont(const QFont &font)
+{
+    FTitleFont = font;
+    FModel.ColumnChanged(false);
+}
+
 void TColumn::SetWidth(int width)
 {
     FWidth = width;

@@ -4,9 +4,11 @@
 #include "platform/rtl/Variant.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tp {
@@ -28,6 +30,9 @@ public:
     // The field's display label until a title is set.
     QString TitleCaption() const;
     void SetTitleCaption(const QString &caption);
+    // The font of the title: the grid's font until one is set.
+    QFont TitleFont(const QFont &gridFont) const { return FTitleFont.value_or(gridFont); }
+    void SetTitleFont(const QFont &font);
     int Width() const { return FWidth; }
     void SetWidth(int width);
     bool Visible() const { return FVisible; }
@@ -47,6 +52,7 @@ private:
     TDataSetModel &FModel;
     QString FFieldName;
     QString FTitleCaption;
+    std::optional<QFont> FTitleFont;
     int FWidth = 64;
     bool FVisible = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;

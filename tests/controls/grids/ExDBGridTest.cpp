@@ -2,6 +2,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/sys/Resources.h"
 #include "platform/ui/app/Clipboard.h"
 #include "platform/ui/data/DBMemo.h"
 #include "platform/ui/graphics/DesignScale.h"
@@ -193,6 +194,94 @@ TEST_F(ExGridTest, TitleHeights)
     EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4);
 }
 
+TEST_F(ExGridTest, MultiLineTitlesAreMeasuredInTheirColumnsTitleFont)
+{
+    Grid.SetMultiLineTitles(true);
+    Column(1).SetWidth(60);
+    Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
+    Grid.UpdateTitleHeight();
+    const int inGridFont = Grid.TitleHeight();
+    QFont big = Grid.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    Column(1).SetTitleFont(big);
+    Grid.UpdateTitleHeight();
+    EXPECT_GT(Grid.TitleHeight(), inGridFont + QFontMetrics(Grid.font()).height());
+    tptest::SaveScreenshot(&Grid, QStringLiteral("ExDBGridTitleFont.png"));
+    // A title row set lower cuts the title: its last line shown ends in an ellipsis.
+    Column(1).SetTitleFont(Grid.font());
+    Grid.SetDefaultRowHeight(20);
+    tptest::SaveScreenshot(&Grid, QStringLiteral("ExDBGridTitleEllipsis.png"));
+}
+
+TEST_F(ExGridTest, ShowingMemosSwitchesTheWholeMemoSizingWithThem)
+{
+    // A memo's display text is short; its whole text is long.
+    Field("NOTE")->OnGetText = [](const TField *, const Variant &, QString &text, bool) { text = QStringLiteral("(M)"); };
+    Grid.SetGridAutoSize(true);
+    const int plain = Column(3).Width();
+    Grid.SetFullSizeMemo(true);
+    const int whole = Column(3).Width();
+    ASSERT_NE(whole, plain);
+    Grid.SetDisplayMemo(false);
+    EXPECT_EQ(Column(3).Width(), plain);
+    EXPECT_TRUE(Grid.FullSizeMemo()) << "the flag stays";
+    Grid.SetDisplayMemo(true);
+    EXPECT_EQ(Column(3).Width(), whole);
+}
+
+TEST_F(ExGridTest, TheLookFollowsAColourSetLaterAndTheGridHasNoFrame)
+{
+    EXPECT_EQ(Grid.frameShape(), QFrame::NoFrame);
+    Grid.SetCells3D(true);
+    Grid.SetColor(0xFFFFFF);
+    EXPECT_EQ(Grid.Color(), Grid.FixedColor());
+    Grid.SetCells3D(false);
+    Grid.SetColor(0xC0C0C0);
+    EXPECT_EQ(Grid.Color(), clWindow);
+    Grid.SetColor(0x00FF00);
+    EXPECT_EQ(Grid.Color(), TColor(0x00FF00)) << "other colours stay";
+}
+
+TEST_F(ExGridTest, AGridThatAlwaysShowsItsSelectionFramesTheSelectedCellDotted)
+{
+    Grid.SetDrawFocusRect(true);
+    GoToColumn(1);
+    Grid.clearFocus();
+    ASSERT_FALSE(Grid.hasFocus());
+    const QImage shown = Grid.grab().toImage();
+    const QRect cell = Grid.visualRect(Grid.currentIndex()).translated(Grid.viewport()->pos());
+    int black = 0;
+    int yellow = 0;
+    for (int x = cell.left(); x < cell.right(); ++x) {
+        const QColor pixel = shown.pixelColor(x, cell.top());
+        black += pixel == QColor(Qt::black);
+        yellow += pixel == QColor(Qt::yellow);
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(yellow, 0) << "the yellow frame is for a selected cell the focus is not on";
+}
+
+TEST_F(ExGridTest, TheCurrentRecordsArrowIsTheGridsOwnPicture)
+{
+    const QImage arrow = QImage::fromData(ResourceData(QStringLiteral("DBGARROW")));
+    EXPECT_EQ(arrow.size(), QSize(6, 11));
+    // The third record has no name: its row shows the arrow, not the plus sign.
+    Grid.SetCheckField(QStringLiteral("NAME"));
+    Mem.Last();
+    QCoreApplication::processEvents();
+    const QImage shown = Grid.grab().toImage();
+    const QRect cell = Grid.visualRect(Grid.Model().index(2, 0)).translated(Grid.viewport()->pos());
+    // The black pixels of the indicator cell on the current row make the picture.
+    QRect black;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = 0; x < Grid.viewport()->x(); ++x)
+            if (shown.pixelColor(x, y) == QColor(Qt::black))
+                black |= QRect(x, y, 1, 1);
+    EXPECT_EQ(black.size(), QSize(6, 11));
+    EXPECT_EQ(black.left(), 3);
+    tptest::SaveScreenshot(&Grid, QStringLiteral("ExDBGridArrow.png"));
+}
+
 TEST_F(ExGridTest, MultiLineTitlesFollowAColumnsNewWidth)
 {
     Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
@@ -262,7 +351,7 @@ TEST_F(ExGridTest, ScrollBarsShowOnlyTheAllowedBarsAndOnlyWhenNeeded)
                             {TScrollStyle::Horizontal, true, false},
                             {TScrollStyle::Vertical, false, true},
                             {TScrollStyle::None, false, false}};
-    Grid.resize(200, 70);
+    Grid.resize(200, 55);
     for (const Case &c : cases) {
         Grid.SetScrollBars(c.style);
         QCoreApplication::processEvents();
