@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "framework/forms/ControlColors.h"
+#include "framework/forms/ControlKinds.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,7 +13,7 @@ namespace {
 
 bool IsEditButNoMemo(const QObject *control)
 {
-    return IsEditControl(control) && !IsMemoControl(control);
+    return IsControlKind(control, TControlKind::Edit) && !IsControlKind(control, TControlKind::Memo);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/Translatro0.h"
 #include "framework/forms/ControlColors.h"
+#include "framework/forms/ControlKinds.h"
 #include "framework/forms/FrameworkMessages.h"
 
 #include <optional>
@@ -91,16 +92,16 @@ void TMvFrame::ColorizeComponent(QObject *component, bool enable, TColor fontCol
     if (IsOneOfClasses(control, {"TQLDBCheckGrid"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);
-    } else if (InheritsOneOfClasses(control, {"TCustomGrid", "TDBGrid", "TSpeedButton", "TGroupBox",
-                                              "TCustomRadioGroup", "TButton", "TCheckBox", "TRadioButton",
-                                              "TDBCheckBox"})
+    } else if (IsControlKind(control, TControlKind::Grid) || IsControlKind(control, TControlKind::SpeedButton)
+               || IsControlKind(control, TControlKind::GroupBox) || IsControlKind(control, TControlKind::ButtonControl)
                || IsOneOfClasses(control, {"THotKey", "TPanel", "TPageControl", "TTabSheet", "TMVNTButton"})) {
         control->setEnabled(enable);
     } else if (IsOneOfClasses(control, {"TCheckListBox", "TListView"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);
-    } else if (InheritsOneOfClasses(control, {"TEdit", "TDBEdit", "TMaskEdit", "TMemo", "TDBLookupComboBox",
-                                              "TComboBox", "TXDBLookupComboBox", "TListBox"})
+    } else if (IsControlKind(control, TControlKind::Edit) || IsControlKind(control, TControlKind::DataLookup)
+               || IsControlKind(control, TControlKind::ComboBox) || InheritsOneOfClasses(control, {"TXDBLookupComboBox"})
+               || IsControlKind(control, TControlKind::ListBox)
                || IsOneOfClasses(control, {"TMVDBComboSelect", "TMVDBLookup", "TDateTimePicker"})) {
         control->setEnabled(enable);
         SetWidgetColor(control, color);

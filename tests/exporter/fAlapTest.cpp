@@ -626,6 +626,24 @@ TEST(fAlap, TheListsColourFillsTheGridBelowItsRows)
     EXPECT_EQ(shot.pixel(indicator.center().x(), grid->CellRect(0, 0).center().y()), ColorToQColor(0xDAECF2).rgb());
 }
 
+// The hotel picker's field, as drawn, takes the colours of the edits beside it.
+TEST(fAlap, TheLookupPickersShowTheEditColours)
+{
+    Program p;
+    TfAlap *a = p.Alap;
+    const auto field = [&a] {
+        QCoreApplication::processEvents();
+        const QImage shot = a->HtlCombo->grab().toImage();
+        // Beside the text, inside the frame.
+        return QColor(shot.pixel(4, 4));
+    };
+    EXPECT_FALSE(a->HtlCombo->isEnabled());
+    EXPECT_EQ(field(), ColorToQColor(0xC3D6DF));
+    p.NewHotelPlace();
+    EXPECT_TRUE(a->HtlCombo->isEnabled());
+    EXPECT_EQ(field(), ColorToQColor(clWhite));
+}
+
 TEST(fAlap, TheListsTitlesFit)
 {
     Program p;

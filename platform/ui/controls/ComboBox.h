@@ -22,11 +22,18 @@ public:
     // -1 when no item is selected.
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The face of an owner-drawn combo box (`option` as the box fills it): its
 // frame and drop button drawn without the text; the rectangle where the
 // chosen item is to be drawn.
 QRect PaintComboBoxFace(const QComboBox &combo, QStylePainter &painter, QStyleOptionComboBox option);
+// A closed combo box as its user sees it (`option` as the box fills it): the
+// field in the box's colour (Color), enabled or not, with the chosen item's
+// text, beside the drop button. An editable box shows its own edit there.
+void PaintComboBoxInColor(const QComboBox &combo, QStylePainter &painter, const QStyleOptionComboBox &option);
 
 } // namespace tp

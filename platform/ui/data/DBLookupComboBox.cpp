@@ -3,8 +3,11 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace tp {
 
@@ -12,6 +15,15 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget *parent) : TControl<QComboBox>(pare
 {
     FDataLink.OnDataChange = [this] { DataChange(); };
     connect(this, &QComboBox::activated, this, [this](int index) { SelectRow(index); });
+}
+
+void TDBLookupComboBox::paintEvent(QPaintEvent *event)
+{
+    static_cast<void>(event);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    PaintComboBoxInColor(*this, painter, option);
 }
 
 void TDBLookupComboBox::SetKeyField(const QString &name)

@@ -3,6 +3,7 @@
 #include "controls/buttons/MVNTButton.h"
 #include "controls/buttons/MVNavButton.h"
 #include "controls/grids/QLDBCheckGrid.h"
+#include "controls/lookup/MVDBComboList.h"
 #include "controls/lookup/MVDBComboSelect.h"
 #include "core/Session.h"
 #include "platform/ui/app/Frame.h"
@@ -12,10 +13,13 @@
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/LabeledEdit.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/ui/controls/Memo.h"
 #include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/controls/SpinEdit.h"
+#include "platform/ui/data/DBComboBox.h"
 #include "platform/ui/data/DBEdit.h"
 #include "platform/ui/data/DBLookupComboBox.h"
 #include "platform/ui/grids/DBGrid.h"
@@ -80,6 +84,8 @@ TEST(ControlColors, EnablesAndColoursByClassAndLeavesTheRestAlone)
         {"tab sheet", [] { return new TTabSheet; }, Effect::EnabledOnly},
         {"owner-drawn button", [] { return new TMVNTButton; }, Effect::EnabledOnly},
         {"combo box", [] { return new TComboBox; }, Effect::Background},
+        {"data combo box", [] { return new TDBComboBox; }, Effect::Background},
+        {"combo list", [] { return new TMVDBComboList; }, Effect::Background},
         {"check list box", [] { return new TCheckListBox; }, Effect::Background},
         {"list view", [] { return new TListView; }, Effect::Background},
         {"lookup control", [] { return new later::TDBLookupControlEx; }, Effect::Background},
@@ -87,6 +93,8 @@ TEST(ControlColors, EnablesAndColoursByClassAndLeavesTheRestAlone)
         {"edit", [] { return new TEdit; }, Effect::BackgroundAndText},
         {"mask edit", [] { return new TMaskEdit; }, Effect::BackgroundAndText},
         {"data edit", [] { return new TDBEdit; }, Effect::BackgroundAndText},
+        {"spin edit", [] { return new TSpinEdit; }, Effect::BackgroundAndText},
+        {"labelled edit", [] { return new TLabeledEdit; }, Effect::BackgroundAndText},
         {"memo", [] { return new TMemo; }, Effect::BackgroundAndText},
         {"data lookup combo", [] { return new TDBLookupComboBox; }, Effect::BackgroundAndText},
         {"combo select", [] { return new TMVDBComboSelect; }, Effect::BackgroundAndText},

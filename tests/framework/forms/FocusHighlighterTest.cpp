@@ -4,8 +4,10 @@
 #include "platform/ui/app/Form.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/LabeledEdit.h"
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/ui/controls/Memo.h"
+#include "platform/ui/controls/SpinEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +70,21 @@ TEST_F(FocusHighlighterTest, MarksTheFocusedEditAndGivesTheLastOneItsColourBack)
     Button.setFocus();
     Edit2.setFocus();
     EXPECT_EQ(Edit2.Color(), FocusColor);
+}
+
+TEST_F(FocusHighlighterTest, SpinAndLabelledEditsAreMarkedAsEdits)
+{
+    TSpinEdit spin(&Window);
+    TLabeledEdit labelled(&Window);
+    spin.show();
+    labelled.show();
+    for (QWidget *edit : std::initializer_list<QWidget *>{&spin, &labelled}) {
+        edit->setFocus();
+        EXPECT_EQ(WidgetColor(edit), FocusColor) << edit->metaObject()->className();
+        EXPECT_EQ(Highlighter->LastControl, edit);
+    }
+    Button.setFocus();
+    EXPECT_NE(WidgetColor(&labelled), FocusColor);
 }
 
 TEST_F(FocusHighlighterTest, NothingChangesWhileColourChangesAreSwitchedOff)

@@ -1,12 +1,16 @@
 #include "framework/forms/MvFrame.h"
 
 #include "controls/grids/QLDBCheckGrid.h"
+#include "controls/lookup/MVDBComboList.h"
 #include "core/Session.h"
 #include "framework/forms/FrameworkMessages.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/LabeledEdit.h"
+#include "platform/ui/controls/SpinEdit.h"
+#include "platform/ui/data/DBComboBox.h"
 #include "platform/ui/panels/Label.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +151,27 @@ TEST_F(MvFrameTest, ColouringByClass)
     Frame.SetState(S::dsEdit);
     EXPECT_TRUE(grid->isEnabled());
     EXPECT_EQ(grid->Color(), clWindow);
+}
+
+// The frame knows its controls' kinds as the window's colouring does: a
+// spin, labelled or data edit is an edit, a data combo box a combo box.
+TEST_F(MvFrameTest, EveryEditAndComboBoxFollowsTheStateAlike)
+{
+    const QList<QWidget *> controls{MakeControl<TEdit>(&Frame, &Frame, "Edit"),
+                                    MakeControl<TSpinEdit>(&Frame, &Frame, "Spin"),
+                                    MakeControl<TLabeledEdit>(&Frame, &Frame, "Labelled"),
+                                    MakeControl<TDBComboBox>(&Frame, &Frame, "DataCombo"),
+                                    MakeControl<TMVDBComboList>(&Frame, &Frame, "ComboList")};
+    Frame.SetState(S::dsBrowse);
+    for (QWidget *control : controls) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_EQ(WidgetColor(control), DisabledBkgColor) << control->objectName().toStdString();
+    }
+    Frame.SetState(S::dsEdit);
+    for (QWidget *control : controls) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_EQ(WidgetColor(control), clWindow) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(MvFrameTest, CreateMessageWhileSetupIsSkippedLoadsTextsOnly)
