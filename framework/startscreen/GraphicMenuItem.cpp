@@ -54,6 +54,11 @@ void TGraphicMenuItem::SetPushed(bool pushed)
         MainButtonPushed() = std::clamp(MainButtonPushed() + (pushed ? 1 : -1), 0, 1);
 }
 
+bool TGraphicMenuItem::HasOpenWindow() const
+{
+    return std::any_of(FWindows.cbegin(), FWindows.cend(), [](const QPointer<QWidget> &window) { return !window.isNull(); });
+}
+
 void TGraphicMenuItem::SetState(TMenuState value)
 {
     if (value == State())
@@ -89,7 +94,7 @@ const QImage &TGraphicMenuItem::SubonOver()
         const QList<TGraphicMenuItem *> buttons =
             parent->findChildren<TGraphicMenuItem *>(Qt::FindDirectChildrenOnly);
         for (TGraphicMenuItem *other : buttons) {
-            if (other == this || !other->Pushed() || other->Name() == Name())
+            if (other == this || !other->Pushed() || other->HasOpenWindow() || other->Name() == Name())
                 continue;
             other->SetPushed(false);
             other->update();

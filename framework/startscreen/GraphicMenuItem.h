@@ -44,6 +44,11 @@ public:
     // counts itself in MainButtonPushed.
     bool Pushed() const { return FGPushed; }
     void SetPushed(bool pushed);
+    // A window of the button's code is open: the button stays pushed for it
+    // while levels of the menu open and close.
+    bool HasOpenWindow() const;
+    // A level closes: the button comes up unless its window is open.
+    void Unpush() { SetPushed(HasOpenWindow()); }
     // Index in the main row: -1 maximise, -2 minimise, -3 logo.
     int ItIndex() const { return FItIndex; }
     void SetItIndex(int index) { FItIndex = index; }

@@ -4,6 +4,7 @@
 #include "platform/ui/app/Application.h"
 
 #include <QMenu>
+#include <utility>
 
 namespace tp {
 
@@ -14,10 +15,7 @@ const char *const PlaceholderProperty = "tpPlaceholder";
 
 } // namespace
 
-TMenuAction::TMenuAction(QObject *owner, TMenuItem *menuItem) : QAction(owner), FMenuItem(menuItem)
-{
-    connect(this, &QAction::triggered, this, [this] { Application().HandleEvent([this] { Execute(); }); });
-}
+TMenuAction::TMenuAction(QObject *owner, TMenuItem *menuItem) : QAction(owner), FMenuItem(menuItem) {}
 
 bool TMenuAction::Execute()
 {
@@ -39,14 +37,23 @@ void TCustomPopupActionBarEx::Popup(int x, int y)
         return;
     if (OnPopup)
         OnPopup(this);
-    FPopupMenu = new QMenu;
-    TScopeGuard freeMenu([this] {
-        // Deleted later: the menu may still be delivering the event that closed it.
-        FPopupMenu->deleteLater();
-        FPopupMenu = nullptr;
-    });
-    LoadMenu(FPopupMenu, Items());
-    FPopupMenu->exec(QPoint(x, y));
+    QPointer<TMenuAction> chosen;
+    {
+        FPopupMenu = new QMenu;
+        TScopeGuard freeMenu([this] {
+            // Deleted later: the menu may still be delivering the event that closed it.
+            FPopupMenu->deleteLater();
+            FPopupMenu = nullptr;
+        });
+        LoadMenu(FPopupMenu, Items());
+        FChosen = nullptr;
+        FPopupMenu->exec(QPoint(x, y));
+        chosen = std::exchange(FChosen, nullptr);
+    }
+    // The choice acts once the menu has closed: a window it brings up keeps
+    // the activation that the closing menu hands back.
+    if (chosen)
+        Application().HandleEvent([&chosen] { chosen->Execute(); });
 }
 
 void TCustomPopupActionBarEx::PopupHandler(QMenu *subMenu, TMenuItem *item)
@@ -85,6 +92,7 @@ void TCustomPopupActionBarEx::LoadMenu(QMenu *menu, TMenuItem *items)
         if (item->Caption().isEmpty())
             continue;
         auto *action = new TMenuAction(menu, item);
+        connect(action, &QAction::triggered, this, [this, action] { FChosen = action; });
         action->setText(item->Caption());
         action->setCheckable(item->isCheckable());
         action->setChecked(item->Checked());

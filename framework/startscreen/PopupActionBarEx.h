@@ -43,7 +43,8 @@ public:
     QMenu *PopupMenu() const { return FPopupMenu; }
 
     // Shows the items at the point of the screen and returns once the menu
-    // has closed; nothing while one shows already.
+    // has closed, the chosen item's click handler run after the closing;
+    // nothing while one shows already.
     virtual void Popup(int x, int y);
     // A sub-menu opens: fills it from its item unless it was filled already.
     void PopupHandler(QMenu *subMenu, TMenuItem *item);
@@ -52,6 +53,8 @@ private:
     void LoadMenu(QMenu *menu, TMenuItem *items);
 
     QMenu *FPopupMenu = nullptr;
+    // The item chosen in the showing menu.
+    QPointer<TMenuAction> FChosen;
 };
 
 class TPopupActionBarEx : public TCustomPopupActionBarEx {

@@ -236,7 +236,7 @@ void UnpushMainButtons(TStartForm &form)
 void UnpushSubButtons(TStartForm &form)
 {
     ForEach(form.MenuList, [](TGraphicMenuItem &button) {
-        if (!button.Pushed() || !button.MenuItem() || button.MenuItem()->Count() == 0)
+        if (!button.Pushed() || button.HasOpenWindow() || !button.MenuItem() || button.MenuItem()->Count() == 0)
             return;
         button.SetPushed(false);
         button.SetState(TMenuState::msOver);
@@ -440,7 +440,8 @@ void TStartMenu::CloseSubMenu(TStartForm &form)
 
 void TStartMenu::Deactivate(TStartForm &form, QObject *)
 {
-    ForEach(form.MenuList, [](TGraphicMenuItem &button) { button.SetPushed(false); });
+    // A button whose window is open stays pushed.
+    ForEach(form.MenuList, [](TGraphicMenuItem &button) { button.Unpush(); });
     ForEach(form.MainMenuList, [](TGraphicMenuItem &button) {
         if (button.BtnType() != 0 || !button.Pushed())
             return;

@@ -111,6 +111,21 @@ TEST_F(PopupActionBarExTest, ChoosingAnItemRunsItsClickHandler)
     EXPECT_EQ(FLog, QStringList({"popup"}));
 }
 
+// A window brought up by the choice keeps the activation: the choice acts
+// once the menu has closed, not while it still shows.
+TEST_F(PopupActionBarExTest, TheChoiceActsAfterTheMenuHasClosed)
+{
+    bool menuShowing = true;
+    Item(FPopup.Items(), QStringLiteral("Vendégek"))->OnClick = [this, &menuShowing](QObject *) {
+        menuShowing = FPopup.MenuActive();
+    };
+    Show([this](QMenu &menu) {
+        menu.actions().at(0)->trigger();
+        EXPECT_TRUE(FPopup.MenuActive());
+    });
+    EXPECT_FALSE(menuShowing);
+}
+
 TEST_F(PopupActionBarExTest, ASubMenuIsFilledByItsItemWhenItOpens)
 {
     TMenuItem *windows = Item(FPopup.Items(), QStringLiteral("Ablakok"));

@@ -1,0 +1,155 @@
+#include "framework/startscreen/StartMenu.h"
+
+#include "core/Hot_M.h"
+#include "core/Session.h"
+#include "framework/forms/MVForm.h"
+#include "framework/login/UserLogin.h"
+#include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/StartForm.h"
+#include "framework/startscreen/StartScreenParts.h"
+#include "framework/support/LoginDatabase.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/Menu.h"
+#include "platform/ui/panels/Panel.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tp;
+
+namespace {
+
+// Windows the menu opens by their codes.
+class TDSPWIN1 : public TMVForm {
+    Q_OBJECT
+public:
+    using TMVForm::TMVForm;
+};
+
+class TDSPWIN2 : public TMVForm {
+    Q_OBJECT
+public:
+    using TMVForm::TMVForm;
+};
+
+const bool WindowsRegistered = [] {
+    RegisterFormClass<TDSPWIN1>();
+    RegisterFormClass<TDSPWIN2>();
+    return true;
+}();
+
+// A start screen whose one main item holds the two windows' leaves; codes
+// of other than six characters need no right.
+class TDisplayStartForm : public TStartForm {
+    Q_OBJECT
+public:
+    TDisplayStartForm()
+    {
+        TMenuItem *windows = Item(MainMenu->Items(), "ABLAKOK", "Ablakok");
+        Item(windows, "DSPWIN1", "Első ablak");
+        Item(windows, "DSPWIN2", "Második ablak");
+        Item(MainMenu->Items(), "KILEPES", "Kilépés");
+    }
+    bool CanStart() override { return TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true); }
+    int GetNagyitas() const override { return 96; }
+
+private:
+    TMenuItem *Item(TMenuItem *parent, const char *name, const char *caption)
+    {
+        auto *item = new TMenuItem(this);
+        item->SetName(QString::fromLatin1(name));
+        item->SetCaption(QString::fromUtf8(caption));
+        parent->Add(item);
+        return item;
+    }
+};
+
+// The start screen shown and active on an X server, where windows take the
+// activation from it.
+class StartMenuDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tptest::AddStartScreenTables(Db.Db());
+        Hot_M() = &HotM;
+        Session().WorkstationId = 7;
+        OpenWindows() = std::make_unique<TOpenWindowList>();
+        InstallStartScreenParts();
+        Form.reset(TForm::Create<TDisplayStartForm>());
+        ASSERT_FALSE(Application().Terminated());
+        Application().SetMainForm(Form.get());
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void TearDown() override
+    {
+        for (const QPointer<QWidget> &window : Opened())
+            delete window.data();
+        Form.reset();
+        StartFormServices() = {};
+        Application().RestoreStartupState();
+        Hot_M() = nullptr;
+    }
+    TGraphicMenuItem *Button(const char *name) const
+    {
+        return qobject_cast<TGraphicMenuItem *>(ComponentModel::FindComponent(Form.get(), QString::fromLatin1(name)));
+    }
+    static QList<QPointer<QWidget>> Opened()
+    {
+        QList<QPointer<QWidget>> opened;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<TDSPWIN1 *>(window) || qobject_cast<TDSPWIN2 *>(window))
+                opened << window;
+        return opened;
+    }
+    static void ClickOn(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    tptest::MessageBoxRecorder Boxes;
+    tptest::LoginDatabase Db;
+    THot_M HotM{&Db.Db()};
+    std::unique_ptr<TStartForm> Form;
+};
+
+} // namespace
+
+TEST_F(StartMenuDisplayTest, ALeafOpenedByMouseStaysPushedWhileItsWindowIsOpen)
+{
+    ClickOn(Button("BUTTON_ABLAKOK"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->MenuPanel->isVisible(); }));
+    TGraphicMenuItem *leaf = Button("SUBBUTTON_DSPWIN1");
+    ASSERT_NE(leaf, nullptr);
+    ClickOn(leaf);
+    ASSERT_EQ(Opened().size(), 1);
+    QWidget *window = Opened().first();
+    // The new window takes the activation from the start screen.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::qWait(50);
+    EXPECT_TRUE(leaf->Pushed()) << "right after the opening";
+    EXPECT_FALSE(Button("SUBBUTTON_DSPWIN2")->Pushed());
+
+    // The level opened again shows the leaf still pushed.
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ClickOn(Button("BUTTON_ABLAKOK"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->MenuPanel->isVisible(); }));
+    EXPECT_TRUE(leaf->Pushed());
+    tptest::SaveScreenshot(Form.get(), QStringLiteral("StartMenuOpenWindowLeaf.png"));
+    // Hovering the other leaf leaves it pushed too.
+    QTest::mouseMove(Button("SUBBUTTON_DSPWIN2"));
+    QTest::qWait(300);
+    EXPECT_TRUE(leaf->Pushed());
+
+    // Closing the window releases it.
+    delete window;
+    EXPECT_FALSE(leaf->Pushed());
+    EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+#include "StartMenuDisplayTest.moc"
