@@ -12,6 +12,33 @@
 
 namespace tp {
 
+namespace {
+
+// Along one direction of the grid (rows or columns, `size` giving each one's
+// extent): the highest first shown of the scrolling ones, behind `fixed`
+// fixed ones, that still shows the last in `room`; the last one's own grid
+// line may fall outside.
+template <typename Size> int LastFirstShown(int count, int fixed, int room, int line, Size size)
+{
+    int first = count - 1;
+    int used = size(first);
+    while (first > fixed && used + size(first - 1) + line <= room)
+        used += size(--first) + line;
+    return std::max(first, fixed);
+}
+
+// The far edge of `index` when `first` is the first shown of the scrolling
+// ones, which start at `start`.
+template <typename Size> int FarEdge(int start, int first, int index, int line, Size size)
+{
+    int edge = start;
+    for (int i = first; i < index; ++i)
+        edge += size(i) + line;
+    return edge + size(index);
+}
+
+} // namespace
+
 TCustomGrid::TCustomGrid(QWidget *parent)
     : TControl<QFrame>(parent), FVertBar(new QScrollBar(Qt::Vertical, this)),
       FHorzBar(new QScrollBar(Qt::Horizontal, this))
@@ -226,23 +253,14 @@ TGridCoord TCustomGrid::MouseCoord(int x, int y) const
 
 int TCustomGrid::MaxTopRow() const
 {
-    const int room = ClientHeight() - FixedHeight();
-    // The last row's own grid line may fall outside.
-    int top = FRowCount - 1;
-    int used = RowHeights(top);
-    while (top > FFixedRows && used + RowHeights(top - 1) + FGridLineWidth <= room)
-        used += RowHeights(--top) + FGridLineWidth;
-    return std::max(top, FFixedRows);
+    return LastFirstShown(FRowCount, FFixedRows, ClientHeight() - FixedHeight(), FGridLineWidth,
+                          [this](int row) { return RowHeights(row); });
 }
 
 int TCustomGrid::MaxLeftCol() const
 {
-    const int room = ClientWidth() - FixedWidth();
-    int left = FColCount - 1;
-    int used = ColWidths(left);
-    while (left > FFixedCols && used + ColWidths(left - 1) + FGridLineWidth <= room)
-        used += ColWidths(--left) + FGridLineWidth;
-    return std::max(left, FFixedCols);
+    return LastFirstShown(FColCount, FFixedCols, ClientWidth() - FixedWidth(), FGridLineWidth,
+                          [this](int col) { return ColWidths(col); });
 }
 
 void TCustomGrid::SetTopRow(int value)
@@ -269,28 +287,17 @@ void TCustomGrid::SetLeftCol(int value)
 
 void TCustomGrid::MakeVisible(int col, int row)
 {
-    // The cell's far edge with the given first shown row or column.
-    const auto bottom = [this, row](int top) {
-        int y = FixedHeight();
-        for (int r = top; r < row; ++r)
-            y += RowHeights(r) + FGridLineWidth;
-        return y + RowHeights(row);
-    };
-    const auto right = [this, col](int left) {
-        int x = FixedWidth();
-        for (int c = left; c < col; ++c)
-            x += ColWidths(c) + FGridLineWidth;
-        return x + ColWidths(col);
-    };
+    const auto height = [this](int r) { return RowHeights(r); };
+    const auto width = [this](int c) { return ColWidths(c); };
     if (row >= FFixedRows) {
         int top = std::min(FTopRow, row);
-        while (top < row && bottom(top) > ClientHeight())
+        while (top < row && FarEdge(FixedHeight(), top, row, FGridLineWidth, height) > ClientHeight())
             ++top;
         SetTopRow(top);
     }
     if (col >= FFixedCols) {
         int left = std::min(FLeftCol, col);
-        while (left < col && right(left) > ClientWidth())
+        while (left < col && FarEdge(FixedWidth(), left, col, FGridLineWidth, width) > ClientWidth())
             ++left;
         SetLeftCol(left);
     }

@@ -79,6 +79,20 @@ protected:
         Grid.setCurrentIndex(Grid.Model().index(Grid.CurrentRow(), column));
     }
     QPoint CellPoint(int row, int column) { return Grid.visualRect(Grid.Model().index(row, column)).center(); }
+    // The second record's name typed into the in-place editor, ended by `key`.
+    void TypeSecondName(const QString &name, Qt::Key key)
+    {
+        Grid.SetEditing(true);
+        Grid.setFocus();
+        Mem.Next();
+        GoToColumn(1);
+        Key(Qt::Key_F2);
+        ASSERT_NE(Grid.InplaceEdit(), nullptr);
+        Grid.InplaceEdit()->selectAll();
+        QTest::keyClicks(Grid.InplaceEdit(), name);
+        QTest::keyClick(Grid.InplaceEdit(), key);
+        QCoreApplication::processEvents();
+    }
     void ClickTitle(int column)
     {
         const int x = Grid.horizontalHeader()->sectionViewportPosition(column) + 5;
@@ -771,16 +785,7 @@ TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
 
 TEST_F(ExGridTest, EnterInTheEditorKeepsTheEditedRecordAndColumn)
 {
-    Grid.SetEditing(true);
-    Grid.setFocus();
-    Mem.Next();
-    GoToColumn(1);
-    Key(Qt::Key_F2);
-    ASSERT_NE(Grid.InplaceEdit(), nullptr);
-    Grid.InplaceEdit()->selectAll();
-    QTest::keyClicks(Grid.InplaceEdit(), QStringLiteral("Kis"));
-    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeSecondName(QStringLiteral("Kis"), Qt::Key_Return);
     EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Mem.RecNo(), 2);
     EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Kis"));
@@ -790,17 +795,8 @@ TEST_F(ExGridTest, EnterInTheEditorKeepsTheEditedRecordAndColumn)
 
 TEST_F(ExGridTest, EnterAsTabMovesOnFromTheEditorLikeTab)
 {
-    Grid.SetEditing(true);
     Grid.SetEnterAsTab(true);
-    Grid.setFocus();
-    Mem.Next();
-    GoToColumn(1);
-    Key(Qt::Key_F2);
-    ASSERT_NE(Grid.InplaceEdit(), nullptr);
-    Grid.InplaceEdit()->selectAll();
-    QTest::keyClicks(Grid.InplaceEdit(), QStringLiteral("Kis"));
-    QTest::keyClick(Grid.InplaceEdit(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeSecondName(QStringLiteral("Kis"), Qt::Key_Return);
     EXPECT_EQ(Field("NAME")->AsString(), QStringLiteral("Kis"));
     EXPECT_EQ(Mem.RecNo(), 2);
     EXPECT_EQ(Grid.currentIndex().row(), 1);

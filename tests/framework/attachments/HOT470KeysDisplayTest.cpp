@@ -7,10 +7,10 @@
 #include "framework/attachments/HOT470b.h"
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/OpenForm.h"
+#include "framework/support/AttachmentsData.h"
 #include "framework/support/LoginDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
-#include "tools/suitedb/SuiteDatabase.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -27,12 +27,7 @@ class HOT470KeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suitedb::RunScriptFile(Db.Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
-        Db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
-                    .arg(Files.File(QStringLiteral("docs"))));
-        // A shown window looks for a newer program version.
-        Db.Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
-                               "VERREL integer, VERBLD integer, KEZDAT date)"));
+        tptest::AddAttachmentsData(Db, Files.File(QStringLiteral("docs")));
         Hot_M() = &Hot;
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = false;

@@ -9,6 +9,7 @@
 #include "framework/forms/FrameworkMessages.h"
 #include "framework/forms/MVDropTarget.h"
 #include "framework/support/FileDrops.h"
+#include "framework/support/AttachmentsData.h"
 #include "framework/support/LoginDatabase.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -21,7 +22,6 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
-#include "tools/suitedb/SuiteDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,12 +58,7 @@ class HOT470Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suitedb::RunScriptFile(Db.Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
-        Db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
-                    .arg(Files.File(QStringLiteral("docs"))));
-        // A shown window looks for a newer program version.
-        Db.Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
-                               "VERREL integer, VERBLD integer, KEZDAT date)"));
+        tptest::AddAttachmentsData(Db, Files.File(QStringLiteral("docs")));
         Hot_M() = &Hot;
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = false;

@@ -8,6 +8,7 @@
 #include "framework/startscreen/StartForm.h"
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/LoginDatabase.h"
+#include "framework/support/StartScreenSetup.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Menu.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace tp;
+using tptest::AddMenuItem;
 
 namespace {
 
@@ -51,23 +53,13 @@ class TDisplayStartForm : public TStartForm {
 public:
     TDisplayStartForm()
     {
-        TMenuItem *windows = Item(MainMenu->Items(), "ABLAKOK", "Ablakok");
-        Item(windows, "DSPWIN1", "Első ablak");
-        Item(windows, "DSPWIN2", "Második ablak");
-        Item(MainMenu->Items(), "KILEPES", "Kilépés");
+        TMenuItem *windows = AddMenuItem(this, MainMenu->Items(), "ABLAKOK", "Ablakok");
+        AddMenuItem(this, windows, "DSPWIN1", "Első ablak");
+        AddMenuItem(this, windows, "DSPWIN2", "Második ablak");
+        AddMenuItem(this, MainMenu->Items(), "KILEPES", "Kilépés");
     }
     bool CanStart() override { return TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true); }
     int GetNagyitas() const override { return 96; }
-
-private:
-    TMenuItem *Item(TMenuItem *parent, const char *name, const char *caption)
-    {
-        auto *item = new TMenuItem(this);
-        item->SetName(QString::fromLatin1(name));
-        item->SetCaption(QString::fromUtf8(caption));
-        parent->Add(item);
-        return item;
-    }
 };
 
 // The start screen shown and active on an X server, where windows take the
@@ -76,11 +68,6 @@ class StartMenuDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tptest::AddStartScreenTables(Db.Db());
-        Hot_M() = &HotM;
-        Session().WorkstationId = 7;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        InstallStartScreenParts();
         Form.reset(TForm::Create<TDisplayStartForm>());
         ASSERT_FALSE(Application().Terminated());
         Application().SetMainForm(Form.get());
@@ -93,9 +80,6 @@ protected:
         for (const QPointer<QWidget> &window : Opened())
             delete window.data();
         Form.reset();
-        StartFormServices() = {};
-        Application().RestoreStartupState();
-        Hot_M() = nullptr;
     }
     TGraphicMenuItem *Button(const char *name) const
     {
@@ -103,17 +87,14 @@ protected:
     }
     static QList<QPointer<QWidget>> Opened()
     {
-        QList<QPointer<QWidget>> opened;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<TDSPWIN1 *>(window) || qobject_cast<TDSPWIN2 *>(window))
-                opened << window;
-        return opened;
+        return tptest::TopLevelWindows(
+            [](QWidget *window) { return qobject_cast<TDSPWIN1 *>(window) || qobject_cast<TDSPWIN2 *>(window); });
     }
     static void ClickOn(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
     tptest::MessageBoxRecorder Boxes;
     tptest::LoginDatabase Db;
-    THot_M HotM{&Db.Db()};
+    tptest::StartScreenSetup Setup{Db};
     std::unique_ptr<TStartForm> Form;
 };
 

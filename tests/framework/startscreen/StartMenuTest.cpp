@@ -16,6 +16,7 @@
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
+#include "framework/support/StartScreenSetup.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 using namespace tp;
+using tptest::AddMenuItem;
 
 namespace {
 
@@ -72,19 +74,19 @@ class TMenuStartForm : public TStartForm {
 public:
     explicit TMenuStartForm(bool favourites = false) : FFavourites(favourites)
     {
-        TMenuItem *rooms = Item(MainMenu->Items(), "M1", "&Szobák");
-        Item(rooms, "HOT101", "Foglalás");
-        Item(rooms, "S1", "-");
-        Item(rooms, "HOT103", "Webes foglalás");
-        TMenuItem *lists = Item(rooms, "M1L", "Listák");
-        Item(lists, "FRO201", "Kassza");
-        Item(lists, "FRO202", "Tiltott lista");
-        TMenuItem *forbidden = Item(MainMenu->Items(), "M2", "Tiltott");
-        Item(forbidden, "HOT104", "Más forrás");
-        Item(forbidden, "FRO202", "Tiltott lista");
-        Item(MainMenu->Items(), "HOT192", "Jelszó");
-        Item(MainMenu->Items(), "M4", " ");
-        TMenuItem *exit = Item(MainMenu->Items(), "EXIT1", "Kilépés");
+        TMenuItem *rooms = AddMenuItem(this, MainMenu->Items(), "M1", "&Szobák");
+        AddMenuItem(this, rooms, "HOT101", "Foglalás");
+        AddMenuItem(this, rooms, "S1", "-");
+        AddMenuItem(this, rooms, "HOT103", "Webes foglalás");
+        TMenuItem *lists = AddMenuItem(this, rooms, "M1L", "Listák");
+        AddMenuItem(this, lists, "FRO201", "Kassza");
+        AddMenuItem(this, lists, "FRO202", "Tiltott lista");
+        TMenuItem *forbidden = AddMenuItem(this, MainMenu->Items(), "M2", "Tiltott");
+        AddMenuItem(this, forbidden, "HOT104", "Más forrás");
+        AddMenuItem(this, forbidden, "FRO202", "Tiltott lista");
+        AddMenuItem(this, MainMenu->Items(), "HOT192", "Jelszó");
+        AddMenuItem(this, MainMenu->Items(), "M4", " ");
+        TMenuItem *exit = AddMenuItem(this, MainMenu->Items(), "EXIT1", "Kilépés");
         exit->OnClick = [](QObject *) { Clicked() << QStringLiteral("exit"); };
     }
     bool CanStart() override
@@ -98,14 +100,6 @@ public:
     int GetNagyitas() const override { return 96; }
 
 private:
-    TMenuItem *Item(TMenuItem *parent, const char *name, const char *caption)
-    {
-        auto *item = new TMenuItem(this);
-        item->SetName(QString::fromLatin1(name));
-        item->SetCaption(QString::fromUtf8(caption));
-        parent->Add(item);
-        return item;
-    }
 
     bool FFavourites;
 };
@@ -114,25 +108,14 @@ class StartMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tptest::AddStartScreenTables(Db.Db());
-        Hot_M() = &HotM;
-        Session().WorkstationId = 7;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        InstallStartScreenParts();
         Clicked().clear();
     }
     void TearDown() override
     {
         Form.reset();
-        QList<QPointer<QWidget>> opened;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<THOT101 *>(window) || qobject_cast<TFRO201 *>(window))
-                opened << window;
-        for (const QPointer<QWidget> &window : opened)
+        for (const QPointer<QWidget> &window : tptest::TopLevelWindows(
+                 [](QWidget *window) { return qobject_cast<THOT101 *>(window) || qobject_cast<TFRO201 *>(window); }))
             delete window.data();
-        StartFormServices() = {};
-        Application().RestoreStartupState();
-        Hot_M() = nullptr;
     }
     void Create(bool favourites = false)
     {
@@ -181,7 +164,7 @@ protected:
     }
 
     tptest::LoginDatabase Db;
-    THot_M HotM{&Db.Db()};
+    tptest::StartScreenSetup Setup{Db};
     std::unique_ptr<TStartForm> Form;
 };
 
