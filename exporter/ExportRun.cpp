@@ -173,7 +173,7 @@ void TExportRun::InstallProcedures()
         installed.append(module);
         const QString script = TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version);
         try {
-            DM()->ScriptExecute(DM()->IBScript, script);
+            DM()->InstallScript(script);
         } catch (const EDatabaseError &e) {
             // Another program holds the procedure beyond the script's wait, or installs it
             // this moment: it cannot be replaced now.

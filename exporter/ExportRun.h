@@ -59,8 +59,9 @@ public:
     // Why the template cannot serve (a short text), empty when it can: the
     // lines the run relies on must be there, each on a line of its own, in UTF-8.
     QString CheckTemplate() const;
-    // Opens the places query and runs the procedure script of every module
-    // among the places, whatever their export flag.
+    // Opens the places query and installs the procedure of every module among
+    // the places, whatever their export flag: its script runs unless the
+    // database holds the procedure as the script makes it.
     void InstallProcedures();
     // The template's header and first-page fields, then the cover, into every file.
     void WriteBeginning();

@@ -24,6 +24,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Panel.h"
 #include "InstalledProgram.h"
+#include "SentDefinitions.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
@@ -225,6 +226,31 @@ TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_EQ(p.Form->SB->MaxValue(), 27);
     EXPECT_EQ(p.Form->SB->Progress(), 27);
+}
+
+TEST(fKonvRun, AProcedureIsInstalledOnlyWhenTheDatabaseHoldsAnotherText)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    tptest::SentDefinitions definitions;
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent.size(), 1);
+    const QByteArray expected = ReadAll(p.Output());
+    // The next run finds it in place.
+    definitions.Sent.clear();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent, QStringList());
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    // Another program version left its own text: the run puts the script's in its place.
+    p.Sql(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2).replace(QStringLiteral("VEVCIM varchar(90)"),
+                                                                                     QStringLiteral("VEVCIM varchar(91)")));
+    definitions.Sent.clear();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent.size(), 1);
+    EXPECT_EQ(ReadAll(p.Output()), expected);
 }
 
 TEST(fKonvRun, PagingAcrossPlacesAndDays)
@@ -891,15 +917,28 @@ TEST(fKonvSafety, ProceduresAreReleasedAndAnotherInstallHoldingThemIsNamed)
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
     running.Close();
     tr.Commit();
-    // While the other workstation is installing the procedure itself, this run says so and writes nothing.
+    // The other workstation installing the procedure this run finds in place already does not stop it.
+    const QString script = TDM::GetRES(QStringLiteral("RC_SQL_FRO_902"));
     TIBTransaction installing;
     installing.SetDefaultDatabase(&other);
-    installing.StartTransaction();
     TIBSQL ddl;
     ddl.SetParamCheck(false);
     ddl.SetDatabase(&other);
     ddl.SetTransaction(&installing);
-    ddl.SetSQL(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2));
+    ddl.SetSQL(script.trimmed().chopped(2));
+    installing.StartTransaction();
+    ddl.ExecQuery();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    installing.Rollback();
+    // While it installs the procedure that this run has to replace (another text is in place), this run
+    // says so and writes nothing.
+    QString older = script;
+    older.replace(QStringLiteral("VEVCIM varchar(90)"), QStringLiteral("VEVCIM varchar(91)"));
+    ASSERT_NE(older, script);
+    suitedb::RunScript(other, older);
+    installing.StartTransaction();
     ddl.ExecQuery();
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
     p.Press();
