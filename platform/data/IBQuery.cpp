@@ -137,12 +137,21 @@ void TIBQuery::InternalRefresh()
 
 void TIBQuery::FetchAll()
 {
+    TRecordStore::TRowBuilder row;
+    const int width = static_cast<int>(FColumns.size());
     while (!FStatement->Eof()) {
-        TRecordStore::TRecord record;
-        record.reserve(FColumns.size());
-        for (int column : FColumns)
-            record.push_back(FStatement->Fields(column).AsVariant());
-        Records().Append(std::move(record));
+        row.Start(width);
+        for (int i = 0; i < width; ++i) {
+            const TIBXSQLVAR &column = FStatement->Fields(FColumns[static_cast<std::size_t>(i)]);
+            // Text stays the bytes it came as until it is read.
+            QByteArrayView bytes;
+            TTextEncoding encoding = TTextEncoding::Latin1;
+            if (column.TextBytes(bytes, encoding))
+                row.SetText(i, bytes, encoding);
+            else
+                row.SetValue(i, column.AsVariant());
+        }
+        Records().Append(row);
         // An executed procedure gives its one row without a cursor.
         if (!FStatement->Open())
             break;

@@ -116,7 +116,7 @@ QByteArray TIBDatabase::EncodeString(const QString &text) const
 
 QString TIBDatabase::DecodeString(const QByteArray &bytes) const
 {
-    return FUtf8 ? QString::fromUtf8(bytes) : FromCp1250(bytes);
+    return DecodeText(bytes, TextEncoding());
 }
 
 } // namespace tp

@@ -4,6 +4,7 @@
 #include "platform/db/IBHandle.h"
 #include "platform/db/IBSQLMonitor.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/TextEncoding.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -60,6 +61,8 @@ public:
     QString CharacterSet() const;
     QByteArray EncodeString(const QString &text) const;
     QString DecodeString(const QByteArray &bytes) const;
+    // The encoding of text on the wire: UTF-8 or the Windows code page 1250.
+    TTextEncoding TextEncoding() const { return FUtf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp1250; }
 
 signals:
     // The connection is about to detach: transactions and statements let go.

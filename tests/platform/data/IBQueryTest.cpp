@@ -1,6 +1,7 @@
 #include "ItemsDatabase.h"
 
 #include "platform/data/IBQuery.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -514,6 +515,73 @@ TEST_F(IBQueryTest, RefreshRunsTheStatementAgain)
     Q.ParamByName(QStringLiteral("FROM")).SetAsInteger(4);
     Q.Refresh();
     EXPECT_EQ(Ids(), (QList<int>{4}));
+}
+
+TEST(IBQueryTexts, AQueryReadsEveryValueAsItsStatementReadsIt)
+{
+    tptest::EmbeddedDatabase texts(QStringLiteral("texts.fdb"));
+    texts.Exec(QStringLiteral(
+        "create table TEXTS (ID integer not null primary key, U_CHAR char(4), U_VAR varchar(40), "
+        "W_CHAR char(4) character set WIN1250, W_VAR varchar(40) character set WIN1250, "
+        "L_VAR varchar(10) character set ISO8859_1, N_VAR varchar(10) character set NONE, "
+        "O_VAR varchar(8) character set OCTETS, O_CHAR char(4) character set OCTETS, "
+        "MEMO blob sub_type 1, BIN blob sub_type 0, LONGTEXT varchar(8000), AMOUNT numeric(15,4), "
+        "SMALL smallint, FLAG boolean, STAMP timestamp)"));
+    texts.Exec(QStringLiteral(
+        "insert into TEXTS values (1, 'ő', 'Árvíztűrő tükörfúrógép', 'Šá', 'Őrség kft.', 'café', 'abc', "
+        "x'00FF41', x'01', 'első' || ascii_char(10) || 'második', x'00FF0D0A', rpad('', 8000, 'űa'), -12.5, -3, "
+        "false, '2024-02-29 13:45:10.1234')"));
+    texts.Exec(QStringLiteral("insert into TEXTS values (2, '', '', '', '', '', '', x'', x'', '', x'', '', 0, 0, "
+                              "true, '1899-12-30 00:00:00')"));
+    texts.Exec(QStringLiteral("insert into TEXTS (ID) values (3)"));
+    // A full CHAR of multi-byte characters, one of them beyond the basic plane.
+    texts.Exec(QStringLiteral("insert into TEXTS (ID, U_CHAR, U_VAR) values (4, 'é' || _UTF8 x'F09D849E' || 'ő ', "
+                              "_UTF8 x'F09D849E')"));
+    // Each connection character set; code page 1250 cannot carry row 4.
+    const struct {
+        const char *charset;
+        const char *rows;
+    } connections[] = {{"UTF8", "1=1"}, {"WIN1250", "ID < 4"}, {"NONE", "1=1"}};
+    for (const auto &connection : connections) {
+        TIBDatabase db;
+        db.SetDatabaseName(texts.Path());
+        db.SetParams(texts.Login() << QStringLiteral("lc_ctype=%1").arg(QLatin1String(connection.charset)));
+        TIBTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        db.SetDefaultTransaction(&tr);
+        const QString sql = QStringLiteral("select * from TEXTS where %1 order by ID").arg(QLatin1String(connection.rows));
+        TIBQuery query;
+        query.SetDatabase(&db);
+        query.SetSQL(sql);
+        query.Open();
+        TIBSQL statement;
+        statement.SetDatabase(&db);
+        statement.SetSQL(sql);
+        int rows = 0;
+        for (statement.ExecQuery(); !statement.Eof(); statement.Next(), query.Next()) {
+            ++rows;
+            ASSERT_FALSE(query.Eof()) << connection.charset;
+            for (int i = 0; i < statement.FieldCount(); ++i) {
+                const Variant expected = statement.Fields(i).AsVariant();
+                const Variant read = query.Fields(i)->AsVariant();
+                const std::string what = std::string(connection.charset) + " row " + std::to_string(rows) + " "
+                    + statement.Fields(i).Name().toStdString();
+                EXPECT_EQ(read.VarType(), expected.VarType()) << what;
+                EXPECT_TRUE(read == expected) << what << ": " << read.AsString().toStdString();
+                EXPECT_EQ(read.AsString().isNull(), expected.AsString().isNull()) << what;
+            }
+        }
+        EXPECT_EQ(rows, query.RecordCount()) << connection.charset;
+        EXPECT_GE(rows, 3) << connection.charset;
+        // A CHAR keeps as many code units as it has characters, its padding beyond them dropped.
+        if (QLatin1String(connection.charset) == QLatin1String("UTF8")) {
+            query.First();
+            EXPECT_EQ(query.FieldByName(QStringLiteral("U_CHAR"))->AsString(), QStringLiteral("ő   "));
+            EXPECT_EQ(query.FieldByName(QStringLiteral("W_CHAR"))->AsString(), QStringLiteral("Šá  "));
+            query.Last();
+            EXPECT_EQ(query.FieldByName(QStringLiteral("U_CHAR"))->AsString(), QStringLiteral("é\U0001D11Eő"));
+        }
+    }
 }
 
 } // namespace
