@@ -5,6 +5,7 @@
 #include "platform/db/IBTransaction.h"
 #include "SentDefinitions.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QStringList>
@@ -22,7 +23,7 @@ struct StartedSuite {
 
     explicit StartedSuite(const QString &version)
     {
-        suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, true, true});
+        tptest::BuildSuite(path, suitedb::Options{version, true, true});
         dm.NativeDB->SetDatabaseName(path);
         dm.NativeDB->Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
         dm.NativeDB->Open();

@@ -25,6 +25,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ public:
     explicit Program(const QString &version = QStringLiteral("902"), bool fok = true)
         : InstalledProgram(
               [&](const QString &path) {
-                  suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, fok, true});
+                  tptest::BuildSuite(path, suitedb::Options{version, fok, true});
               },
               true, false)
     {

@@ -27,6 +27,7 @@
 #include "SentDefinitions.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
+#include "support/SuiteDatabases.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
@@ -127,8 +128,7 @@ public:
         : InstalledProgram(
               [database](const QString &path) {
                   const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
-                  suitedb::Build(path, fixtures.path(),
-                                 suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
+                  tptest::BuildSuite(path, suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
                   if (database != Demo)
                       return;
                   TIBDatabase db;

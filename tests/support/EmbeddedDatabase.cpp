@@ -1,5 +1,7 @@
 #include "support/EmbeddedDatabase.h"
 
+#include "tools/suitedb/SuiteDatabase.h"
+
 namespace tptest {
 
 EmbeddedDatabase::EmbeddedDatabase(const QString &fileName) : FPath(FDir.File(fileName))
@@ -7,6 +9,8 @@ EmbeddedDatabase::EmbeddedDatabase(const QString &fileName) : FPath(FDir.File(fi
     FDb.SetDatabaseName(FPath);
     FDb.SetParams(Login());
     FDb.CreateDatabase();
+    // A throwaway file: its commits need not wait for the disk.
+    suitedb::SetForcedWrites(FPath, false);
     FDb.Params() << QStringLiteral("lc_ctype=UTF8");
     FDb.SetDefaultTransaction(&FTr);
     FDb.Open();

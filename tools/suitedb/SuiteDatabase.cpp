@@ -25,12 +25,25 @@ QStringList FixtureFiles(const Options &options)
     return files;
 }
 
-void CreateDatabase(const QString &path)
+void CreateDatabase(const QString &path, bool forcedWrites)
 {
     tp::TIBDatabase db;
     db.SetDatabaseName(path);
     db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
     db.CreateDatabase();
+    if (!forcedWrites)
+        SetForcedWrites(path, false);
+}
+
+void SetForcedWrites(const QString &path, bool on)
+{
+    // An attachment that names the setting changes it in the database's header.
+    tp::TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey")
+                << QStringLiteral("force_write=%1").arg(on ? 1 : 0);
+    db.Open();
+    db.Close();
 }
 
 void Connect(tp::TIBDatabase &db, const QString &path)
@@ -69,7 +82,7 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
 
 void Build(const QString &path, const QString &fixtureDir, const Options &options)
 {
-    CreateDatabase(path);
+    CreateDatabase(path, options.ForcedWrites);
     tp::TIBDatabase db;
     Connect(db, path);
     for (const QString &name : FixtureFiles(options))
@@ -90,9 +103,9 @@ QStringList SuiteDemoAttachments()
             QStringLiteral("ALK/2/jegyzet.txt")};
 }
 
-void BuildSuiteDemo(const QString &path, const QString &fixtureDir)
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir, bool forcedWrites)
 {
-    CreateDatabase(path);
+    CreateDatabase(path, forcedWrites);
     {
         tp::TIBDatabase db;
         Connect(db, path);

@@ -14,13 +14,18 @@ struct Options {
     QString Version = QStringLiteral("902");
     bool Fok = true;  // the catering module's tables (FOKVSZ, ...)
     bool Rows = true; // the sample rows that exercise the export rules
+    // Off: a commit does not wait for the disk (throwaway databases of the tests).
+    bool ForcedWrites = true;
 };
 
 // The fixture files that build a database with these options, in order.
 QStringList FixtureFiles(const Options &options);
 
-// Creates the database file (user SYSDBA, UTF8) and leaves it closed.
-void CreateDatabase(const QString &path);
+// Creates the database file (user SYSDBA, UTF8) and leaves it closed; with
+// `forcedWrites` off the engine does not wait for the disk at each commit.
+void CreateDatabase(const QString &path, bool forcedWrites = true);
+// Switches the database's forced writes on or off (it must not be in use).
+void SetForcedWrites(const QString &path, bool on);
 // Opens a connection as SYSDBA with a UTF8 connection character set.
 void Connect(tp::TIBDatabase &db, const QString &path);
 // Runs a script whose statements end with "!!", each committed as it runs.
@@ -40,6 +45,6 @@ QStringList SuiteDemoAttachments();
 // Creates the suite host's demo database at `path` from the fixtures in
 // `fixtureDir`, and the attached documents in the folder HOT_Docs beside it
 // (where the attachments of system HOT live when no folder is set).
-void BuildSuiteDemo(const QString &path, const QString &fixtureDir);
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir, bool forcedWrites = true);
 
 } // namespace suitedb

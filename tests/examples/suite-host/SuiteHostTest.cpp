@@ -25,6 +25,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         Path = Dir.File(QStringLiteral("suite.fdb"));
-        suitedb::BuildSuiteDemo(Path, QStringLiteral(TP_FIXTURE_DIR));
+        tptest::BuildSuiteDemo(Path);
         // The workstation connects as SYSDBA, whom the embedded engine lets
         // at every table of the demo.
         TIniFile ini(Dir.File(QStringLiteral("Morvane.ini")));
