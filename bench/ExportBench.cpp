@@ -14,10 +14,10 @@
 // template check, the files, the gauge, the procedures, the template's
 // beginning, the places, the finish) timed phase by phase:
 //   install  the module procedures (installed only when they differ)
-//   load     fetching the place's invoices into memory
-//   writing  the template's beginning and the pages
+//   load     fetching the invoices into memory, each written as it comes
+//   writing  the template's beginning and the cover
 //   finish   the footer, the file on the disk, the rows and the procedures let go
-// "memory per invoice" is the heap the loaded invoices hold, divided by them.
+// "memory per invoice" is the heap the fetched invoices hold, divided by them.
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
 #include "exporter/ExportRun.h"
@@ -157,15 +157,10 @@ Measure Export(const QString &folder, tp::TGauge &gauge)
         m.Install = lap();
         run.WriteBeginning();
         m.Writing = lap();
-        for (bool place = run.FirstPlace(); place; place = run.NextPlace()) {
-            const long long heap = HeapBytes();
-            lap();
-            run.OpenInvoices();
-            m.Load += lap();
-            m.RowBytes += HeapBytes() - heap;
-            run.WritePlace();
-            m.Writing += lap();
-        }
+        const long long heap = HeapBytes();
+        run.WritePlaces();
+        m.Load = lap();
+        m.RowBytes = HeapBytes() - heap;
         run.Finish();
         gauge.SetVisible(false);
     }

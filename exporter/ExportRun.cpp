@@ -17,6 +17,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
+#include <optional>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -229,13 +231,11 @@ bool TExportRun::NextPlace()
 
 void TExportRun::WritePlaces()
 {
-    for (bool place = FirstPlace(); place; place = NextPlace()) {
-        OpenInvoices();
-        WritePlace();
-    }
+    for (bool place = FirstPlace(); place; place = NextPlace())
+        FetchAndWritePlace();
 }
 
-void TExportRun::OpenInvoices()
+void TExportRun::SetInvoiceQuery()
 {
     TIBQuery *place = DM()->QPah;
     TIBQuery *q = DM()->QTetel;
@@ -271,10 +271,42 @@ void TExportRun::OpenInvoices()
             q->ParamByName(QStringLiteral("pELONLK")).SetAsString(TDM::BoolToString(FRequest.EloNlk));
         q->ParamByName(QStringLiteral("pNULNLK")).SetAsString(TDM::BoolToString(FRequest.NullasNlk));
     }
+}
+
+void TExportRun::OpenInvoices()
+{
+    SetInvoiceQuery();
+    TIBQuery *q = DM()->QTetel;
     // Opening reads every row of the place.
     q->Open();
     FTotal += q->RecordCount();
     Progress();
+}
+
+void TExportRun::FetchAndWritePlace()
+{
+    SetInvoiceQuery();
+    TIBQuery *q = DM()->QTetel;
+    std::optional<TExportWriter::TBound> page;
+    std::optional<TExportWriter::TBound> row;
+    TField *keltdat = nullptr;
+    // Each invoice is written as soon as it has come, while the next ones are fetched.
+    q->OpenRowByRow([&] {
+        if (!row) {
+            page.emplace(TExportWriter::NewPageBlock(), DM()->QPah);
+            row.emplace(TExportWriter::Data(), q);
+            keltdat = q->FieldByName(QStringLiteral("KELTDAT"));
+            // The place's first page goes to every file.
+            for (const auto &output : FOutputs)
+                output->Writer->NewPage(*page, keltdat->AsDateTime());
+        }
+        WriteRow(*page, *row, keltdat->AsDateTime(), {});
+    });
+    // The place's invoices count once they are all there.
+    FTotal += q->RecordCount();
+    Progress();
+    for (const auto &output : FOutputs)
+        output->Writer->Flush();
 }
 
 void TExportRun::WritePlace(const std::function<bool()> &chosen)
@@ -290,19 +322,23 @@ void TExportRun::WritePlace(const std::function<bool()> &chosen)
     // The place's first page goes to every file, even when no invoice of it is chosen.
     for (const auto &output : FOutputs)
         output->Writer->NewPage(page, keltdat->AsDateTime());
-    const bool choosing = FOutputs.size() > 1 && chosen;
-    for (; !q->Eof(); q->Next()) {
-        const TDateTime date = keltdat->AsDateTime();
-        for (size_t i = 0; i < FOutputs.size(); ++i) {
-            if (i == 0 && choosing && !chosen())
-                continue;
-            FOutputs[i]->Writer->AddRow(page, row, date);
-        }
-        ++FDone;
-        Progress();
-    }
+    for (; !q->Eof(); q->Next())
+        WriteRow(page, row, keltdat->AsDateTime(), chosen);
     for (const auto &output : FOutputs)
         output->Writer->Flush();
+}
+
+void TExportRun::WriteRow(const TExportWriter::TBound &page, const TExportWriter::TBound &row, TDateTime date,
+                          const std::function<bool()> &chosen)
+{
+    const bool choosing = FOutputs.size() > 1 && chosen;
+    for (size_t i = 0; i < FOutputs.size(); ++i) {
+        if (i == 0 && choosing && !chosen())
+            continue;
+        FOutputs[i]->Writer->AddRow(page, row, date);
+    }
+    ++FDone;
+    Progress();
 }
 
 void TExportRun::Finish()

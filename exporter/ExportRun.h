@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exporter/ExportRequest.h"
+#include "exporter/ExportWriter.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
@@ -13,7 +14,6 @@ class QFile;
 
 namespace tp {
 
-class TExportWriter;
 
 // One export run on the data module's queries, apart from any window: the
 // output files next to the template, the module procedures, the template's
@@ -65,7 +65,8 @@ public:
     void InstallProcedures();
     // The template's header and first-page fields, then the cover, into every file.
     void WriteBeginning();
-    // Every place marked for export, one after the other (single-file run).
+    // Every place marked for export, one after the other (single-file run):
+    // each invoice is written as soon as it is fetched.
     void WritePlaces();
     // Makes the first (or the next) place marked for export current; False when there is none.
     bool FirstPlace();
@@ -84,6 +85,14 @@ public:
 
 private:
     struct TOutput;
+
+    // The invoice query of the current place, with its parameters, not opened.
+    void SetInvoiceQuery();
+    // The current place's invoices written while they are fetched.
+    void FetchAndWritePlace();
+    // The current invoice into the files (the first only when `chosen` accepts it).
+    void WriteRow(const TExportWriter::TBound &page, const TExportWriter::TBound &row, TDateTime date,
+                  const std::function<bool()> &chosen);
 
     void Progress();
     void ReleaseProcedures();

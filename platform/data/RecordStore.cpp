@@ -234,6 +234,11 @@ int TRecordStore::Append(const TRowBuilder &row)
     return Add(Count(), Pack(row));
 }
 
+int TRecordStore::Append(TRow row)
+{
+    return Add(Count(), std::move(row));
+}
+
 int TRecordStore::Insert(int position, const TRecord &record)
 {
     return Add(position, Pack(record));

@@ -48,6 +48,13 @@ public:
         std::vector<char> FText;
     };
 
+    struct TFree {
+        void operator()(std::uint8_t *block) const { std::free(block); }
+    };
+    // A row put together and packed, not yet stored: what a fetch hands over.
+    using TRow = std::unique_ptr<std::uint8_t[], TFree>;
+    static TRow Pack(const TRowBuilder &row);
+
     TRecordStore();
     ~TRecordStore();
     TRecordStore(TRecordStore &&) noexcept;
@@ -59,6 +66,7 @@ public:
     // Appends at the end of both orders; returns the new row's id.
     int Append(const TRecord &record);
     int Append(const TRowBuilder &row);
+    int Append(TRow row);
     // Puts a new row before display position `position` (at the end when it is
     // Count()); returns its id.
     int Insert(int position, const TRecord &record);
@@ -86,12 +94,6 @@ public:
     void SetFilter(TFilter accept);
 
 private:
-    struct TFree {
-        void operator()(std::uint8_t *block) const { std::free(block); }
-    };
-    using TRow = std::unique_ptr<std::uint8_t[], TFree>;
-
-    static TRow Pack(const TRowBuilder &row);
     TRow Pack(const TRecord &record);
     const std::uint8_t *RowAt(int position) const { return FRows[static_cast<std::size_t>(IdAt(position))].get(); }
     int Add(int position, TRow row);

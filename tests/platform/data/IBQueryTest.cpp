@@ -517,6 +517,113 @@ TEST_F(IBQueryTest, RefreshRunsTheStatementAgain)
     EXPECT_EQ(Ids(), (QList<int>{4}));
 }
 
+TEST_F(IBQueryTest, RowByRowHandsOverEveryRowCurrentAsItComes)
+{
+    // More rows than a hand-over holds, and one of the ITEMS rows with every type.
+    Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key, NAME varchar(30), AMOUNT numeric(15,4))"));
+    Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+                              "insert into MANY values (:i, 'Tétel ' || :i, :i * 1.25); i = i + 1; end end"));
+    Q.SetSQL(QStringLiteral("select * from MANY order by ID"));
+    int handed = 0;
+    Q.OpenRowByRow([&] {
+        ++handed;
+        // The row that came is current, and every row before it is there.
+        ASSERT_EQ(Q.RecordCount(), handed);
+        ASSERT_EQ(Q.RecNo(), handed);
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("ID"))->AsInteger(), handed);
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Tétel %1").arg(handed));
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("AMOUNT"))->AsCurrency(), Currency::FromRaw(handed * 12500LL));
+    });
+    EXPECT_EQ(handed, 1000);
+    // Then it is open on its first row, as after Open.
+    EXPECT_TRUE(Q.Active());
+    EXPECT_TRUE(Q.Bof());
+    EXPECT_EQ(Q.RecNo(), 1);
+    EXPECT_EQ(Q.RecordCount(), 1000);
+    // The same values as an open reads.
+    QList<QStringList> rowByRow;
+    QList<QStringList> opened;
+    for (QList<QStringList> *rows : {&rowByRow, &opened}) {
+        if (rows == &opened) {
+            Q.Close();
+            Q.SetSQL(QStringLiteral("select * from ITEMS order by ID"));
+            Q.Open();
+        } else {
+            Q.SetSQL(QStringLiteral("select * from ITEMS order by ID"));
+            Q.OpenRowByRow([] {});
+        }
+        for (Q.First(); !Q.Eof(); Q.Next()) {
+            QStringList row;
+            for (int i = 0; i < Q.FieldCount(); ++i)
+                row << Q.Fields(i)->AsString();
+            rows->append(row);
+        }
+    }
+    EXPECT_EQ(rowByRow, opened);
+    // No row: nothing handed over, open and empty.
+    Q.SetSQL(QStringLiteral("select * from ITEMS where ID < 0"));
+    handed = 0;
+    Q.OpenRowByRow([&] { ++handed; });
+    EXPECT_EQ(handed, 0);
+    EXPECT_TRUE(Q.Active());
+    EXPECT_TRUE(Q.IsEmpty());
+    // An executed procedure's one row.
+    Items.Exec(QStringLiteral("create procedure TWICE (N integer) returns (R integer) as begin R = N * 2; end"));
+    Q.SetSQL(QStringLiteral("execute procedure TWICE(21)"));
+    Q.OpenRowByRow([&] { EXPECT_EQ(Q.FieldByName(QStringLiteral("R"))->AsInteger(), 42); ++handed; });
+    EXPECT_EQ(handed, 1);
+}
+
+TEST_F(IBQueryTest, RowByRowStopsAtTheFirstErrorAndClosesTheQuery)
+{
+    Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key)"));
+    Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+                              "insert into MANY values (:i); i = i + 1; end end"));
+    // The receiver of the rows fails at the 300th.
+    Q.SetSQL(QStringLiteral("select ID from MANY order by ID"));
+    int handed = 0;
+    EXPECT_EQ(ErrorOf([&] {
+                  Q.OpenRowByRow([&] {
+                      if (++handed == 300)
+                          throw Exception(QStringLiteral("Az XML nem írható: betelt a lemez"));
+                  });
+              }),
+              QStringLiteral("Az XML nem írható: betelt a lemez"));
+    EXPECT_EQ(handed, 300);
+    EXPECT_FALSE(Q.Active());
+    // The engine fails at the row of ID 700: the rows before it were handed over.
+    Q.SetSQL(QStringLiteral("select ID, 1 / (700 - ID) as R from MANY order by ID"));
+    handed = 0;
+    const QString error = ErrorOf([&] { Q.OpenRowByRow([&] { ++handed; }); });
+    EXPECT_TRUE(error.contains(QLatin1String("divide by zero")) || error.contains(QLatin1String("Division by zero")))
+        << error.toStdString();
+    EXPECT_EQ(handed, 699);
+    EXPECT_FALSE(Q.Active());
+    // The query works again afterwards.
+    Q.SetSQL(QStringLiteral("select ID from MANY where ID <= 3 order by ID"));
+    Q.OpenRowByRow([] {});
+    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(IBQueryTest, RowByRowOfAQueryWithACalculatedFieldHandsOverCalculatedRows)
+{
+    Q.SetSQL(QStringLiteral("select ID, NAME from ITEMS order by ID"));
+    for (const char *name : {"ID", "NAME"}) {
+        TField *field = name[0] == 'I' ? static_cast<TField *>(new TIntegerField(&Q)) : new TStringField(&Q);
+        field->SetFieldName(QString::fromLatin1(name));
+        field->SetDataSet(&Q);
+    }
+    auto *twice = new TIntegerField(&Q);
+    twice->SetFieldName(QStringLiteral("TWICE"));
+    twice->SetFieldKind(TFieldKind::fkCalculated);
+    twice->SetDataSet(&Q);
+    Q.OnCalcFields = [&](TDataSet *) { twice->SetAsInteger(Q.FieldByName(QStringLiteral("ID"))->AsInteger() * 2); };
+    QList<int> seen;
+    Q.OpenRowByRow([&] { seen << twice->AsInteger(); });
+    EXPECT_EQ(seen, (QList<int>{2, 4, 6, 8}));
+    EXPECT_EQ(Q.RecNo(), 1);
+}
+
 TEST(IBQueryTexts, AQueryReadsEveryValueAsItsStatementReadsIt)
 {
     tptest::EmbeddedDatabase texts(QStringLiteral("texts.fdb"));
