@@ -110,7 +110,8 @@ void Prepare(const QString &folder, int count)
         "values ('FRO', %1, 'I', 'I', 'I', 'Napfény Szálloda', '8230', 'Balatonfüred', 'Fő', 'utca')!!\n")
         .arg(BenchHotel));
     tp::DM()->ScriptExecute(tp::DM()->IBScript, tp::TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
-    QFile::copy(source.filePath(QStringLiteral("tests/fixtures/Sablon.xml")), QDir(folder).filePath(QStringLiteral("Sablon.xml")));
+    QFile::copy(source.filePath(QStringLiteral("tests/fixtures/Sablon.xml")),
+                QDir(folder).filePath(QStringLiteral("Sablon.xml")));
 }
 
 Measure Fetch()
@@ -179,8 +180,10 @@ Measure Child(const QString &program, const QString &what, const QString &folder
     QProcess child;
     child.start(program, {QStringLiteral("--child"), what, folder});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        throw tp::Exception(QStringLiteral("the %1 process failed: %2").arg(what, QString::fromLocal8Bit(child.readAllStandardError())));
-    const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        throw tp::Exception(QStringLiteral("the %1 process failed: %2")
+                                .arg(what, QString::fromLocal8Bit(child.readAllStandardError())));
+    const QStringList f =
+        QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (f.size() != 7)
         throw tp::Exception(QStringLiteral("the %1 process said nothing to read").arg(what));
     return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toLongLong(),
@@ -254,7 +257,8 @@ int main(int argc, char **argv)
                 f = measure("fetch");
             }
             if (f.Rows != count || e.Rows != count)
-                throw tp::Exception(QStringLiteral("%1 rows fetched and %2 exported, not %3").arg(f.Rows).arg(e.Rows).arg(count));
+                throw tp::Exception(
+                    QStringLiteral("%1 rows fetched and %2 exported, not %3").arg(f.Rows).arg(e.Rows).arg(count));
             // The first pair only warms the caches.
             if (pair < 0)
                 continue;

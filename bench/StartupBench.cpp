@@ -64,7 +64,8 @@ int Exporter(int argc, char **argv, const QString &folder)
     QApplication qt(argc, argv);
     tp::SetProgramPath(QDir(folder).filePath(QStringLiteral("tallyport")));
     tp::SetCommandLine({});
-    tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
+    tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion()
+                               + QStringLiteral(")"));
     tp::DM() = new tp::TDM;
     tp::TfMain *form = tp::Application().CreateForm<tp::TfMain>();
     const FirstPaint paint(form);
@@ -131,7 +132,8 @@ int main(int argc, char **argv)
         if (!ini.open(QIODevice::WriteOnly) || ini.write("[DBPATH]\r\nPATH=" + database.toUtf8() + "\r\n") < 0)
             throw tp::Exception(QStringLiteral("cannot write morvane.ini"));
         ini.close();
-        QFile::copy(QStringLiteral(TP_SOURCE_DIR "/tests/fixtures/Sablon.xml"), folder.filePath(QStringLiteral("Sablon.xml")));
+        QFile::copy(QStringLiteral(TP_SOURCE_DIR "/tests/fixtures/Sablon.xml"),
+                    folder.filePath(QStringLiteral("Sablon.xml")));
         const QString program = app.applicationFilePath();
         std::vector<double> exporter, window, ratios;
         for (int run = -1; run < runs; ++run) {

@@ -178,7 +178,9 @@ QString TypeOf(const TIBSQL &row, int defaultCharset)
                 .arg(-scale);
         if (subType != 0 || scale != 0)
             return QString();
-        return type == 7 ? QStringLiteral("SMALLINT") : type == 8 ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+        return type == 7   ? QStringLiteral("SMALLINT")
+               : type == 8 ? QStringLiteral("INTEGER")
+                           : QStringLiteral("BIGINT");
     }
     if (subType != 0 || scale != 0)
         return QString();
@@ -195,7 +197,10 @@ QString TypeOf(const TIBSQL &row, int defaultCharset)
 
 class TSystemTables {
 public:
-    TSystemTables(TIBDatabase *database, TIBTransaction *transaction) : FDatabase(database), FTransaction(transaction) {}
+    TSystemTables(TIBDatabase *database, TIBTransaction *transaction)
+        : FDatabase(database), FTransaction(transaction)
+    {
+    }
 
     // The statement's first row, or none; the statement stays open on it for `read`.
     template <typename Read>

@@ -31,6 +31,15 @@ struct StartedSuite {
     }
     bool Holds(const QString &script) { return TInstalledScript(dm.NativeDB, dm.NativeTr).Holds(script); }
     void Run(const QString &script) { dm.ScriptExecute(dm.IBScript, script); }
+    // The script of the resource, run.
+    QString Installed(const QString &resource)
+    {
+        const QString script = TDM::GetRES(resource);
+        EXPECT_FALSE(script.isEmpty()) << resource.toStdString();
+        Run(script);
+        EXPECT_TRUE(Holds(script)) << resource.toStdString();
+        return script;
+    }
 };
 
 QString Resource(const QString &name)
@@ -57,7 +66,8 @@ TEST(InstalledScript, EveryModuleScriptIsHeldOnceItRan)
         // The start-up ran the catering helper: its procedure and its column are in place.
         EXPECT_TRUE(suite.Holds(Resource(QStringLiteral("RC_SQL_SEGED_FOK_") + QLatin1String(version)))) << version;
         for (const char *module : {"FRO", "FOK", "SPA"}) {
-            const QString script = Resource(QStringLiteral("RC_SQL_%1_%2").arg(QLatin1String(module), QLatin1String(version)));
+            const QString script =
+                Resource(QStringLiteral("RC_SQL_%1_%2").arg(QLatin1String(module), QLatin1String(version)));
             EXPECT_FALSE(suite.Holds(script)) << module << " " << version << ": not installed yet";
             suite.Run(script);
             EXPECT_TRUE(suite.Holds(script)) << module << " " << version;
@@ -82,12 +92,15 @@ TEST(InstalledScript, AnyDifferenceFromTheScriptIsNotHeld)
         {"a wider integer parameter", Replaced(script, "PHTLNUM integer", "PHTLNUM bigint"), true},
         {"another scale", Replaced(script, "AFAOSZ numeric(15,4)", "AFAOSZ numeric(15,2)"), true},
         {"decimal for numeric", Replaced(script, "BRUOSZ numeric(15,4)", "BRUOSZ decimal(15,4)"), true},
-        {"two parameters swapped", Replaced(script, "PATUTAL char(1),\r\n  PBELSZA char(1)", "PBELSZA char(1),\r\n  PATUTAL char(1)"), true},
+        {"two parameters swapped",
+         Replaced(script, "PATUTAL char(1),\r\n  PBELSZA char(1)", "PBELSZA char(1),\r\n  PATUTAL char(1)"), true},
         {"a result more", Replaced(script, "BRUOSZ numeric(15,4))", "BRUOSZ numeric(15,4),\r\n  EXTRA integer)"), true},
-        {"a character set of its own", Replaced(script, "VALKOD varchar(3),", "VALKOD varchar(3) character set WIN1250,"), false},
+        {"a character set of its own",
+         Replaced(script, "VALKOD varchar(3),", "VALKOD varchar(3) character set WIN1250,"), false},
         {"a parameter that must not be null", Replaced(script, "PDATTOL date,", "PDATTOL date not null,"), false},
         {"a parameter with a default", Replaced(script, "PNULNLK char(1))", "PNULNLK char(1) = 'N')"), false},
-        {"a blank more inside a literal", Replaced(script, "coalesce(s.PARIRA, '') || ' ' ||", "coalesce(s.PARIRA, '') || '  ' ||"), true},
+        {"a blank more inside a literal",
+         Replaced(script, "coalesce(s.PARIRA, '') || ' ' ||", "coalesce(s.PARIRA, '') || '  ' ||"), true},
         {"a blank more between words", Replaced(script, "for select s.SZASRC", "for  select s.SZASRC"), true},
         {"line feeds without carriage returns", lineFeeds, true},
     };
@@ -106,16 +119,17 @@ TEST(InstalledScript, AnyDifferenceFromTheScriptIsNotHeld)
 TEST(InstalledScript, StatementsItDoesNotFollowAreNeverHeld)
 {
     StartedSuite suite(QStringLiteral("902"));
-    const QString script = Resource(QStringLiteral("RC_SQL_SPA_902"));
-    suite.Run(script);
-    ASSERT_TRUE(suite.Holds(script));
+    const QString script = suite.Installed(QStringLiteral("RC_SQL_SPA_902"));
     const struct {
         const char *what;
         QString text;
     } cases[] = {
-        {"a comment in the header", Replaced(script, "procedure NAV_SZLAEXP_SZLA_SPA_902", "procedure /* x */ NAV_SZLAEXP_SZLA_SPA_902")},
-        {"a quoted name", Replaced(script, "procedure NAV_SZLAEXP_SZLA_SPA_902", "procedure \"NAV_SZLAEXP_SZLA_SPA_902\"")},
-        {"another statement after it", script + QStringLiteral("\r\nupdate HOTSYS set ERTEKE = ERTEKE where 1 = 0!!\r\n")},
+        {"a comment in the header",
+         Replaced(script, "procedure NAV_SZLAEXP_SZLA_SPA_902", "procedure /* x */ NAV_SZLAEXP_SZLA_SPA_902")},
+        {"a quoted name",
+         Replaced(script, "procedure NAV_SZLAEXP_SZLA_SPA_902", "procedure \"NAV_SZLAEXP_SZLA_SPA_902\"")},
+        {"another statement after it",
+         script + QStringLiteral("\r\nupdate HOTSYS set ERTEKE = ERTEKE where 1 = 0!!\r\n")},
         {"a table's definition", QStringLiteral("create table HOTXYZ (A integer)!!\r\n")},
         {"a constraint", QStringLiteral("alter table FOKVSZ add constraint FOKVSZ_X unique (VSZNUM)!!\r\n")},
         {"no statement at all", QString()},
@@ -141,9 +155,7 @@ TEST(InstalledScript, TheHelpersColumnCountsOnlyWhileItIsThere)
 TEST(InstalledScript, AConnectionOfDialectOneNeverFindsItHeld)
 {
     StartedSuite suite(QStringLiteral("902"));
-    const QString script = Resource(QStringLiteral("RC_SQL_FRO_902"));
-    suite.Run(script);
-    ASSERT_TRUE(suite.Holds(script));
+    const QString script = suite.Installed(QStringLiteral("RC_SQL_FRO_902"));
     TIBDatabase old;
     old.SetDatabaseName(suite.path);
     old.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")});

@@ -244,8 +244,9 @@ TEST(fKonvRun, AProcedureIsInstalledOnlyWhenTheDatabaseHoldsAnotherText)
     EXPECT_EQ(definitions.Sent, QStringList());
     EXPECT_EQ(ReadAll(p.Output()), expected);
     // Another program version left its own text: the run puts the script's in its place.
-    p.Sql(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2).replace(QStringLiteral("VEVCIM varchar(90)"),
-                                                                                     QStringLiteral("VEVCIM varchar(91)")));
+    QString older = TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2);
+    older.replace(QStringLiteral("VEVCIM varchar(90)"), QStringLiteral("VEVCIM varchar(91)"));
+    p.Sql(older);
     definitions.Sent.clear();
     p.Press();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});

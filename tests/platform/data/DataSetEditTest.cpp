@@ -540,8 +540,8 @@ TEST(MemTableValues, EveryFieldTypeKeepsItsValuesThroughEditsAndSorting)
          Currency::FromRaw(12345678), TDateTime(45351), TDateTime(0.5), TDateTime(45351.25), longNote, bytes, true});
     add({QStringLiteral("Ágnes"), Variant::Null(), Variant::Null(), -7, Variant::Null(), -0.25, Currency::FromRaw(-1),
          TDateTime(-5), Variant::Null(), Variant::Null(), QString(), Variant::Null(), false});
-    add({brokenPair, QStringLiteral(""), std::int16_t(0), 0, std::int64_t(-1), 0.0, Currency(), TDateTime(1), TDateTime(),
-         TDateTime(), QStringLiteral("kávé \U0001F375"), QString(), Variant::Null()});
+    add({brokenPair, QStringLiteral(""), std::int16_t(0), 0, std::int64_t(-1), 0.0, Currency(), TDateTime(1),
+         TDateTime(), TDateTime(), QStringLiteral("kávé \U0001F375"), QString(), Variant::Null()});
     const auto value = [&mem](const char *name) { return mem.FieldByName(QString::fromLatin1(name))->AsVariant(); };
     mem.First();
     EXPECT_EQ(value("AUTO").AsInteger(), 1);

@@ -28,6 +28,15 @@ protected:
         Q.Open();
     }
 
+    // The table MANY with the rows 1..1000: more than a row-by-row hand-over holds.
+    void AddManyRows()
+    {
+        Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key, NAME varchar(30), "
+                                  "AMOUNT numeric(15,4))"));
+        Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+                                  "insert into MANY values (:i, 'Tétel ' || :i, :i * 1.25); i = i + 1; end end"));
+    }
+
     QList<int> Ids()
     {
         QList<int> ids;
@@ -519,10 +528,7 @@ TEST_F(IBQueryTest, RefreshRunsTheStatementAgain)
 
 TEST_F(IBQueryTest, RowByRowHandsOverEveryRowCurrentAsItComes)
 {
-    // More rows than a hand-over holds, and one of the ITEMS rows with every type.
-    Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key, NAME varchar(30), AMOUNT numeric(15,4))"));
-    Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
-                              "insert into MANY values (:i, 'Tétel ' || :i, :i * 1.25); i = i + 1; end end"));
+    AddManyRows();
     Q.SetSQL(QStringLiteral("select * from MANY order by ID"));
     int handed = 0;
     Q.OpenRowByRow([&] {
@@ -576,9 +582,7 @@ TEST_F(IBQueryTest, RowByRowHandsOverEveryRowCurrentAsItComes)
 
 TEST_F(IBQueryTest, RowByRowStopsAtTheFirstErrorAndClosesTheQuery)
 {
-    Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key)"));
-    Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
-                              "insert into MANY values (:i); i = i + 1; end end"));
+    AddManyRows();
     // The receiver of the rows fails at the 300th.
     Q.SetSQL(QStringLiteral("select ID from MANY order by ID"));
     int handed = 0;
@@ -656,7 +660,8 @@ TEST(IBQueryTexts, AQueryReadsEveryValueAsItsStatementReadsIt)
         TIBTransaction tr;
         tr.SetDefaultDatabase(&db);
         db.SetDefaultTransaction(&tr);
-        const QString sql = QStringLiteral("select * from TEXTS where %1 order by ID").arg(QLatin1String(connection.rows));
+        const QString sql =
+            QStringLiteral("select * from TEXTS where %1 order by ID").arg(QLatin1String(connection.rows));
         TIBQuery query;
         query.SetDatabase(&db);
         query.SetSQL(sql);

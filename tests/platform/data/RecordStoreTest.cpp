@@ -111,7 +111,8 @@ TEST(RecordStore, FetchedTextIsDecodedFromItsEncodingWhenRead)
         {"UTF-8", accented.toUtf8(), TTextEncoding::Utf8, accented},
         {"code page 1250", cp1250, TTextEncoding::Cp1250, accented},
         {"Latin-1", latin1, TTextEncoding::Latin1, QString::fromLatin1(latin1)},
-        {"UTF-16", QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2), TTextEncoding::Utf16, wide},
+        {"UTF-16", QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2), TTextEncoding::Utf16,
+         wide},
         {"empty UTF-8", QByteArray(""), TTextEncoding::Utf8, QStringLiteral("")},
     };
     TRecordStore store;
