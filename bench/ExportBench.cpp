@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <malloc.h>
 
@@ -174,6 +175,25 @@ Measure Export(const QString &folder, tp::TGauge &gauge)
     return m;
 }
 
+// The gauge at the bottom of a window already on the screen, as in the
+// program, where the user starts a run from the shown main window.
+class TGaugeWindow {
+public:
+    TGaugeWindow()
+    {
+        FWindow.resize(800, 641);
+        Gauge = new tp::TGauge(&FWindow);
+        Gauge->setGeometry(200, 600, 400, 20);
+        Gauge->SetVisible(false);
+        FWindow.show();
+        QCoreApplication::processEvents();
+    }
+    tp::TGauge *Gauge;
+
+private:
+    QWidget FWindow;
+};
+
 // A fresh process of this program measuring one fetch or one export.
 Measure Child(const QString &program, const QString &what, const QString &folder)
 {
@@ -193,8 +213,8 @@ Measure Child(const QString &program, const QString &what, const QString &folder
 int RunChild(const QString &what, const QString &folder)
 {
     Connect(folder);
-    tp::TGauge gauge;
-    const Measure m = what == QLatin1String("fetch") ? Fetch() : Export(folder, gauge);
+    TGaugeWindow window;
+    const Measure m = what == QLatin1String("fetch") ? Fetch() : Export(folder, *window.Gauge);
     std::printf("%.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Install, m.Load, m.Writing, m.Finish, m.RowBytes,
                 m.Rows);
     return 0;
@@ -236,7 +256,8 @@ int main(int argc, char **argv)
         }
         QTemporaryDir dir;
         Prepare(dir.path(), count);
-        tp::TGauge gauge;
+        TGaugeWindow window;
+        tp::TGauge &gauge = *window.Gauge;
         const auto measure = [&](const char *what) {
             if (fresh)
                 return Child(app.applicationFilePath(), QString::fromLatin1(what), dir.path());
