@@ -17,11 +17,10 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
-#include <optional>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

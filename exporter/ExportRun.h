@@ -14,7 +14,6 @@ class QFile;
 
 namespace tp {
 
-
 // One export run on the data module's queries, apart from any window: the
 // output files next to the template, the module procedures, the template's
 // beginning, the walk over the cash-receipt places marked for export (the
