@@ -3,6 +3,7 @@
 #include "exporter/DM.h"
 #include "exporter/fMain.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/QtLanguage.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     // The library's start-up comes first: Boolean words, then the date setting.
     tp::InitializeCoreUnits();
     QApplication qt(argc, argv);
+    // Qt's own dialogs speak Hungarian like the rest of the program.
+    tp::InstallQtHungarian();
     tp::Application().SetTitle(QStringLiteral("Morvane számla exportáló (v") + tp::GetExeVersion() + QStringLiteral(")"));
     tp::DM() = new tp::TDM;
     const tp::TfMain *form = tp::Application().CreateForm<tp::TfMain>();

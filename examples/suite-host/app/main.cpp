@@ -6,6 +6,7 @@
 #include "examples/suite-host/SuiteHostForm.h"
 #include "examples/suite-host/SuiteHostSession.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/QtLanguage.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
 {
     tp::InitializeCoreUnits();
     QApplication qt(argc, argv);
+    // Qt's own dialogs speak Hungarian like the rest of the program.
+    tp::InstallQtHungarian();
     tp::Application().SetTitle(QStringLiteral("Tallyport keretrendszer-bemutató"));
     tp::StartSuiteHostSession(&qt);
     tp::Application().CreateForm<tp::TSuiteHostForm>();
