@@ -1,6 +1,7 @@
 #include "framework/attachments/AttachmentFolder.h"
 
 #include "core/Hot_M.h"
+#include "core/BuiltInTexts.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
@@ -89,11 +90,8 @@ TAttachmentFolder::TAttachmentFolder(TQLTranslate &texts, QObject *owner)
     defs.Add(IsNewField, TFieldType::ftBoolean);
     defs.Add(CreationField, TFieldType::ftDateTime);
     defs.Add(ModifyDateField, TFieldType::ftDateTime);
-    TStringList &builtIn = FTexts.ListConst();
-    builtIn.Add(QStringLiteral("HRobj_IsOverwrite=A \"%s\" dokumentum már létezik. Felülírja?"));
-    builtIn.Add(QStringLiteral("HRobj_IsDelete=Biztosan törli a \"%s\" dokumentumot?"));
-    builtIn.Add(QStringLiteral("HRobj_CannotCreateDir=Az alkönyvtár létrehozása sikertelen. (\"%s\")"));
-    builtIn.Add(QStringLiteral("HRobj_DocOpenDialog_Title=A csatolandó dokumentum kiválasztása"));
+    AddBuiltInTexts(FTexts.ListConst(),
+                    {"HRobj_IsOverwrite", "HRobj_IsDelete", "HRobj_CannotCreateDir", "HRobj_DocOpenDialog_Title"});
 }
 
 QString TAttachmentFolder::ConstructPath(const QString &AGroupCode, const QString &AFolderId)

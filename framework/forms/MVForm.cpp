@@ -2,6 +2,7 @@
 
 #include "controls/buttons/MVFunButton.h"
 #include "controls/buttons/MVNiceButton.h"
+#include "core/BuiltInTexts.h"
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/MVDateSetting.h"
@@ -225,7 +226,7 @@ void TMVForm::FormCreate()
         BroadcastToControls(WM_FRAMECREATE);
         AddLocalizationMenuItem();
     }
-    Transl->ListConst().Add(QStringLiteral("HRobj_CloseQueryAlert=Az ablak bezárásához használja a \"Kilépés\" gombot."));
+    AddBuiltInTexts(Transl->ListConst(), {"HRobj_CloseQueryAlert"});
 }
 
 void TMVForm::FindStandardButtons()

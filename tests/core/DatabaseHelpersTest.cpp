@@ -327,32 +327,22 @@ TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
 {
     struct Case {
         const char *what;
-        bool translator;
         bool translateOn;
-        const char *defaultLine;
         const char *loadedLine;
         const char *text;
     } cases[] = {
-        {"no text registered", true, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
-        {"no global translator", false, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
-        {"a registered default", true, false, "x22_HRobj_NoIni=Hiányzik a morvane.ini!", nullptr,
-         "Hiányzik a morvane.ini!"},
-        {"translated", true, true, nullptr, "RC_X22_HROBJ_NOINI=morvane.ini not found", "morvane.ini not found"},
-        {"translation on, no translation", true, true, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
+        {"built-in text", false, nullptr, "Nem található a morvane.ini fájl!"},
+        {"translated", true, "RC_X22_HROBJ_NOINI=morvane.ini not found", "morvane.ini not found"},
+        {"translation on, no translation", true, nullptr, "Nem található a morvane.ini fájl!"},
     };
     tptest::TempDir dir;
     SetProgramPath(dir.File(QStringLiteral("prog.exe")));
     for (const Case &c : cases) {
-        DoneGlobalTranslator();
-        if (c.translator) {
-            InitGlobalTranslator();
-            if (c.defaultLine)
-                GlobalTransl()->ListConst().Add(QString::fromUtf8(c.defaultLine));
-            TStringList loaded;
-            if (c.loadedLine)
-                loaded.Add(QString::fromUtf8(c.loadedLine));
-            GlobalTransl()->SetList(loaded);
-        }
+        ResetGlobalTranslator();
+        TStringList loaded;
+        if (c.loadedLine)
+            loaded.Add(QString::fromUtf8(c.loadedLine));
+        GlobalTransl()->SetList(loaded);
         Session().TranslateOn = c.translateOn;
         tptest::MessageBoxRecorder boxes;
         EXPECT_EQ(GetDatabasePath(), "-1") << c.what;
@@ -361,8 +351,7 @@ TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
         EXPECT_EQ(boxes.Shown().at(0).Icon, TMessageIcon::Error);
         EXPECT_EQ(boxes.Shown().at(0).Buttons, TMessageButtons::OK);
     }
-    DoneGlobalTranslator();
-    InitGlobalTranslator();
+    ResetGlobalTranslator();
     ResetSession();
 }
 

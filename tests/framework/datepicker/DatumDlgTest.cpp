@@ -74,8 +74,7 @@ protected:
         SetShellHandler({});
         SetPrintOutputFile({});
         Application().RestoreStartupState();
-        if (GlobalTransl())
-            GlobalTransl()->ListConst().Clear();
+        ResetGlobalTranslator();
         ResetSession();
     }
 
@@ -106,7 +105,7 @@ TEST_F(DatumDlgTest, OpensOnTheStartDateWithYearAndMonthButtonsToMatch)
 {
     Open(D(2024, 1, 31));
     EXPECT_EQ(Shown(*Dlg), QDate(2024, 1, 31));
-    EXPECT_EQ(Dlg->Caption(), " - 2024. " + GetMonthName(1));
+    EXPECT_EQ(Dlg->Caption(), "Naptár - 2024. január");
     EXPECT_EQ(Dlg->Ev2->Caption(), "2023");
     EXPECT_EQ(Dlg->Ev3->Caption(), "2024");
     EXPECT_EQ(Dlg->Ev4->Caption(), "2025");
@@ -157,7 +156,7 @@ TEST_F(DatumDlgTest, MonthAndYearButtonsKeepTheDayWhereTheMonthHasIt)
         button->Click();
         EXPECT_EQ(Shown(*Dlg), c.Expected) << c.Press;
         const int year = c.Expected.year();
-        EXPECT_EQ(Dlg->Caption(), QStringLiteral(" - %1. ").arg(year) + GetMonthName(c.Expected.month())) << c.Press;
+        EXPECT_EQ(Dlg->Caption(), QStringLiteral("Naptár - %1. ").arg(year) + GetMonthName(c.Expected.month())) << c.Press;
         EXPECT_EQ(Dlg->Ev2->Caption(), QString::number(year - 1)) << c.Press;
         EXPECT_EQ(Dlg->Ev4->Caption(), QString::number(year + 1)) << c.Press;
         EXPECT_TRUE(Dlg->Ev3->Down()) << c.Press;
@@ -307,7 +306,6 @@ TEST_F(DatumDlgTest, FirstActivationRunsOnceAndShowsTheOpenersWindowNameInTheSta
 
 TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSetUp)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_LOCALIZATION=Fordítás")});
     QList<TMVForm *> opened;
     MVFormServices().ShowFormLocalization = [&opened](TMVForm &form) { opened << &form; };
     for (const bool skipSetup : {false, true}) {
@@ -317,7 +315,7 @@ TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSet
         ASSERT_NE(menu, nullptr) << skipSetup;
         ASSERT_EQ(menu->actions().size(), 2) << skipSetup;
         EXPECT_TRUE(menu->actions()[0]->isSeparator());
-        EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+        EXPECT_EQ(menu->actions()[1]->text(), "Lokalizáció");
         opened.clear();
         menu->actions()[1]->trigger();
         EXPECT_EQ(opened, QList<TMVForm *>({Dlg.get()})) << skipSetup;

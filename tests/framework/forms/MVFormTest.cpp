@@ -175,8 +175,7 @@ protected:
         SetShellHandler({});
         SetPrintOutputFile({});
         ResetSession();
-        if (GlobalTransl())
-            GlobalTransl()->ListConst().Clear();
+        ResetGlobalTranslator();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -495,7 +494,6 @@ TEST_F(MVFormTest, MenuItemsClickTheirButtons)
 
 TEST_F(MVFormTest, StatusPanelsAfterActivation)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_FELH=Felhasználó:")});
     Session().StatusInfoText = QStringLiteral("Teszt");
     std::unique_ptr<TSampleForm> form(MakeForm());
     Activate(form.get());
@@ -614,7 +612,6 @@ TEST_F(MVFormTest, CreateSetsTheWindowUp)
 
 TEST_F(MVFormTest, LocalisationItemGoesToTheRegisteredHandler)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_LOCALIZATION=Fordítás")});
     QList<TMVForm *> opened;
     MVFormServices().ShowFormLocalization = [&opened](TMVForm &form) { opened << &form; };
     std::unique_ptr<TSampleForm> form(MakeForm());
@@ -622,7 +619,7 @@ TEST_F(MVFormTest, LocalisationItemGoesToTheRegisteredHandler)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_TRUE(menu->actions()[0]->isSeparator());
-    EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+    EXPECT_EQ(menu->actions()[1]->text(), "Lokalizáció");
     menu->actions()[1]->trigger();
     EXPECT_EQ(opened, QList<TMVForm *>({form.get()}));
     EXPECT_EQ(Perform(form.get(), WM_SYSCOMMAND, 0xF060), 0) << "other commands are left to the platform";
@@ -725,7 +722,6 @@ TEST_F(MVFormTest, HelpOpensTheWindowsTopicFromTheStoredFolder)
 
 TEST_F(MVFormTest, HelpWithoutAFolderSaysSo)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_HELP=A súgó nem érhető el.")});
     bool started = false;
     SetShellHandler([&started](const TShellRequest &) { return started = true; });
     std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) { f.AddMenuItem("MEHELP"); }));
@@ -738,7 +734,7 @@ TEST_F(MVFormTest, HelpWithoutAFolderSaysSo)
         dialog->SetModalResult(mrOk);
     });
     form->MenHel->Click();
-    EXPECT_TRUE(shown.contains(QStringLiteral("A súgó nem érhető el."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A súgó nem érhető el!"))) << shown.toStdString();
     EXPECT_FALSE(started);
 }
 

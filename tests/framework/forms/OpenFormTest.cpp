@@ -88,13 +88,6 @@ public:
     bool CanStart() override { return true; }
 };
 
-const QStringList Texts = {QStringLiteral("X93_TEVN=Nincs ilyen ablak"), QStringLiteral("X93_NPRI=Nincs nyomtató"),
-                           QStringLiteral("X10_CHANGE=Bejelentkezik más felhasználóként?"),
-                           QStringLiteral("X10_AGAIN=Ehhez az ablakhoz sincs joga"),
-                           // The dialogs' captions tell their kinds.
-                           QStringLiteral("X22_CAPT_1=Figyelmeztetés"), QStringLiteral("X22_CAPT_2=Hiba"),
-                           QStringLiteral("X22_CAPT_3=Információ")};
-
 class OpenFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,7 +97,6 @@ protected:
         RegisterFormClass<THOT192>();
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = true;
-        AddGlobalDefaultTexts(Texts);
         SetPasswordDialogClass<TScriptedJelszoDlg>();
         Script() = {};
         WindowsMade() = 0;
@@ -159,7 +151,7 @@ TEST_F(OpenFormTest, AnUnknownNameIsReported)
     bool isNew = false;
     EXPECT_EQ(OpenFormEx(QStringLiteral("HOT999"), isNew), nullptr);
     EXPECT_TRUE(isNew);
-    EXPECT_EQ(FBoxes.Texts(), QStringList({"Nincs ilyen ablak"}));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Ez az ablak ebben a programban nem érhető el!"}));
     EXPECT_EQ(FBoxes.Captions(), QStringList({"Információ"}));
     EXPECT_EQ(FBoxes.Buttons(), QStringList({"OK"}));
 }
@@ -170,7 +162,7 @@ TEST_F(OpenFormTest, AListWindowNeedsSomewhereToPrint)
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true));
     EXPECT_EQ(OpenForm(QStringLiteral("HOT192")), nullptr);
-    EXPECT_EQ(FBoxes.Texts(), QStringList({"Belső hiba:Nincs nyomtató"}));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Belső hiba:Nincs telepítve nyomtató!"}));
     EXPECT_EQ(FBoxes.Captions(), QStringList({"Hiba"}));
     EXPECT_EQ(WindowsMade(), 0);
 
@@ -210,7 +202,7 @@ TEST_F(OpenFormTest, WithoutTheRightTheUserMayLogInAsAnother)
         EXPECT_EQ(Application().Terminated(), c.Terminated);
         EXPECT_EQ(Script().Runs, c.LoginRuns);
         EXPECT_EQ(Session().LoginName, c.User);
-        EXPECT_EQ(FBoxes.Texts(), QStringList({"Bejelentkezik más felhasználóként?"}));
+        EXPECT_EQ(FBoxes.Texts(), QStringList({"Ehhez az ablakhoz nincs jogosultsága. Bejelentkezik más felhasználóként?"}));
         EXPECT_EQ(FBoxes.Captions(), QStringList({"Figyelmeztetés"}));
         EXPECT_EQ(FBoxes.Buttons(), QStringList({"Yes,No"}));
         delete window;
@@ -225,7 +217,7 @@ TEST_F(OpenFormTest, ANewUserWithoutTheRightEither)
         OpenForm(QStringLiteral("HOT102"));
         ADD_FAILURE() << "no exception";
     } catch (const EX93Exception &error) {
-        EXPECT_EQ(error.Message(), "Ehhez az ablakhoz sincs joga");
+        EXPECT_EQ(error.Message(), "Ehhez az ablakhoz az új felhasználónak sincs jogosultsága!");
     }
     EXPECT_EQ(WindowsMade(), 0);
 }

@@ -386,14 +386,13 @@ TEST_F(StartMenuTest, AltF4ClicksTheExitButton)
 
 TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
 {
-    AddGlobalDefaultTexts({QStringLiteral("MVSIDE_LABEL=Kedvencek")});
     Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
                            "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"1\"/>"
                            "<favorite name=\"FRO201\" text=\"Kassza &amp; zárás\" auto=\"0\"/></favorites>')"));
     Create(true);
     TStartFavourites &favourites = TStartFavourites::Of(*Form);
     EXPECT_EQ(favourites.Items(), QList<TFavourite>({{"HOT101", "Foglalás", 1}, {"FRO201", "Kassza & zárás", 0}}));
-    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvencek (2)");
+    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvenc funkciók (2)");
     EXPECT_EQ(Shown(Form->FavoriteSC->Content()), QStringList({"SUBBUTTON_HOT101_SIDE", "SUBBUTTON_FRO201_SIDE"}));
     const int h = StartPicture(QStringLiteral("SUB_MENU_OFF_NEW")).height();
     EXPECT_EQ(Session().SideMenuHeight, 3 * (h + 1) - 6);
@@ -417,7 +416,7 @@ TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
     toggle.SetTag(2);
     favourites.FavouritePopupClick(&toggle);
     EXPECT_EQ(favourites.Items(), QList<TFavourite>({{"HOT101", "Foglalás", 1}, {"HOT192", "Jelszó", 1}}));
-    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvencek (2)");
+    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvenc funkciók (2)");
     EXPECT_EQ(Button("SUBBUTTON_HOT192_SIDE")->Tag(), 1);
 
     // Another user logs in; the favourites on the panel are still Anna's.
@@ -508,9 +507,8 @@ TEST_F(StartMenuTest, ThePanelTitleSavesAndFolds)
 
 TEST_F(StartMenuTest, VersionChecksRunAtCreateAndFillTheVersionText)
 {
-    AddGlobalDefaultTexts({QStringLiteral("VERSION=v")});
     Create();
-    EXPECT_TRUE(Form->Versio.startsWith(QStringLiteral("v"))) << Form->Versio.toStdString();
+    EXPECT_TRUE(Form->Versio.startsWith(QStringLiteral("Verzió: "))) << Form->Versio.toStdString();
     EXPECT_EQ(Db.Value(QStringLiteral("select count(*) from HOTVHY where ALREND = 'HOT'")), "1");
 }
 
@@ -526,7 +524,6 @@ TEST_F(StartMenuTest, ScreenshotsOfTheOpenMenuAndTheFavourites)
     EXPECT_TRUE(Form->SubMenuPanel->isVisible());
     Form.reset();
 
-    AddGlobalDefaultTexts({QStringLiteral("MVSIDE_LABEL=Kedvencek")});
     Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
                            "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"0\"/>"
                            "<favorite name=\"FRO201\" text=\"Kassza\" auto=\"0\"/></favorites>')"));

@@ -26,8 +26,7 @@ LoginDatabase::~LoginDatabase()
     ResetSession();
     TUserLogin::SetServiceAccessCheck({});
     TUserLogin::SetNightAuditTest({});
-    if (GlobalTransl())
-        GlobalTransl()->ListConst().Clear();
+    ResetGlobalTranslator();
 }
 
 void LoginDatabase::AddVersionTable()
