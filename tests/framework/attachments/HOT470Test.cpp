@@ -14,6 +14,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/QtLanguage.h"
 #include "platform/ui/graphics/Color.h"
 #include "platform/ui/grids/DataSetModel.h"
 #include "platform/ui/panels/Panel.h"
@@ -28,8 +29,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QQueue>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -235,6 +239,9 @@ TEST_F(HOT470Test, WithoutTheGrantADropDoesNothing)
 
 TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
 {
+    // Qt's own dialog speaks the program's language, as in the programs.
+    const auto english = qScopeGuard(RemoveQtHungarian);
+    InstallQtHungarian();
     THOT470 &window = Make(true);
     window.show();
     Activate(&window);
@@ -248,6 +255,8 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
     });
     guard.start(5000);
     QString title;
+    QStringList buttons;
+    QString fileNameLabel;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -255,6 +264,9 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
             return;
         }
         title = dialog->windowTitle();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        fileNameLabel = dialog->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text();
         tptest::SaveScreenshot(dialog, QStringLiteral("hot470-dialog.png"));
         // Typed in, as the user may.
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -264,6 +276,9 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
     });
     window.UjBtn->click();
     EXPECT_EQ(title, "A csatolandó dokumentum kiválasztása");
+    EXPECT_TRUE(buttons.contains("Csatol")) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains("Mégse")) << buttons.join('|').toStdString();
+    EXPECT_EQ(fileNameLabel, "Fájl &neve:");
     EXPECT_EQ(Rows(), QStringList({"választott.txt"}));
     EXPECT_TRUE(QFile::exists(Folder + "választott.txt"));
 

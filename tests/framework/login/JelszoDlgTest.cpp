@@ -512,7 +512,10 @@ TEST_F(JelszoDlgTest, AFailedPasswordChangeKeepsTheDialogInThePasswordChange)
                   Type(dialog->NewPasswordChk, QStringLiteral("UJ"));
                   dialog->Enter->Click();
                   EXPECT_EQ(dialog->Status(), stChangePassword);
-                  EXPECT_EQ(boxes.Count(), 2);
+                  ASSERT_EQ(boxes.Count(), 2);
+                  // The refusal in the suite's wording, the confirmation in the built-in one.
+                  EXPECT_EQ(boxes.Shown().at(0).Text, "Nincs joga a művelethez!");
+                  EXPECT_EQ(boxes.Shown().at(1).Text, "Az új jelszó és a megerősítése nem egyezik!");
                   dialog->Escape->Click();
                   EXPECT_EQ(dialog->Status(), stLogin);
                   dialog->Escape->Click();
