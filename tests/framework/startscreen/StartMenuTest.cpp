@@ -30,8 +30,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -425,6 +427,26 @@ TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
     EXPECT_EQ(Db.Value(QStringLiteral("select SRTEXT from HOTSER where IDGNUM = 1")),
               FavouritesToXml({{"HOT101", "Foglalás", 1}, {"HOT192", "Jelszó", 1}}));
     EXPECT_EQ(Db.Value(QStringLiteral("select count(*) from HOTSER where IDGNUM = 2")), "0");
+}
+
+TEST_F(StartMenuTest, AFavouritesPopupAndHintSayWhatTheyDo)
+{
+    Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
+                           "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"1\"/></favorites>')"));
+    Create(true);
+    TGraphicMenuItem &button = *Button("SUBBUTTON_HOT101_SIDE");
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        QMenu *menu = Form->SideMenuButtonRigthPopup->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        for (const QAction *action : menu->actions())
+            items << action->text() + (action->isChecked() ? QStringLiteral(" [x]") : QString());
+        menu->close();
+    });
+    TStartFavourites::Of(*Form).ButtonPopup(button, QPoint(10, 10));
+    EXPECT_EQ(items, QStringList({"Foglalás törlése a kedvencek közül", "Foglalás automatikus indítása [x]"}));
+    button.grab();
+    EXPECT_EQ(button.toolTip(), "Indításkor automatikusan megnyílik");
 }
 
 TEST_F(StartMenuTest, OnlyALeafNotAmongTheFavouritesOffersToBeAdded)
