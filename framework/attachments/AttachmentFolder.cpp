@@ -1,7 +1,7 @@
 #include "framework/attachments/AttachmentFolder.h"
 
-#include "core/Hot_M.h"
 #include "core/BuiltInTexts.h"
+#include "core/Hot_M.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
