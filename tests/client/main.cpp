@@ -12,6 +12,7 @@
 #include "framework/startscreen/StartScreenParts.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/QtLanguage.h"
 
 #include <QApplication>
 #include <QDate>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
 {
     tp::InitializeCoreUnits();
     QApplication qt(argc, argv);
+    tp::InstallQtHungarian();
     if (argc < 4) {
         std::fprintf(stderr, "usage: tallyport-client DATABASE USER PASSWORD\n");
         return 2;
