@@ -79,6 +79,10 @@ const std::vector<std::pair<QString, QString>> &BuiltInTexts()
         {QStringLiteral("HRobj_IsDelete"), QStringLiteral("Biztosan törli a \"%s\" dokumentumot?")},
         {QStringLiteral("HRobj_CannotCreateDir"), QStringLiteral("Az alkönyvtár létrehozása sikertelen. (\"%s\")")},
         {QStringLiteral("HRobj_DocOpenDialog_Title"), QStringLiteral("A csatolandó dokumentum kiválasztása")},
+        {QStringLiteral("HRobj_NoRecord"), QStringLiteral("A fájlok nincsenek csatolva: dokumentumot csak egy tétel "
+                                                          "\"Dokumentumok\" ablakából lehet csatolni.")},
+        {QStringLiteral("HRobj_OtherRecord"), QStringLiteral("A fájlok nincsenek csatolva: a \"Dokumentumok\" ablak egy "
+                                                             "másik tétel dokumentumait mutatja.")},
 
         // The login dialog, the program's ini file, the password change.
         {QStringLiteral("NOT_FOUND"), QStringLiteral("Nem található a \"%s\" nevű BDE alias!")},

@@ -1,6 +1,7 @@
 #include "framework/startscreen/AbautForm.h"
 
 #include "core/Session.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 #include "framework/startscreen/AboutLinks.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/graphics/DesignScale.h"
@@ -21,6 +22,13 @@ constexpr TColor LinkColor = 0x3900E5;
 constexpr TColor VersionColor = 0x74716D;
 // How far the mouse may stray past the logo before the box closes.
 constexpr int LogoMargin = 5;
+
+// A link that could not be opened says why.
+void Report(const TShellResult &result)
+{
+    if (!result.Succeeded())
+        ShowMessageDialog(result.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+}
 
 } // namespace
 
@@ -90,7 +98,7 @@ TAbautForm::TAbautForm(QObject *owner) : TForm(nullptr)
     buttonFont.setBold(true);
     tmwB->setFont(buttonFont);
     tmwB->SetFontColor(TextColor);
-    tmwB->OnClick = [](QObject *) { TAboutLinks::StartRemoteSupport(); };
+    tmwB->OnClick = [](QObject *) { Report(TAboutLinks::StartRemoteSupport()); };
 }
 
 void TAbautForm::FormCreate()
@@ -143,11 +151,11 @@ bool TAbautForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == MainLabel1) {
-            TAboutLinks::OpenWebPage(MainLabel1->Caption());
+            Report(TAboutLinks::OpenWebPage(MainLabel1->Caption()));
             return true;
         }
         if (watched == MainLabel8) {
-            TAboutLinks::OpenMail(MainLabel8->Caption());
+            Report(TAboutLinks::OpenMail(MainLabel8->Caption()));
             return true;
         }
         if (watched == BgImage || (qobject_cast<TLabel *>(watched) && watched->parent() == this)) {

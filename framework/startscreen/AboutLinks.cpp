@@ -9,7 +9,6 @@ namespace tp {
 
 namespace {
 
-const QString DesktopOpener = QStringLiteral("xdg-open");
 const QLatin1String RemoteSupportProgram("TeamViewer.exe");
 constexpr qsizetype MaxTailLength = 100;
 constexpr qsizetype MaxCommandLength = 300;
@@ -34,11 +33,6 @@ bool ProgramFound(const QString &program)
 {
     const QFileInfo file(program);
     return !program.isEmpty() && file.isFile() && file.isExecutable();
-}
-
-void OpenWithDesktop(const QString &address)
-{
-    ShellExecute({QStringLiteral("open"), DesktopOpener, address, QString(), TShowCommand::Normal});
 }
 
 } // namespace
@@ -84,30 +78,26 @@ QString TAboutLinks::RegisteredRemoteSupport()
     return value.isEmpty() ? QString() : RemoteSupportCommand(value);
 }
 
-void TAboutLinks::OpenWebPage(const QString &address)
+TShellResult TAboutLinks::OpenWebPage(const QString &address)
 {
     const QString browser = RegisteredBrowser().trimmed();
-    if (!ProgramFound(browser)) {
-        OpenWithDesktop(address);
-        return;
-    }
-    ShellExecute({QString(), browser, QLatin1Char(' ') + address, QString(), TShowCommand::Normal});
+    if (!ProgramFound(browser))
+        return OpenLink(address);
+    return StartProgram(browser, QLatin1Char(' ') + address);
 }
 
-void TAboutLinks::OpenMail(const QString &address)
+TShellResult TAboutLinks::OpenMail(const QString &address)
 {
-    OpenWithDesktop(QStringLiteral("mailto:") + address);
+    return OpenLink(QStringLiteral("mailto:") + address);
 }
 
-void TAboutLinks::StartRemoteSupport()
+TShellResult TAboutLinks::StartRemoteSupport()
 {
     QString program = RegisteredRemoteSupport();
     program.remove(QLatin1Char('"'));
-    if (!ProgramFound(program)) {
-        OpenWebPage(MakerContact().RemoteSupportPage);
-        return;
-    }
-    ShellExecute({QStringLiteral("open"), program, QString(), QString(), TShowCommand::Normal});
+    if (!ProgramFound(program))
+        return OpenWebPage(MakerContact().RemoteSupportPage);
+    return StartProgram(program, QString());
 }
 
 } // namespace tp

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -324,14 +325,15 @@ TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSet
 
 TEST_F(DatumDlgTest, TheBaseFormsKeysComeFirst)
 {
-    Session().HelpDir = QStringLiteral("/srv/help/");
-    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
-    QStringList started;
-    SetShellHandler([&started](const TShellRequest &request) {
-        started << request.Parameters;
-        return true;
-    });
     tptest::TempDir dir;
+    const QString topic = dir.Write(QStringLiteral("help/Morvane/Dat/DatumDlg.htm"), "<html></html>");
+    Session().HelpDir = dir.File(QStringLiteral("help/"));
+    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
+    QList<QUrl> started;
+    SetShellHandler([&started](const TShellRequest &request) {
+        started << request.Address;
+        return TShellResult{};
+    });
     const QString pdf = dir.File(QStringLiteral("picker.pdf"));
     SetPrintOutputFile(pdf);
     Open(D(2024, 6, 15));
@@ -339,7 +341,7 @@ TEST_F(DatumDlgTest, TheBaseFormsKeysComeFirst)
     Dlg->DateGrid->setFocus();
 
     QTest::keyClick(Dlg->DateGrid, Qt::Key_F1);
-    EXPECT_EQ(started, QStringList({"/srv/help/Morvane.chm ::/Dat/DatumDlg.htm"}));
+    EXPECT_EQ(started, QList<QUrl>({QUrl::fromLocalFile(topic)}));
     QTest::keyClick(Dlg->DateGrid, Qt::Key_F5, Qt::ControlModifier);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

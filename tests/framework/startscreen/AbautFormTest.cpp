@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "framework/startscreen/AboutLinks.h"
+#include "framework/support/MessageDialogAnswerer.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/panels/Image.h"
@@ -26,8 +27,9 @@ protected:
     {
         qputenv("TP_REGISTRY_ROOT", Dir.Path().toUtf8());
         SetShellHandler([this](const TShellRequest &request) {
-            Started << request.Program + QLatin1Char(' ') + request.Parameters;
-            return true;
+            Started << (request.Action == TShellAction::Open ? request.Address.toString()
+                                                             : request.Program + QLatin1Char(' ') + request.Parameters);
+            return Answer;
         });
         MakerContact() = {QStringLiteral("Példa Szoftver Kft."), QStringLiteral("+36 1 234 5678"),
                           QStringLiteral("1234 Budapest, Minta utca 1."), QStringLiteral("www.pelda.hu"),
@@ -79,6 +81,7 @@ protected:
 
     tptest::TempDir Dir;
     QStringList Started;
+    TShellResult Answer;
     std::unique_ptr<TAbautForm> Box;
 };
 
@@ -120,8 +123,15 @@ TEST_F(AbautFormTest, TheLinksOpenWithoutClosingIt)
         QTest::mouseClick(Box->MainLabel8, Qt::LeftButton);
         Box->tmwB->click();
     }));
-    EXPECT_EQ(Started, QStringList({"xdg-open www.pelda.hu", "xdg-open mailto:info@pelda.hu",
-                                    "xdg-open https://pelda.hu/tavsegitseg"}));
+    EXPECT_EQ(Started, QStringList({"http://www.pelda.hu", "mailto:info@pelda.hu", "https://pelda.hu/tavsegitseg"}));
+}
+
+TEST_F(AbautFormTest, ALinkThatCannotOpenSaysWhy)
+{
+    Answer = {QStringLiteral("nincs böngésző")};
+    tptest::MessageDialogAnswerer answerer;
+    EXPECT_FALSE(ClosesOn([this] { QTest::mouseClick(Box->MainLabel1, Qt::LeftButton); }));
+    EXPECT_EQ(answerer.Texts(), QStringList({"A \"www.pelda.hu\" nem nyitható meg: nincs böngésző"}));
 }
 
 TEST_F(AbautFormTest, LeavingThePictureClosesIt)
