@@ -328,7 +328,7 @@ void TStartForm::WideNotWide(QObject *Sender)
 void TStartForm::MinimaClick(QObject *Sender)
 {
     static_cast<void>(Sender);
-    showMinimized();
+    Application().Minimize();
 }
 
 void TStartForm::AbautOn()

@@ -156,6 +156,8 @@ public:
     // Wide mode: the header reaches the screen's right edge; normal mode:
     // the normal width. The click handler of the maximise button.
     void WideNotWide(QObject *Sender);
+    // Minimises the program, every shown window of it together; the click
+    // handler of the minimise button, and Ctrl+Shift+M.
     void MinimaClick(QObject *Sender);
     void AbautOn();
     void AbautOff();

@@ -2,11 +2,17 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/MinimizedWindows.h"
 #include "platform/ui/app/Screen.h"
 
 #include <QApplication>
 
 namespace tp {
+
+void TApplication::Minimize()
+{
+    TMinimizedWindows::MinimizeAll();
+}
 
 void TApplication::ProcessMessages()
 {

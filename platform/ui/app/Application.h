@@ -30,6 +30,10 @@ public:
     template <class F, class... Args>
     F *CreateForm(Args &&...args);
 
+    // Minimises every shown window of the program together; when the user
+    // restores any of them, the others come back with it.
+    void Minimize();
+
     // Handles the pending window messages, then returns.
     void ProcessMessages();
     // Ends the message loop; before the loop runs, Run returns at once after

@@ -16,6 +16,7 @@
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
+#include "framework/support/StartScreenSession.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Application.h"
@@ -112,15 +113,7 @@ private:
 
 class StartMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        tptest::AddStartScreenTables(Db.Db());
-        Hot_M() = &HotM;
-        Session().WorkstationId = 7;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        InstallStartScreenParts();
-        Clicked().clear();
-    }
+    void SetUp() override { Clicked().clear(); }
     void TearDown() override
     {
         Form.reset();
@@ -130,9 +123,6 @@ protected:
                 opened << window;
         for (const QPointer<QWidget> &window : opened)
             delete window.data();
-        StartFormServices() = {};
-        Application().RestoreStartupState();
-        Hot_M() = nullptr;
     }
     void Create(bool favourites = false)
     {
@@ -180,8 +170,8 @@ protected:
         return count;
     }
 
-    tptest::LoginDatabase Db;
-    THot_M HotM{&Db.Db()};
+    tptest::StartScreenSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
     std::unique_ptr<TStartForm> Form;
 };
 
