@@ -712,7 +712,6 @@ TEST_F(MVFormTest, HelpOpensTheWindowsTopicFromTheStoredFolder)
         requests << request;
         return TShellResult{};
     });
-    AddGlobalDefaultTexts({QStringLiteral("X10_HELP=A súgó nem érhető el.")});
     tptest::MessageDialogAnswerer answerer;
     std::unique_ptr<TSampleForm> form(MakeForm());
     // The help file's name with or without its extension, or none: its
@@ -737,7 +736,6 @@ TEST_F(MVFormTest, HelpThatCannotBeShownSaysSo)
     tptest::TempDir help;
     Session().HelpDir = help.Path();
     Application().SetHelpFile(QStringLiteral("Morvane.chm"));
-    AddGlobalDefaultTexts({QStringLiteral("X10_HELP=A súgó nem érhető el.")});
     int handed = 0;
     TShellResult answer{QStringLiteral("nincs böngésző")};
     SetShellHandler([&](const TShellRequest &) {
@@ -751,7 +749,7 @@ TEST_F(MVFormTest, HelpThatCannotBeShownSaysSo)
     help.Write(QStringLiteral("Morvane/Sam/SampleForm.htm"), "<html>Minta ablak</html>");
     form->FormKeyDown(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(handed, 1) << "the opener fails";
-    EXPECT_EQ(answerer.Texts(), QStringList({"A súgó nem érhető el.", "A súgó nem érhető el."}));
+    EXPECT_EQ(answerer.Texts(), QStringList({"A súgó nem érhető el!", "A súgó nem érhető el!"}));
     Application().RestoreStartupState();
 }
 
