@@ -30,6 +30,7 @@ namespace {
 constexpr TColor FrameColor = 0xDAECF2;
 constexpr TColor FilterColor = 0xC3D6DF;
 constexpr TColor GridColor = 0xD9EFFF;
+const QString AmountFormat = QStringLiteral("#,##0.00");
 const QString TemplateMessage = QStringLiteral(
     "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!");
 
@@ -91,6 +92,8 @@ TfKonv::TfKonv(QWidget *parent) : TFrame(parent)
     CGCheck->SetKeyField(QStringLiteral("SZLANUM"));
     CGCheck->SetMVGagyi(true);
     CGCheck->SetOnlyFirstColClick(true);
+    // The amounts show as their display format says.
+    CGCheck->SetShowDisplayText(true);
     const struct {
         const char *field;
         const char *title;
@@ -114,8 +117,10 @@ TfKonv::TfKonv(QWidget *parent) : TFrame(parent)
     buttons->addStretch(1);
     bKonvAdat2c = MakeControl<TBitBtn>(this, pBottom, "bKonvAdat2c");
     bKonvAdat2c->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    bKonvAdat2c->SetHint(QStringLiteral("A hely kijelölt számláinak kiírása, tovább a következő helyre"));
     bKilep = MakeControl<TBitBtn>(this, pBottom, "bKilep");
     bKilep->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    bKilep->SetHint(QStringLiteral("Az exportálás megszakítása: a fájlok törlődnek"));
     buttons->addWidget(bKonvAdat2c);
     buttons->addWidget(bKilep);
     outer->addWidget(pBottom);
@@ -297,8 +302,13 @@ void TfKonv::KonvAdat2b()
     TMemDataSet *check = DM()->CheckT;
     check->Close();
     check->LoadFromDataSet(DM()->QTetel);
+    for (const char *amount : {"AFAOSZ", "BRUOSZ"})
+        if (auto *field = qobject_cast<TNumericField *>(check->FindField(QString::fromLatin1(amount))))
+            field->SetDisplayFormat(AmountFormat);
     SortField = QStringLiteral("SZLASZAM");
     check->SortOn(SortField);
+    // The review starts at the top of the list.
+    check->First();
     CGCheck->SetAllSelected(true);
     ShowReviewPage(true);
     TIBQuery *place = DM()->QPah;

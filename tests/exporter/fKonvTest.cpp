@@ -37,6 +37,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -537,6 +538,47 @@ TEST(fKonvPreSelection, TheGridShowsWholeDatesCodesAndTitles)
         }
     }
     EXPECT_EQ(grid->Model().Text(0, *grid->Columns(1)).size(), 11);
+    p.Konv->bKilep->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
+}
+
+TEST(fKonvPreSelection, TheReviewOpensOnItsFirstRowWithAmountsRightAlignedAsAmounts)
+{
+    Program p(Program::Demo);
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing()) << p.Boxes.Texts().join(QLatin1Char('/')).toStdString();
+    TQLDBCheckGrid *grid = p.Konv->CGCheck;
+    // More rows than the page shows: the list could open anywhere.
+    ASSERT_GT(grid->RowCount(), grid->viewport()->height() / grid->rowHeight(0));
+    tptest::SaveScreenshot(p.Form, QStringLiteral("preselection-demo.png"));
+    EXPECT_EQ(r.Rows()->RecNo(), 1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->minimum());
+    // The first row stands whole right under the titles.
+    EXPECT_EQ(grid->rowAt(0), 0);
+    EXPECT_EQ(grid->rowViewportPosition(0), 0);
+    EXPECT_EQ(grid->CellRect(1, 1).top(), grid->CellRect(1, 0).bottom() + 1);
+
+    const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\u00A0\\d{3})*,\\d\\d$"));
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+        const TColumn *column = grid->Columns(c);
+        const QString name = column->FieldName();
+        const bool isAmount = name == QLatin1String("AFAOSZ") || name == QLatin1String("BRUOSZ");
+        if (name.isEmpty())
+            continue;
+        EXPECT_EQ(column->Alignment(), isAmount ? TAlignment::taRightJustify : TAlignment::taLeftJustify)
+            << name.toStdString();
+        if (!isAmount)
+            continue;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            const QString shown = grid->Model().DisplayText(row, *column);
+            EXPECT_TRUE(amount.match(shown).hasMatch()) << name.toStdString() << ": " << shown.toStdString();
+        }
+    }
+    // The step and the cancel tell what they do.
+    EXPECT_FALSE(p.Konv->bKonvAdat2c->Hint().isEmpty());
+    EXPECT_FALSE(p.Konv->bKilep->Hint().isEmpty());
+    EXPECT_NE(p.Konv->bKonvAdat2c->Hint(), p.Konv->bKilep->Hint());
     p.Konv->bKilep->Click();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
 }
