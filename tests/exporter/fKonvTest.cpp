@@ -126,16 +126,10 @@ public:
     explicit Program(Database database = SampleRows)
         : InstalledProgram(
               [database](const QString &path) {
-                  const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
-                  suitedb::Build(path, fixtures.path(),
-                                 suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
-                  if (database != Demo)
-                      return;
-                  TIBDatabase db;
-                  suitedb::Connect(db, path);
-                  for (const char *file : {"../../exporter/resources/RC_HOTPAH.sql",
-                                           "../../exporter/resources/RC_SQL_SEGED_FOK_902.sql", "demo_902.sql"})
-                      suitedb::RunScriptFile(db, fixtures.filePath(QString::fromLatin1(file)));
+                  if (database == Demo)
+                      suitedb::BuildExporterDemo(path, QStringLiteral(TP_SOURCE_DIR));
+                  else
+                      suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{});
               },
               true, true)
     {
