@@ -23,13 +23,6 @@ constexpr TColor VersionColor = 0x74716D;
 // How far the mouse may stray past the logo before the box closes.
 constexpr int LogoMargin = 5;
 
-// A link that could not be opened says why.
-void Report(const TShellResult &result)
-{
-    if (!result.Succeeded())
-        ShowMessageDialog(result.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
-}
-
 } // namespace
 
 QPointer<TAbautForm> &AbautForm()
@@ -98,7 +91,7 @@ TAbautForm::TAbautForm(QObject *owner) : TForm(nullptr)
     buttonFont.setBold(true);
     tmwB->setFont(buttonFont);
     tmwB->SetFontColor(TextColor);
-    tmwB->OnClick = [](QObject *) { Report(TAboutLinks::StartRemoteSupport()); };
+    tmwB->OnClick = [](QObject *) { TAboutLinks::Report(TAboutLinks::StartRemoteSupport()); };
 }
 
 void TAbautForm::FormCreate()
@@ -114,6 +107,10 @@ void TAbautForm::FormCreate()
     }
     BgImage->lower();
     MainLabel2->SetCaption(Session().SystemTitle);
+    // A contact line the suite did not fill is not shown, nor "e-mail:" without an address.
+    for (TLabel *line : {MainLabel2, MainLabel4, MainLabel1, MainLabel5, MainLabel6, MainLabel8})
+        line->setVisible(!line->Caption().trimmed().isEmpty());
+    MainLabel7->setVisible(MainLabel8->isVisibleTo(this));
 }
 
 void TAbautForm::FormShow()
@@ -151,11 +148,11 @@ bool TAbautForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == MainLabel1) {
-            Report(TAboutLinks::OpenWebPage(MainLabel1->Caption()));
+            TAboutLinks::Report(TAboutLinks::OpenWebPage(MainLabel1->Caption()));
             return true;
         }
         if (watched == MainLabel8) {
-            Report(TAboutLinks::OpenMail(MainLabel8->Caption()));
+            TAboutLinks::Report(TAboutLinks::OpenMail(MainLabel8->Caption()));
             return true;
         }
         if (watched == BgImage || (qobject_cast<TLabel *>(watched) && watched->parent() == this)) {

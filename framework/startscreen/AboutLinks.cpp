@@ -1,4 +1,5 @@
 #include "framework/startscreen/AboutLinks.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 
 #include "platform/sys/Registry.h"
 #include "platform/sys/Shell.h"
@@ -33,6 +34,12 @@ bool ProgramFound(const QString &program)
 {
     const QFileInfo file(program);
     return !program.isEmpty() && file.isFile() && file.isExecutable();
+}
+
+// A link without an address starts nothing.
+bool NoAddress(const QString &address)
+{
+    return address.trimmed().isEmpty();
 }
 
 } // namespace
@@ -80,6 +87,8 @@ QString TAboutLinks::RegisteredRemoteSupport()
 
 TShellResult TAboutLinks::OpenWebPage(const QString &address)
 {
+    if (NoAddress(address))
+        return {};
     const QString browser = RegisteredBrowser().trimmed();
     if (!ProgramFound(browser))
         return OpenLink(address);
@@ -88,7 +97,22 @@ TShellResult TAboutLinks::OpenWebPage(const QString &address)
 
 TShellResult TAboutLinks::OpenMail(const QString &address)
 {
+    if (NoAddress(address))
+        return {};
     return OpenLink(QStringLiteral("mailto:") + address);
+}
+
+TShellResult TAboutLinks::OpenAddress(const QString &address)
+{
+    if (NoAddress(address))
+        return {};
+    return OpenLink(address);
+}
+
+void TAboutLinks::Report(const TShellResult &result)
+{
+    if (!result.Succeeded())
+        ShowMessageDialog(result.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
 }
 
 TShellResult TAboutLinks::StartRemoteSupport()

@@ -31,7 +31,7 @@ QString RemoteSupportCommand(const QString &value);
 
 // What the about box's links do; each tells why when it could not. A
 // registered program is started only when its file is there; otherwise the
-// desktop's opener opens the address.
+// desktop's opener opens the address. An empty address starts nothing.
 class TAboutLinks {
 public:
     TAboutLinks() = delete;
@@ -44,6 +44,10 @@ public:
     static TShellResult OpenWebPage(const QString &address);
     // A new mail to the address.
     static TShellResult OpenMail(const QString &address);
+    // The address as the desktop opens it.
+    static TShellResult OpenAddress(const QString &address);
+    // Shows why a link could not be opened; a success shows nothing.
+    static void Report(const TShellResult &result);
     // TeamViewer, or the remote-support page when it is not installed.
     static TShellResult StartRemoteSupport();
 };

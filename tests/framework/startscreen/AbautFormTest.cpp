@@ -91,6 +91,9 @@ TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
     EXPECT_EQ(Box->MainLabel4->Caption(), "Példa Szoftver Kft.");
     EXPECT_EQ(Box->MainLabel1->Caption(), "www.pelda.hu");
     EXPECT_EQ(Box->MainLabel8->Caption(), "info@pelda.hu");
+    for (TLabel *line : {Box->MainLabel2, Box->MainLabel4, Box->MainLabel1, Box->MainLabel5, Box->MainLabel6,
+                         Box->MainLabel7, Box->MainLabel8})
+        EXPECT_TRUE(line->isVisibleTo(Box.get())) << line->Name().toStdString();
     EXPECT_TRUE(Box->windowFlags().testFlag(Qt::FramelessWindowHint));
     QPoint shownAt;
     QTimer::singleShot(0, [&] {
@@ -100,6 +103,23 @@ TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
     });
     Box->ShowModal();
     EXPECT_EQ(shownAt, QPoint(30, 56));
+}
+
+TEST_F(AbautFormTest, LinesTheSuiteLeftEmptyAreHiddenAndEmptyLinksStartNothing)
+{
+    MakerContact() = {QStringLiteral("Példa Szoftver Kft."), QString(), QStringLiteral("  "), QString(), QString(),
+                      QString()};
+    Box.reset(TForm::Create<TAbautForm>());
+    EXPECT_TRUE(Box->MainLabel4->isVisibleTo(Box.get()));
+    EXPECT_TRUE(Box->MainLabel2->isVisibleTo(Box.get()));
+    for (TLabel *line : {Box->MainLabel1, Box->MainLabel5, Box->MainLabel6, Box->MainLabel7, Box->MainLabel8})
+        EXPECT_FALSE(line->isVisibleTo(Box.get())) << line->Name().toStdString();
+    // Without TeamViewer and without a support page, and with no address at all.
+    Box->tmwB->click();
+    TAboutLinks::OpenWebPage(QStringLiteral(" "));
+    TAboutLinks::OpenMail(QString());
+    TAboutLinks::OpenAddress(QString());
+    EXPECT_EQ(Started, QStringList());
 }
 
 TEST_F(AbautFormTest, EnterEscAndClicksOnThePlainLinesCloseIt)

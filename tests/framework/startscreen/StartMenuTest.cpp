@@ -22,6 +22,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Menu.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/panels/Image.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
@@ -386,9 +387,16 @@ TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
     EXPECT_EQ(favourites.Items(), QList<TFavourite>({{"HOT101", "Foglalás", 1}, {"FRO201", "Kassza & zárás", 0}}));
     EXPECT_EQ(Form->SideLabel->Caption(), "Kedvenc funkciók (2)");
     EXPECT_EQ(Shown(Form->FavoriteSC->Content()), QStringList({"SUBBUTTON_HOT101_SIDE", "SUBBUTTON_FRO201_SIDE"}));
-    const int h = StartPicture(QStringLiteral("SUB_MENU_OFF_NEW")).height();
-    EXPECT_EQ(Session().SideMenuHeight, 3 * (h + 1) - 6);
+    // Every row shows whole, and the panel ends just below the last one.
+    int rowsBottom = 0;
+    for (const TGraphicMenuItem *row : Form->FavoriteSC->Content()->findChildren<TGraphicMenuItem *>()) {
+        const int top = row->mapTo(Form->SideMenuP, QPoint(0, 0)).y();
+        EXPECT_GE(top, Form->SideLabel->y() + Form->SideLabel->height()) << row->Name().toStdString();
+        rowsBottom = std::max(rowsBottom, top + row->height());
+    }
     EXPECT_EQ(Form->SideMenuP->height(), Session().SideMenuHeight);
+    EXPECT_GE(Session().SideMenuHeight, rowsBottom);
+    EXPECT_LE(Session().SideMenuHeight, rowsBottom + 5);
 
     // The first activation opens the auto-start favourite.
     QEvent activate(QEvent::WindowActivate);
@@ -437,6 +445,66 @@ TEST_F(StartMenuTest, AFavouritesPopupAndHintSayWhatTheyDo)
     EXPECT_EQ(items, QStringList({"Foglalás törlése a kedvencek közül", "Foglalás automatikus indítása [x]"}));
     button.grab();
     EXPECT_EQ(button.toolTip(), "Indításkor automatikusan megnyílik");
+}
+
+TEST_F(StartMenuTest, WithFavouritesTheHeaderAndItsTitleBarButtonsStayInsideTheWindow)
+{
+    Create(true);
+    // Shown, so that the buttons hear of the window's width.
+    Form->show();
+    QApplication::processEvents();
+    const int side = Session().SideMenuWidth;
+    EXPECT_EQ(StartFormNormalWidth(), Form->Scaled(StartFormDesignWidth) + side);
+    const auto inside = [this, side](const char *name) {
+        const QRect area = Form->rect();
+        for (const char *button : {"BUTTONX_EXIT1", "BUTTONX_Wide", "BUTTONX_Min"})
+            EXPECT_TRUE(area.contains(Button(button)->geometry())) << name << ": " << button;
+        EXPECT_TRUE(area.contains(Form->BackgroundImage3->geometry())) << name;
+        // The main row starts right of the logo and the panel.
+        EXPECT_GE(Button("BUTTON_M1")->x(), Form->BackgroundImage->width() + side) << name;
+        // The title-bar buttons stand at the header's right end.
+        EXPECT_LE(Button("BUTTONX_EXIT1")->x() + Button("BUTTONX_EXIT1")->width(),
+                  Form->BackgroundImage3->x() + Form->BackgroundImage3->width())
+            << name;
+        EXPECT_GT(Button("BUTTONX_Min")->x(), Button("BUTTON_HOT192")->x() + Button("BUTTON_HOT192")->width())
+            << name;
+    };
+    inside("normal");
+    Form->WideNotWide(Form.get());
+    ASSERT_TRUE(Form->IsWide());
+    inside("wide");
+    EXPECT_EQ(Form->BackgroundImage3->x() + Form->BackgroundImage3->width(), Screen().Width());
+    Form->WideNotWide(Form.get());
+    EXPECT_EQ(Form->width(), StartFormNormalWidth());
+    inside("normal again");
+}
+
+TEST_F(StartMenuTest, BelowAShortListTheDropDownLetsThroughWhatLiesBeneath)
+{
+    Create();
+    Form->show();
+    Button("BUTTON_M1")->Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form->MenuPanel->isVisible());
+    const TGraphicMenuItem *first = Button("SUBBUTTON_HOT101");
+    ASSERT_TRUE(first->isVisible());
+    int bottom = 0;
+    for (const TGraphicMenuItem *button : Form->MenuPanel->findChildren<TGraphicMenuItem *>())
+        if (button->isVisible())
+            bottom = std::max(bottom, button->geometry().bottom());
+    const QRegion shape = Form->mask();
+    const QPoint panel = Form->MenuPanel->pos();
+    EXPECT_TRUE(shape.contains(panel + first->geometry().center()));
+    EXPECT_TRUE(shape.contains(panel + QPoint(5, bottom)));
+    // The panel reaches far below its few buttons; that part is not the window's.
+    ASSERT_GT(Form->MenuPanel->height(), bottom + 20);
+    EXPECT_FALSE(shape.contains(panel + QPoint(5, bottom + 10)));
+    EXPECT_FALSE(shape.contains(panel + QPoint(5, Form->MenuPanel->height() - 2)));
+
+    // Another main item's list changes the shape with it; closed, none is left.
+    Form->CloseMenus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->mask().contains(panel + first->geometry().center()));
 }
 
 TEST_F(StartMenuTest, OnlyALeafNotAmongTheFavouritesOffersToBeAdded)
