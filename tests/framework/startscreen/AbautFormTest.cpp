@@ -95,6 +95,15 @@ TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
                          Box->MainLabel7, Box->MainLabel8})
         EXPECT_TRUE(line->isVisibleTo(Box.get())) << line->Name().toStdString();
     EXPECT_TRUE(Box->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Without the suite's picture: the logo, and right of it in the header
+    // band the start screen shows through (the box stands 6 pixels lower).
+    const QRegion shape = Box->mask();
+    EXPECT_TRUE(shape.contains(QPoint(10, 10)));
+    EXPECT_FALSE(shape.contains(QPoint(300, 10)));
+    EXPECT_FALSE(shape.contains(QPoint(121, 43)));
+    EXPECT_TRUE(shape.contains(QPoint(300, 44)));
+    EXPECT_TRUE(shape.contains(Box->MainLabel4->geometry().center()));
+    EXPECT_TRUE(shape.contains(Box->tmwB->geometry().center()));
     QPoint shownAt;
     QTimer::singleShot(0, [&] {
         shownAt = Box->pos();
