@@ -114,10 +114,11 @@ void TStartFavourites::LoadFavourites(bool fromDatabase)
         button->setGeometry(-1, FForm.Scaled(i * (h + 1)), FForm.Scaled(210), FForm.Scaled(h + 1));
         button->show();
     }
-    content->resize(FForm.Scaled(210), FForm.Scaled(count * (h + 1)));
+    const int rowsHeight = FForm.Scaled(count * (h + 1));
+    content->resize(FForm.Scaled(210), rowsHeight);
     // The panel reaches just below its last row, so that every row shows whole.
     session.SideMenuHeight = count == 0 ? FForm.Scaled(FoldedHeight)
-                                        : FForm.FavoriteSC->y() + content->height() + FForm.Scaled(RowsMargin);
+                                        : FForm.FavoriteSC->y() + rowsHeight + FForm.Scaled(RowsMargin);
     FForm.SideMenuP->resize(FForm.SideMenuP->width(), session.SideMenuHeight);
     FForm.SideLabel->SetCaption(TranslateByKey(QStringLiteral("MVSIDE_LABEL")) + QStringLiteral(" (%1)").arg(count));
 }

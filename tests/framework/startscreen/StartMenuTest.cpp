@@ -569,6 +569,24 @@ TEST_F(StartMenuTest, ALoginWhileTheNightAuditRunsEndsTheProgram)
     EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("ZARO-GEP"))) << boxes.Texts()[0].toStdString();
 }
 
+TEST_F(StartMenuTest, AFavouriteAddedOnTheShownPanelShowsWholeAndThePanelEndsBelowIt)
+{
+    Create(true);
+    Form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->SideMenuP->height(), 28) << "no favourites: the title alone";
+    TMenuItem add;
+    add.SetName(QStringLiteral("FAV_HOT101"));
+    add.SetHint(QStringLiteral("Foglalás"));
+    TStartFavourites::Of(*Form).AddFavouriteClick(&add);
+    QApplication::processEvents();
+    const TGraphicMenuItem *row = Button("SUBBUTTON_HOT101_SIDE");
+    ASSERT_NE(row, nullptr);
+    const int bottom = row->mapTo(Form->SideMenuP, QPoint(0, row->height())).y();
+    EXPECT_GE(Form->SideMenuP->height(), bottom);
+    EXPECT_LE(Form->SideMenuP->height(), bottom + 5);
+}
+
 TEST_F(StartMenuTest, ThePanelTitleSavesAndFolds)
 {
     Create(true);
