@@ -4,6 +4,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -68,6 +69,21 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
     }
 }
 
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
+{
+    tp::TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    tp::TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    q.ExecQuery();
+    const tp::Variant value = q.Eof() ? tp::Variant() : q.Fields(0).AsVariant();
+    tr.Commit();
+    return value;
+}
+
 void Build(const QString &path, const QString &fixtureDir, const Options &options)
 {
     CreateDatabase(path);
@@ -98,22 +114,13 @@ int InvoicesIn(const QString &path, const Period &period)
 {
     tp::TIBDatabase db;
     Connect(db, path);
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
     const QString between = QStringLiteral(" between '%1' and '%2')")
                                 .arg(period.First.toString(Qt::ISODate), period.Last.toString(Qt::ISODate));
-    q.SetSQL(QStringLiteral("select (select count(*) from FROSZA where NAPDAT") + between
-             + QStringLiteral(" + (select count(*) from FOKVSZ where DATUMA") + between
-             + QStringLiteral(" + (select count(*) from GYOSZA where NAPDAT") + between
-             + QStringLiteral(" from RDB$DATABASE"));
-    q.ExecQuery();
-    const int count = q.Fields(0).AsVariant().AsInteger();
-    tr.Commit();
-    return count;
+    return SelectValue(db, QStringLiteral("select (select count(*) from FROSZA where NAPDAT") + between
+                               + QStringLiteral(" + (select count(*) from FOKVSZ where DATUMA") + between
+                               + QStringLiteral(" + (select count(*) from GYOSZA where NAPDAT") + between
+                               + QStringLiteral(" from RDB$DATABASE"))
+        .AsInteger();
 }
 
 DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today)

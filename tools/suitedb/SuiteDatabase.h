@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/Variant.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ void Connect(tp::TIBDatabase &db, const QString &path);
 // Runs a script whose statements end with "!!", each committed as it runs.
 void RunScript(tp::TIBDatabase &db, const QString &script);
 void RunScriptFile(tp::TIBDatabase &db, const QString &fileName);
+
+// The first column of the first row of `sql`, read in a transaction of its
+// own; Empty when there is no row.
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql);
 
 // Creates a suite database at `path` from the files in `fixtureDir`.
 void Build(const QString &path, const QString &fixtureDir, const Options &options);

@@ -1,7 +1,4 @@
 #include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
@@ -25,17 +22,7 @@ int Count(const QString &path, const QString &statement)
 {
     tp::TIBDatabase db;
     suitedb::Connect(db, path);
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SetSQL(statement);
-    q.ExecQuery();
-    const int count = q.Fields(0).AsVariant().AsInteger();
-    tr.Commit();
-    return count;
+    return suitedb::SelectValue(db, statement).AsInteger();
 }
 
 // Front office 62, restaurant 45, drink bar 12, spa 30.
