@@ -261,8 +261,8 @@ TEST_F(StartFormTest, ADescendantsLinkLabelsColourOnHoverAndOpenTheMakersAddress
 {
     QStringList started;
     SetShellHandler([&started](const TShellRequest &request) {
-        started << request.Program + QLatin1Char(' ') + request.Parameters;
-        return true;
+        started << request.Address.toString();
+        return TShellResult{};
     });
     const TScopeGuard restore([] {
         SetShellHandler({});
@@ -287,7 +287,7 @@ TEST_F(StartFormTest, ADescendantsLinkLabelsColourOnHoverAndOpenTheMakersAddress
     QTest::mouseClick(web, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::LeftButton);
     QTest::mouseClick(mail, Qt::RightButton);
-    EXPECT_EQ(started, QStringList({"xdg-open https://pelda.hu", "xdg-open mailto:info@pelda.hu"}));
+    EXPECT_EQ(started, QStringList({"https://pelda.hu", "mailto:info@pelda.hu"}));
 
     // Without the maker's addresses the links open nothing.
     MakerContact() = {};
