@@ -40,10 +40,22 @@ public:
 
     bool Connected() const { return FHandle.Assigned(); }
     void SetConnected(bool value);
+    // Opening a lost connection attaches again with the lines it had; when
+    // that fails too, the error is a lost connection's.
     void Open() { SetConnected(true); }
     // Ends the open transactions of this connection by their default action,
-    // frees the statements' handles, then detaches.
+    // frees the statements' handles, then detaches. A connection found gone on
+    // the way counts as closed; a lost one is forgotten.
     void Close() { SetConnected(false); }
+
+    // The connection was open and is gone (a call on it found so): nothing of
+    // it is held any more, and the next open or transaction start attaches
+    // again.
+    bool Lost() const { return FLost; }
+    // Lets go of a connection that is gone: its transactions and statements
+    // drop their handles without asking the server, and it counts as lost.
+    // Nothing happens when it is not connected.
+    void ConnectionLost();
 
     // Run with the connection as sender once a connect has attached.
     std::function<void(QObject *sender)> AfterConnect;
@@ -71,6 +83,11 @@ protected:
     virtual void DoConnect();
 
 private:
+    // Attaches with the parameter lines as they stand.
+    void Attach();
+    // Attaches a lost connection again.
+    void Reattach();
+
     QString FDatabaseName;
     QStringList FParams;
     int FSQLDialect = 3;
@@ -78,6 +95,7 @@ private:
     TIBHandle FHandle;
     QPointer<TIBTransaction> FDefaultTransaction;
     bool FUtf8 = false;
+    bool FLost = false;
 };
 
 } // namespace tp

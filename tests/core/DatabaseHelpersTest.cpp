@@ -5,9 +5,11 @@
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Screen.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PrivateServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace tp;
 using tptest::ErrorOf;
@@ -353,6 +356,36 @@ TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
     }
     ResetGlobalTranslator();
     ResetSession();
+}
+
+TEST(DatabaseHelpers, AfterTheServerWasAwayTheNextActionGoesOnOnANewConnection)
+{
+    if (!tptest::PrivateServer::Available())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird servers";
+    tptest::PrivateServer server;
+    tptest::TempDir dir;
+    TIBDatabase db;
+    db.SetDatabaseName(server.DatabaseName(dir.File(QStringLiteral("framework.fdb"))));
+    db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + server.Password()});
+    db.CreateDatabase();
+    db.Params() << QStringLiteral("lc_ctype=UTF8");
+    db.Open();
+    NativeDatabase() = &db;
+    const TScopeGuard reset([] { ResetSession(); });
+    ExecuteSql(QStringLiteral("create table ITEMS (ID integer, NEV varchar(20))"));
+    ExecuteSql(QStringLiteral("insert into ITEMS values (1, 'x')"));
+    server.Stop();
+    // Every action names the loss in the user's words, the engine's below.
+    for (const auto &action : std::vector<std::function<void()>>{
+             [] { SelectValue(QStringLiteral("select NEV from ITEMS"), QString()); },
+             [] { ExecuteSql(QStringLiteral("update ITEMS set NEV = 'y'")); },
+         }) {
+        const QString message = ErrorOf(action);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Megszakadt a kapcsolat az adatbázissal.\n"))) << message.toStdString();
+    }
+    server.Start();
+    EXPECT_EQ(ExecuteSql(QStringLiteral("update ITEMS set NEV = 'z'")), 1);
+    EXPECT_EQ(SelectValue(QStringLiteral("select NEV from ITEMS"), QString()), "z");
 }
 
 } // namespace
