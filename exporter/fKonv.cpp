@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
@@ -206,8 +207,12 @@ void TfKonv::Start(const TExportRequest &request, TGauge *gauge)
         StartPreSelection();
         return;
     }
-    const bool done = KonvXML();
-    FRun.reset();
+    bool done = false;
+    {
+        // However the run ends, the window can start the next one.
+        const TScopeGuard endRun([this] { FRun.reset(); });
+        done = KonvXML();
+    }
     if (done)
         ShowInformation(QStringLiteral("Konvertálás befejeződött!"));
 }
@@ -217,11 +222,16 @@ bool TfKonv::CreateFiles()
     const TExportRun::TCreateResult created = FRun->CreateFiles();
     if (created.Failed.isEmpty())
         return true;
-    if (created.Locked)
+    if (created.Locked) {
         ShowError(QStringLiteral("Az XML-t (") + created.Failed
                   + QStringLiteral(") most egy másik exportálás írja!\r\nPróbálja újra, amikor az befejeződött!"));
-    else
-        ShowError(QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!"));
+        return false;
+    }
+    QString text = QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!");
+    // The system's reason below: a full disk, missing rights and another program's lock need other remedies.
+    if (!created.Reason.isEmpty())
+        text += QStringLiteral("\r\n") + created.Reason;
+    ShowError(text);
     return false;
 }
 
@@ -232,10 +242,12 @@ bool TfKonv::KonvXML()
     bool result = false;
     try {
         result = KonvAdat();
+    } catch (const EAbort &) {
+        // The program is closing: the run ends as a cancelled one, without a word.
     } catch (const std::exception &e) {
         // The run ends before the message: its temporary file is gone and the procedures are free.
         FRun->Close();
-        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + ExceptionText(e));
     }
     FRun->Close();
     return result;
@@ -279,9 +291,11 @@ void TfKonv::StartPreSelection()
     }
     try {
         KonvAdat2a();
+    } catch (const EAbort &) {
+        EndPreSelection();
     } catch (const std::exception &e) {
         EndPreSelection();
-        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + ExceptionText(e));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/TestDisplay.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ bool OnlyListing(int argc, char **argv)
 // Every test program runs inside one application object, so widgets, resources
 // and event processing work as in the program: offscreen, or, for the programs
 // of tests that need popups, focus and activation (TP_DISPLAY_TESTS), on an X
-// server of their own. Listing the tests needs no server.
+// server of their own. Listing the tests needs no server. Started as a child of
+// a test, it runs that child's part instead of the tests.
 int main(int argc, char **argv)
 {
     std::optional<tptest::TestDisplay> display;
@@ -35,6 +37,8 @@ int main(int argc, char **argv)
     if (!display && qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (int exitCode = 0; tptest::RunChildEntry(QCoreApplication::arguments(), exitCode))
+        return exitCode;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
