@@ -67,6 +67,18 @@ TEST(UserLogin, LoginTable)
     }
 }
 
+TEST(UserLogin, TheSuitesHashCoversTheFirstHalfOfThePasswordAndTheStoredHashPasses)
+{
+    // What the README says of the check the suite's stored passwords depend on.
+    LoginDatabase db;
+    for (const char *password : {"titQQ", "titok", "71A75F0C2979CC949989A7601324C65A"}) {
+        EXPECT_TRUE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QString::fromLatin1(password), false)) << password;
+        EXPECT_EQ(Session().UserId, 1) << password;
+    }
+    for (const char *password : {"tiQok", "titQ", "titokk"})
+        EXPECT_FALSE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QString::fromLatin1(password), true)) << password;
+}
+
 TEST(UserLogin, LoginFillsTheSessionRightsAndShortCuts)
 {
     LoginDatabase db;
