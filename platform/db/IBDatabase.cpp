@@ -44,11 +44,17 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             IBClientError(TIBClientError::DatabaseNameMissing);
-        if (FLost) {
-            Reattach();
-            return;
+        try {
+            DoConnect();
+        } catch (const EIBConnectionLost &) {
+            throw;
+        } catch (const EIBError &e) {
+            // Connecting again after a loss: the user still learns of the loss, with the reason it lasts.
+            if (!FLost)
+                throw;
+            throw EIBConnectionLost(e);
         }
-        DoConnect();
+        FLost = false;
         if (AfterConnect)
             AfterConnect(this);
         return;
@@ -86,11 +92,6 @@ void TIBDatabase::ConnectionLost()
 
 void TIBDatabase::DoConnect()
 {
-    Attach();
-}
-
-void TIBDatabase::Attach()
-{
     const QByteArray dpb = IBParamBlock::DatabaseParams(FParams);
     const QByteArray name = FDatabaseName.toUtf8();
     const QString charset = CharacterSet();
@@ -103,16 +104,6 @@ void TIBDatabase::Attach()
     ReclaimTerminationSignals();
     status.CheckConnect("attach database");
     FHandle = handle;
-}
-
-void TIBDatabase::Reattach()
-{
-    try {
-        Attach();
-    } catch (const EIBError &e) {
-        throw EIBConnectionLost(e);
-    }
-    FLost = false;
 }
 
 TIBTransaction *TIBDatabase::DefaultTransaction() const

@@ -40,7 +40,7 @@ public:
 
     bool Connected() const { return FHandle.Assigned(); }
     void SetConnected(bool value);
-    // Opening a lost connection attaches again with the lines it had; when
+    // Opening a lost connection connects again as the first open did; when
     // that fails too, the error is a lost connection's.
     void Open() { SetConnected(true); }
     // Ends the open transactions of this connection by their default action,
@@ -49,7 +49,7 @@ public:
     void Close() { SetConnected(false); }
 
     // The connection was open and is gone (a call on it found so): nothing of
-    // it is held any more, and the next open or transaction start attaches
+    // it is held any more, and the next open or transaction start connects
     // again.
     bool Lost() const { return FLost; }
     // Lets go of a connection that is gone: its transactions and statements
@@ -83,11 +83,6 @@ protected:
     virtual void DoConnect();
 
 private:
-    // Attaches with the parameter lines as they stand.
-    void Attach();
-    // Attaches a lost connection again.
-    void Reattach();
-
     QString FDatabaseName;
     QStringList FParams;
     int FSQLDialect = 3;

@@ -283,11 +283,18 @@ TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
         const char *from;
         const char *to;
         const char *message;
+        // The XML reader's own reason follows the message.
+        bool readersReason;
     } cases[] = {
         {"PTGSZLAH", "PTGSZLAX",
-         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!"},
-        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor."},
-        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású."},
+         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!", false},
+        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor.", false},
+        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású.", false},
+        // A first-page field's value with XML's special characters as they are (line 21).
+        {">Napfény Wellness Szálloda Kft.</mezo>", ">A & B <C> Kft.</mezo>",
+         "Nem megfelelő a sablon!\r\nA sablon nem szabályos XML, a(z) 21. sorban: ", true},
+        // A closing tag without its ">" (line 20): the reader finds it missing at the next line's "<".
+        {">18</mezo>", ">18</mezo", "Nem megfelelő a sablon!\r\nA sablon nem szabályos XML, a(z) 21. sorban: ", true},
     };
     for (const auto &c : cases) {
         Program p;
@@ -298,43 +305,17 @@ TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
         // An earlier export of the month stays as it was.
         p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
         p.Press();
-        EXPECT_EQ(p.Boxes.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.to;
+        ASSERT_EQ(p.Boxes.Count(), 1) << c.to;
+        const QString text = p.Boxes.Texts()[0];
+        const QString message = QString::fromUtf8(c.message);
+        if (c.readersReason)
+            EXPECT_TRUE(text.startsWith(message) && text.size() > message.size()) << text.toStdString();
+        else
+            EXPECT_EQ(text, message) << c.to;
+        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
         EXPECT_EQ(ReadAll(p.Output()), "earlier") << c.to;
         EXPECT_EQ(p.RunFiles(), QStringList()) << c.to;
         EXPECT_FALSE(p.Form->SB->Visible());
-        EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FRO_902"), 0) << "nothing is installed for a refused template";
-    }
-}
-
-TEST(fKonvRun, ATemplateThatIsNoWellFormedXmlWritesNothing)
-{
-    const struct {
-        const char *from;
-        const char *to;
-        int line;
-    } cases[] = {
-        // A first-page field's value with XML's special characters as they are.
-        {">Napfény Wellness Szálloda Kft.</mezo>", ">A & B <C> Kft.</mezo>", 21},
-        // A closing tag without its ">" (line 20): the reader finds it missing at the next line's "<".
-        {">18</mezo>", ">18</mezo", 21},
-    };
-    for (const auto &c : cases) {
-        Program p;
-        p.AddPlace(QString::fromUtf8(FroPlace));
-        QByteArray sablon = ReadAll(p.FDir.File("Sablon.xml"));
-        ASSERT_TRUE(sablon.contains(c.from));
-        p.WriteFile(QStringLiteral("Sablon.xml"), sablon.replace(c.from, c.to));
-        p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
-        p.Press();
-        ASSERT_EQ(p.Boxes.Count(), 1) << c.to;
-        const QString text = p.Boxes.Texts()[0];
-        const QString expected =
-            QStringLiteral("Nem megfelelő a sablon!\r\nA sablon nem szabályos XML, a(z) %1. sorban: ").arg(c.line);
-        EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
-        EXPECT_GT(text.size(), expected.size()) << "the reader's reason follows";
-        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
-        EXPECT_EQ(ReadAll(p.Output()), "earlier");
-        EXPECT_EQ(p.RunFiles(), QStringList());
         EXPECT_EQ(p.ProcedureCount("NAV_SZLAEXP_SZLA_FRO_902"), 0) << "nothing is installed for a refused template";
     }
 }

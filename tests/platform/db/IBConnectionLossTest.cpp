@@ -83,11 +83,14 @@ TEST_F(IBConnectionLossTest, AStatementOnAStoppedServerNamesTheLossAndLetsGoOfTh
     const QString again = LostMessage([this] { Ask(); });
     EXPECT_TRUE(again.startsWith(Lost)) << again.toStdString();
     EXPECT_TRUE(again.contains(QLatin1String("Unable to complete network request"))) << again.toStdString();
-    // Back: the same objects go on, on a new connection.
+    // Back: the same objects go on, on a new connection, made as the first one was.
+    int connects = 0;
+    Db.AfterConnect = [&connects](QObject *) { ++connects; };
     Server->Start();
     EXPECT_EQ(Ask(), "itt");
     EXPECT_FALSE(Db.Lost());
     EXPECT_TRUE(Db.Connected());
+    EXPECT_EQ(connects, 1);
 }
 
 TEST_F(IBConnectionLossTest, ACommitOnAStoppedServerLeavesNoTransactionBehind)
