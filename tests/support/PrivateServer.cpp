@@ -2,8 +2,10 @@
 
 #include "support/Server.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace tptest {
@@ -32,6 +34,12 @@ bool PrivateServer::Available()
 
 PrivateServer::PrivateServer()
 {
+    // Away from the shared server's ports, and each test's own: while this one is
+    // stopped, another test's server does not take its port.
+    QFile port(FState.File(QStringLiteral("port")));
+    EXPECT_TRUE(port.open(QIODevice::WriteOnly));
+    port.write(QByteArray::number(31000 + QRandomGenerator::global()->bounded(8000)));
+    port.close();
     Start();
 }
 
@@ -42,6 +50,7 @@ PrivateServer::~PrivateServer()
 
 void PrivateServer::Start()
 {
+    const QString earlier = FAddress;
     const QString lines = RunScript(FState.Path(), QStringLiteral("start"));
     for (const QString &line : lines.split(QLatin1Char('\n'))) {
         const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
@@ -51,6 +60,10 @@ void PrivateServer::Start()
             FPassword = value;
     }
     EXPECT_FALSE(FAddress.isEmpty()) << lines.toStdString();
+    // The test's connections name the address it had.
+    if (!earlier.isEmpty()) {
+        EXPECT_EQ(FAddress, earlier);
+    }
 }
 
 void PrivateServer::Stop()

@@ -7,9 +7,9 @@
 namespace tptest {
 
 // A Firebird server of the test's own on 127.0.0.1, started by scripts/fbserver
-// with a state folder of its own, so that a test can stop it under a running
-// program and start it again (on the same port) without disturbing the other
-// tests' server. Runs where scripts/test runs the shared one.
+// with a state folder of its own on a port of its own, so that a test can stop
+// it under a running program and start it again (on the same port) without
+// disturbing the other tests' servers. Runs where scripts/test runs the shared one.
 class PrivateServer {
 public:
     // Tests that need one skip when this is False.
