@@ -31,10 +31,9 @@ void CheckOn(TIBDatabase *database, const TIBStatus &status, const char *operati
 {
     if (!status.Failed())
         return;
-    const QString text = sql;
     if (status.ConnectionLost() && database)
         database->ConnectionLost();
-    status.Raise(operation, text);
+    status.Raise(operation, sql);
 }
 
 XSQLDA *DA(const std::unique_ptr<char[]> &buffer)
