@@ -433,7 +433,6 @@ QString TExportWriter::CheckTemplate(const QByteArray &bytes)
     const QString text = utf8(bytes);
     if (utf8.hasError())
         return QStringLiteral("A sablon nem UTF-8 kódolású.");
-
     // The lines the header copy relies on, up to the field list's opening.
     enum { Form, Period, Tol, Ig, PeriodEnd, InfoEnd, Fields, Count };
     static const char *const marks[Count] = {"PTGSZLAH", "<idoszak>", "<tol>", "<ig>", "</idoszak>",
