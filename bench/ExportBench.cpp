@@ -18,15 +18,15 @@
 //   writing  the template's beginning and the cover
 //   finish   the footer, the file on the disk, the rows and the procedures let go
 // "memory per invoice" is the heap the fetched invoices hold, divided by them.
+#include "BenchSupport.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
 #include "exporter/ExportRun.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Gauge.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/panels/Gauge.h"
 #include "tools/suitedb/SuiteDatabase.h"
-#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>

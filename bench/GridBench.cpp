@@ -6,13 +6,13 @@
 // ratio to the same walk over the table without a grid; the peak memory of
 // the process closes the report. Runs on Qt's offscreen platform unless told
 // otherwise.
-#include "controls/ExDBGrid.h"
-#include "controls/QLSelDBGrid.h"
+#include "BenchSupport.h"
+#include "controls/grids/ExDBGrid.h"
+#include "controls/grids/QLSelDBGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
-#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

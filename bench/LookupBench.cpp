@@ -3,12 +3,12 @@
 // the popup, and writing a chosen key back into a bound record, each as a
 // ratio to one plain Locate on the same list. Runs offscreen unless a display
 // platform is chosen.
-#include "controls/DBLookupListBoxEx.h"
-#include "controls/PopupDataListEx.h"
-#include "controls/XDBLookupComboBox.h"
+#include "BenchSupport.h"
+#include "controls/lookup/DBLookupListBoxEx.h"
+#include "controls/lookup/PopupDataListEx.h"
+#include "controls/lookup/XDBLookupComboBox.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
-#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

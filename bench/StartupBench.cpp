@@ -11,7 +11,7 @@
 #include "exporter/fMain.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 #include "tools/suitedb/SuiteDatabase.h"
 #include "BenchSupport.h"
 

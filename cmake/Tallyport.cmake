@@ -1,32 +1,22 @@
-# Build helpers shared by every target of the project.
+# Build helpers shared by every target of the project. Paths are taken from the
+# folder of the list file that calls them (or of this file), never from the top of
+# whichever project includes the tree, so the tree can also be a subproject.
+
+include(GNUInstallDirs)
+
+# The project's own root, for the files of the build itself.
+get_filename_component(TP_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# Every binary of ours carries a version record made from the project version,
-# which the program version reader finds in any file.
-function(tp_stamp_version target)
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/VersionRecord.cpp)
-  target_compile_definitions(${target} PRIVATE
-    TP_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} TP_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-    TP_VERSION_PATCH=${PROJECT_VERSION_PATCH} TP_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
-endfunction()
-
-# Qt resources compiled into a static library register themselves from an object
-# that nothing references, so the linker would leave them out of the program.
-# They go into an object library instead, whose objects are put on the link line
-# of every target that uses `target`, directly or through other libraries.
-function(tp_resources target resources)
-  add_library(${resources} OBJECT ${ARGN})
-  set_target_properties(${resources} PROPERTIES AUTOMOC OFF)
-  target_link_libraries(${resources} PRIVATE Qt6::Core)
-  target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${resources}>)
-  add_dependencies(${target} ${resources})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
 
 # The libraries declared so far, also those whose folder has no sources yet.
 set_property(GLOBAL PROPERTY TP_LIBRARIES)
+# One line per library for the layering check: name|root|folder|sections|dependencies.
+set_property(GLOBAL PROPERTY TP_LAYERS)
 
 # The dependencies to link: targets, and files such as a found library. A library
 # declared without sources yet is left out; any other name is a mistake and stops
@@ -44,59 +34,108 @@ function(tp_resolve_deps owner out)
   set(${out} ${deps} PARENT_SCOPE)
 endfunction()
 
-# One library per folder: its sources are the .cpp/.h files directly in the folder,
-# its Qt resources the .qrc files there. A folder without sources makes no target yet.
-# INCLUDES are the folder's own: they do not pass on to the libraries that use it.
+# One shared library per folder: its sources are the .cpp/.h files directly in the
+# folder and in each of its SECTIONS (subfolders, named lowest first: a section may
+# include only the sections before it), its Qt resources the .qrc files below it.
+# A folder without sources makes no target yet. DEPS are passed on to the users of
+# the library (its headers need them), PRIVATE_DEPS and INCLUDES are its own.
+# Shared, so that every window class registers itself by name when the program
+# starts, whichever of them the program happens to name in its code.
 function(tp_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SECTIONS;DEPS;PRIVATE_DEPS;INCLUDES" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TP_LIBRARIES ${name})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  set(root ${CMAKE_CURRENT_SOURCE_DIR})
+  set(globs ${root}/${dir}/*.cpp ${root}/${dir}/*.h)
+  foreach(s IN LISTS ARG_SECTIONS)
+    list(APPEND globs ${root}/${dir}/${s}/*.cpp ${root}/${dir}/${s}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
-  # Resource lists may sit in a subfolder (exporter/resources/).
-  file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
-  file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(cpps ${sources})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
     return()
   endif()
+  # Resource lists may sit in a subfolder (exporter/resources/).
+  file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/${dir}/*.qrc)
   tp_resolve_deps(${name} deps ${ARG_DEPS})
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  tp_resolve_deps(${name} private_deps ${ARG_PRIVATE_DEPS})
+  add_library(${name} SHARED ${sources} ${qrcs})
+  add_library(Tallyport::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME tallyport_${name} EXPORT_NAME ${name}
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
+                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tallyport>)
   target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
-  target_link_libraries(${name} PUBLIC ${deps})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${private_deps})
   tp_warnings(${name})
-  if(qrcs)
-    tp_resources(${name} ${name}_resources ${qrcs})
-  endif()
+  string(REPLACE ";" "," sections "${ARG_SECTIONS}")
+  set(linked)
+  foreach(d IN LISTS deps private_deps)
+    if(TARGET ${d})
+      list(APPEND linked ${d})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," linked "${linked}")
+  set_property(GLOBAL APPEND PROPERTY TP_LAYERS "${name}|${root}|${dir}|${sections}|${linked}")
 endfunction()
 
-# One GoogleTest program per test folder, named after it, linked with the library it
-# tests; the folder's .qrc files hold resources of its own.
-function(tp_test_folder dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT cpps)
-    return()
-  endif()
-  file(GLOB qrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
-  string(REPLACE "/" "_" name "test_${dir}")
-  tp_resolve_deps(${name} deps ${ARG_DEPS})
-  add_executable(${name} ${cpps} ${qrcs})
-  target_link_libraries(${name} PRIVATE ${deps} testsupport Qt6::Test)
-  target_compile_definitions(${name} PRIVATE TP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  tp_warnings(${name})
-  tp_stamp_version(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+# A test that reads the includes of every library's sources and fails where one
+# points up: to a library that is not among its dependencies, or to a later
+# section of its own library.
+function(tp_layering_test test)
+  get_property(layers GLOBAL PROPERTY TP_LAYERS)
+  string(REPLACE ";" "\n" lines "${layers}")
+  set(file ${CMAKE_BINARY_DIR}/layers.txt)
+  file(WRITE ${file} "${lines}\n")
+  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DLAYERS_FILE=${file} -P ${TP_ROOT}/cmake/CheckLayers.cmake)
+endfunction()
+
+# The installed package `name`: the libraries with the public headers of their
+# folders (not a folder's private view of a C API, `*Api.h`), and a config file
+# with the targets as `name::library`, so that a suite program of its own writes
+# find_package(name) and links name::framework.
+function(tp_install_package name)
+  include(CMakePackageConfigHelpers)
+  set(libraries)
+  foreach(lib IN LISTS ARGN)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND libraries ${lib})
+    get_property(layers GLOBAL PROPERTY TP_LAYERS)
+    foreach(line IN LISTS layers)
+      string(REPLACE "|" ";" parts "${line}")
+      list(GET parts 0 layer)
+      if(layer STREQUAL lib)
+        list(GET parts 1 root)
+        list(GET parts 2 dir)
+        install(DIRECTORY ${root}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport/${dir}
+                FILES_MATCHING PATTERN "*.h" PATTERN "*Api.h" EXCLUDE)
+      endif()
+    endforeach()
+  endforeach()
+  install(TARGETS ${libraries} EXPORT ${name}Targets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport)
+  set(dest ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dest})
+  configure_package_config_file(${TP_ROOT}/cmake/package/${name}Config.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${dest})
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+          ${TP_ROOT}/cmake/VersionRecord.cmake ${TP_ROOT}/cmake/VersionRecord.cpp DESTINATION ${dest})
 endfunction()
 
 # The credential store's string table: the protect tool turns the plain table
 # into protected entries at build time; with the protected key texts it becomes
 # the resources STRINGTABLE, RSAPUBLIC, RSAPRIVATE and RSAPASS of `target`.
 # An installation points these variables at its own table and key folder.
-set(TP_CREDENTIALS_FILE ${CMAKE_SOURCE_DIR}/core/credentials/credentials.txt CACHE FILEPATH
+set(TP_CREDENTIALS_FILE ${TP_ROOT}/core/credentials/credentials.txt CACHE FILEPATH
     "Plain credential table (id=text lines) protected into the program")
-set(TP_CREDENTIALS_KEYS ${CMAKE_SOURCE_DIR}/core/credentials CACHE PATH
+set(TP_CREDENTIALS_KEYS ${TP_ROOT}/core/credentials CACHE PATH
     "Folder of the protected RSA key texts (rsapublic.txt, rsaprivate.txt, rsapass.txt)")
 function(tp_credentials target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/credentials)
@@ -105,13 +144,15 @@ function(tp_credentials target)
     COMMAND protect table ${TP_CREDENTIALS_FILE} ${TP_CREDENTIALS_KEYS} ${out}/STRINGTABLE
     DEPENDS protect ${TP_CREDENTIALS_FILE} ${keys}
     COMMENT "Protecting the credential table")
-  file(WRITE ${out}/credentials.qrc
+  # Written only when it changes, so that a new configuration rebuilds nothing.
+  string(CONCAT qrc
     "<RCC>\n  <qresource prefix=\"/res\">\n"
     "    <file alias=\"STRINGTABLE\">${out}/STRINGTABLE</file>\n"
     "    <file alias=\"RSAPUBLIC\">${TP_CREDENTIALS_KEYS}/rsapublic.txt</file>\n"
     "    <file alias=\"RSAPRIVATE\">${TP_CREDENTIALS_KEYS}/rsaprivate.txt</file>\n"
     "    <file alias=\"RSAPASS\">${TP_CREDENTIALS_KEYS}/rsapass.txt</file>\n"
     "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT ${out}/credentials.qrc CONTENT "${qrc}" @ONLY)
   qt_add_resources(generated ${out}/credentials.qrc)
-  tp_resources(${target} ${target}_credentials ${generated})
+  target_sources(${target} PRIVATE ${generated})
 endfunction()

@@ -7,9 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/Screen.h"
 
 #include <QFile>
 #include <functional>
@@ -51,14 +51,6 @@ void AppendFirstRow(TIBSQL &statement, TStringList &list)
         return;
     for (int i = 0; i < statement.FieldCount(); ++i)
         list.Add(statement.Fields(i).Name() + list.NameValueSeparator() + Trim(statement.Fields(i).AsString()));
-}
-
-// The missing-ini message: the global translator's text of its key, else the
-// built-in text (the key has no default line until a login dialog registers one).
-QString NoIniMessage()
-{
-    const QString text = GlobalTransl() ? TranslateByKey(QStringLiteral("x22_HRobj_NoIni")) : QString();
-    return text.isEmpty() ? QStringLiteral("Nem található a morvane.ini fájl!") : text;
 }
 
 } // namespace
@@ -281,7 +273,7 @@ QString GetDatabasePath()
 {
     const QString fileName = ProgramIniFile();
     if (!QFile::exists(fileName)) {
-        MessageBox(NoIniMessage(), Application().Title(), MB_OK | MB_ICONERROR);
+        MessageBox(TranslateByKey(QStringLiteral("x22_HRobj_NoIni")), Application().Title(), MB_OK | MB_ICONERROR);
         return QStringLiteral("-1");
     }
     return IniDatabasePath(fileName);

@@ -6,7 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 namespace tp {
 

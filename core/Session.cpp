@@ -8,8 +8,8 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/panels/Image.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QFont>
 #include <QImage>

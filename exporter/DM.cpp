@@ -6,10 +6,11 @@
 #include "exporter/InstalledScript.h"
 #include "platform/data/Field.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/MemDataSet.h"
-#include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/IBScript.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -18,7 +19,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/AliasDirectory.h"
 #include "platform/sys/Resources.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <QStringList>

@@ -48,10 +48,11 @@ public:
     std::function<void(int done, int total)> OnProgress;
 
     // What stopped the files from being made: nothing, another run holding a
-    // final name, or a name that cannot be written (Failed says which).
+    // final name, or a name that cannot be written (Failed says which, Reason why).
     struct TCreateResult {
         QString Failed;
         bool Locked = false;
+        QString Reason;
     };
     // Locks every final name and creates its temporary file.
     TCreateResult CreateFiles();
@@ -78,8 +79,9 @@ public:
     void WritePlace(const std::function<bool()> &chosen = {});
     // Writes the footer, puts every file on the disk under its final name and ends the run.
     void Finish();
-    // Ends the run: what it has open is closed, temporary files not yet
-    // renamed are removed, the locks and the module procedures are released.
+    // Ends the run and raises nothing: what it has open is closed, temporary
+    // files not yet renamed are removed and the locks released, then the
+    // module procedures are released (a connection that is gone only logged).
     void Close();
 
 private:
@@ -92,6 +94,10 @@ private:
     // The current invoice into the files (the first only when `chosen` accepts it).
     void WriteRow(const TExportWriter::TBound &page, const TExportWriter::TBound &row, TDateTime date,
                   const std::function<bool()> &chosen);
+
+    // The program is closing on a termination signal: the run stops where it
+    // is (EAbort), to end as a cancelled one.
+    static void CheckCancelled();
 
     void Progress();
     void ReleaseProcedures();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Frame.h"
+#include "platform/ui/app/Frame.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "exporter/ExportRequest.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Frame.h"
+#include "platform/ui/app/Frame.h"
+#include "platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <memory>

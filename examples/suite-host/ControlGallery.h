@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/app/Form.h"
 
 #include <memory>
 #include <vector>

@@ -41,10 +41,22 @@ public:
 
     bool Connected() const { return FHandle.Assigned(); }
     void SetConnected(bool value);
+    // Opening a lost connection connects again as the first open did; when
+    // that fails too, the error is a lost connection's.
     void Open() { SetConnected(true); }
     // Ends the open transactions of this connection by their default action,
-    // frees the statements' handles, then detaches.
+    // frees the statements' handles, then detaches. A connection found gone on
+    // the way counts as closed; a lost one is forgotten.
     void Close() { SetConnected(false); }
+
+    // The connection was open and is gone (a call on it found so): nothing of
+    // it is held any more, and the next open or transaction start connects
+    // again.
+    bool Lost() const { return FLost; }
+    // Lets go of a connection that is gone: its transactions and statements
+    // drop their handles without asking the server, and it counts as lost.
+    // Nothing happens when it is not connected.
+    void ConnectionLost();
 
     // Run with the connection as sender once a connect has attached.
     std::function<void(QObject *sender)> AfterConnect;
@@ -81,6 +93,7 @@ private:
     TIBHandle FHandle;
     QPointer<TIBTransaction> FDefaultTransaction;
     bool FUtf8 = false;
+    bool FLost = false;
 };
 
 } // namespace tp

@@ -3,7 +3,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 

@@ -5,10 +5,10 @@
 #include "core/Session.h"
 #include "platform/db/IBSQLMonitor.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/app/Form.h"
+#include "platform/ui/app/Frame.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/panels/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/Query.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
 #include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "core/MVIBDatabase.h"
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/sys/ProgramEnvironment.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/panels/Image.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -18,4 +18,9 @@ void BuildSuiteDemo(const QString &path)
     suitedb::BuildSuiteDemo(path, QStringLiteral(TP_FIXTURE_DIR), false);
 }
 
+void BuildExporterDemo(const QString &path)
+{
+    suitedb::BuildExporterDemo(path, QStringLiteral(TP_SOURCE_DIR), false);
+}
+
 } // namespace tptest

@@ -13,5 +13,7 @@ namespace tptest {
 void BuildSuite(const QString &path, suitedb::Options options);
 void CreateSuiteDatabase(const QString &path);
 void BuildSuiteDemo(const QString &path);
+// The exporter's demo database (the demo tool's), from the sources' scripts.
+void BuildExporterDemo(const QString &path);
 
 } // namespace tptest

@@ -1,8 +1,10 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -80,6 +82,21 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
     }
 }
 
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
+{
+    tp::TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    tp::TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    q.ExecQuery();
+    const tp::Variant value = q.Eof() ? tp::Variant() : q.Fields(0).AsVariant();
+    tr.Commit();
+    return value;
+}
+
 void Build(const QString &path, const QString &fixtureDir, const Options &options)
 {
     CreateDatabase(path, options.ForcedWrites);
@@ -87,6 +104,56 @@ void Build(const QString &path, const QString &fixtureDir, const Options &option
     Connect(db, path);
     for (const QString &name : FixtureFiles(options))
         RunScriptFile(db, QDir(fixtureDir).filePath(name));
+}
+
+void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites)
+{
+    const QDir source(sourceDir);
+    Build(path, source.filePath(QStringLiteral("tests/fixtures")), Options{QStringLiteral("902"), true, false, forcedWrites});
+    tp::TIBDatabase db;
+    Connect(db, path);
+    for (const char *file : {"exporter/resources/RC_HOTPAH.sql", "exporter/resources/RC_SQL_SEGED_FOK_902.sql",
+                             "tests/fixtures/demo_902.sql"})
+        RunScriptFile(db, source.filePath(QString::fromLatin1(file)));
+}
+
+Period PreviousMonth(const QDate &today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+int InvoicesIn(const QString &path, const Period &period)
+{
+    tp::TIBDatabase db;
+    Connect(db, path);
+    const QString between = QStringLiteral(" between '%1' and '%2')")
+                                .arg(period.First.toString(Qt::ISODate), period.Last.toString(Qt::ISODate));
+    return SelectValue(db, QStringLiteral("select (select count(*) from FROSZA where NAPDAT") + between
+                               + QStringLiteral(" + (select count(*) from FOKVSZ where DATUMA") + between
+                               + QStringLiteral(" + (select count(*) from GYOSZA where NAPDAT") + between
+                               + QStringLiteral(" from RDB$DATABASE"))
+        .AsInteger();
+}
+
+DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today)
+{
+    DemoMade made = DemoMade::Made;
+    if (QFileInfo::exists(path)) {
+        if (InvoicesIn(path, PreviousMonth(today)) > 0)
+            return DemoMade::Kept;
+        if (!QFile::remove(path))
+            throw tp::Exception(QStringLiteral("Cannot remove %1").arg(path));
+        made = DemoMade::MadeAgain;
+    }
+    try {
+        BuildExporterDemo(path, sourceDir);
+    } catch (...) {
+        // A half-made database would pass for the demo's next time.
+        QFile::remove(path);
+        throw;
+    }
+    return made;
 }
 
 QStringList SuiteDemoFixtureFiles()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/rtl/Variant.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +35,33 @@ void Connect(tp::TIBDatabase &db, const QString &path);
 void RunScript(tp::TIBDatabase &db, const QString &script);
 void RunScriptFile(tp::TIBDatabase &db, const QString &fileName);
 
+// The first column of the first row of `sql`, read in a transaction of its
+// own; Empty when there is no row.
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql);
+
 // Creates a suite database at `path` from the files in `fixtureDir`.
 void Build(const QString &path, const QString &fixtureDir, const Options &options);
+
+// The exporter's demo database at `path`, from the sources in `sourceDir`:
+// the "902" schema with all three modules, the exporter's own table and
+// catering helper procedure, and the demo's places with the invoices of the
+// month before the day it is made.
+void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites = true);
+// The first and the last day of the month before `today`'s: the period the
+// exporter proposes.
+struct Period {
+    QDate First;
+    QDate Last;
+};
+Period PreviousMonth(const QDate &today);
+// How many invoices of the three modules the suite database at `path` holds
+// that were issued in `period`.
+int InvoicesIn(const QString &path, const Period &period);
+enum class DemoMade { Kept, Made, MadeAgain };
+// Makes the exporter's demo database at `path` when there is none, and again
+// when the one there holds no invoice of the period the exporter proposes on
+// `today`; one that cannot be read is left alone and the error raised.
+DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today);
 
 // The fixture files of the suite host's demo database, in order: the common
 // tables with their rows, the framework's settings, session and login tables

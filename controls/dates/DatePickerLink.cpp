@@ -1,0 +1,11 @@
+#include "controls/dates/DatePickerLink.h"
+
+namespace tp {
+
+TDatePickerLink &DatePickerLink()
+{
+    static TDatePickerLink link;
+    return link;
+}
+
+} // namespace tp

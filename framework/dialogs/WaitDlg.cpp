@@ -1,0 +1,56 @@
+#include "framework/dialogs/WaitDlg.h"
+
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/graphics/DesignScale.h"
+#include "platform/ui/graphics/SystemIcons.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/StaticText.h"
+
+namespace tp {
+
+namespace {
+
+// Opened by name as well.
+const bool WaitDlgRegistered = [] {
+    RegisterFormClass<TWaitDlg>();
+    return true;
+}();
+
+} // namespace
+
+TWaitDlg::TWaitDlg(QObject *owner) : TForm(nullptr)
+{
+    SetOwner(owner);
+    SetName(QStringLiteral("WaitDlg"));
+    const TDesignScale scale(font());
+    auto scaled = [&scale](int x, int y, int width, int height) {
+        return QRect(scale.Width(x), scale.Height(y), scale.Width(width), scale.Height(height));
+    };
+    SetCaption(QStringLiteral("Információ"));
+    SetBorderStyle(TBorderStyle::Dialog);
+    SetSystemMenu(false);
+    SetPosition(TPosition::MainFormCenter);
+
+    Panel1 = MakeControl<TPanel>(this, this, "Panel1");
+    Panel1->SetLowered(true);
+    Panel1->setGeometry(scaled(5, 5, 283, 113));
+    const QRect panel = Panel1->geometry();
+    SetClientSize(panel.right() + 1 + panel.left(), panel.bottom() + 1 + panel.top());
+
+    Img1 = MakeControl<TImage>(this, Panel1, "Img1");
+    Img1->setGeometry(scaled(27, 34, 40, 40));
+    Info = MakeControl<TStaticText>(this, Panel1, "Info");
+    Info->setGeometry(scaled(70, 15, 201, 86));
+    Info->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Info->setWordWrap(true);
+    Info->SetFontBold(true);
+    Info->SetCaption(QStringLiteral("?"));
+}
+
+void TWaitDlg::FormCreate()
+{
+    Img1->SetPicture(LoadSystemIcon(IDI_EXCLAMATION));
+}
+
+} // namespace tp

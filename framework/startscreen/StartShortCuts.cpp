@@ -1,0 +1,100 @@
+#include "framework/startscreen/StartShortCuts.h"
+
+#include "core/UserRights.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "platform/sys/ProgramEnvironment.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace tp {
+
+namespace {
+
+constexpr TShortCut CtrlShift = scCtrl | scShift;
+constexpr TShortCut SqlTraceKey = CtrlShift | 'T';
+constexpr TShortCut MinimizeKey = CtrlShift | 'M';
+constexpr TShortCut ReLoginKey = CtrlShift | 'L';
+
+void Run(const std::function<void()> &action)
+{
+    if (action)
+        action();
+}
+
+} // namespace
+
+TStartShortCuts::TStartShortCuts(QObject *parent) : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+TStartShortCuts::~TStartShortCuts()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString TStartShortCuts::ModalWindowWarning()
+{
+    return QStringLiteral("Erről az ablakról gyorsbillentyű nem használható. Ezt az ablakot zárja be!!");
+}
+
+bool TStartShortCuts::SqlTraceSwitch()
+{
+    for (int i = 1; i <= ParamCount(); ++i) {
+        const QString argument = ParamStr(i);
+        if (argument.compare(QLatin1String("-SQLTRACE"), Qt::CaseInsensitive) == 0 ||
+            argument.compare(QLatin1String("/SQLTRACE"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool TStartShortCuts::AppShortCut(TShortCut key)
+{
+    if ((key & 0xFF) == 0)
+        return false;
+    if (key == SqlTraceKey && SqlTraceSwitch())
+        Run(OnSqlTrace);
+    if (key == MinimizeKey) {
+        Run(OnMinimize);
+        return false;
+    }
+    if (key == ReLoginKey || (key & 0xFF) == VK_F12) {
+        Run(OnReLogin);
+        return false;
+    }
+    QString windowName;
+    if (!CheckShortCut(key, windowName))
+        return false;
+    if (QApplication::activeModalWidget()) {
+        // The warning answers the key; passed on, it would come back for another.
+        ShowMessageDialog(ModalWindowWarning(), TMsgDlgType::Warning, {TMsgDlgBtn::OK});
+        return true;
+    }
+    bool handled = false;
+    if (OnDoShortCut)
+        OnDoShortCut(windowName, handled);
+    if (!handled) {
+        if (OnOpenWindow)
+            OnOpenWindow(windowName);
+        handled = true;
+    }
+    return handled;
+}
+
+bool TStartShortCuts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    // A key press travels up from the focused control of its window; it
+    // counts once, where it starts.
+    QWidget *window = static_cast<QWidget *>(watched)->window();
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    if (watched != target)
+        return false;
+    return AppShortCut(KeyEventShortCut(*static_cast<QKeyEvent *>(event)));
+}
+
+} // namespace tp

@@ -1,7 +1,0 @@
-#include "platform/ui/CheckBox.h"
-
-namespace tp {
-
-TCheckBox::TCheckBox(QWidget *parent) : TControl<QCheckBox>(parent) {}
-
-} // namespace tp

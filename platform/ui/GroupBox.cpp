@@ -1,7 +1,0 @@
-#include "platform/ui/GroupBox.h"
-
-namespace tp {
-
-TGroupBox::TGroupBox(QWidget *parent) : TControl<QGroupBox>(parent) {}
-
-} // namespace tp

@@ -1,0 +1,113 @@
+#include "platform/ui/app/Application.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/sys/TerminationSignals.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/MinimizedWindows.h"
+#include "platform/ui/app/Screen.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+namespace tp {
+
+void TApplication::Minimize()
+{
+    TMinimizedWindows::MinimizeAll();
+}
+
+void TApplication::ProcessMessages()
+{
+    QApplication::processEvents();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    if (FRunning)
+        QApplication::exit(0);
+}
+
+void TApplication::Run()
+{
+    if (FMainForm)
+        FMainForm->show();
+    if (FTerminated)
+        return;
+    FRunning = true;
+    QApplication::exec();
+    FRunning = false;
+}
+
+void TApplication::ShowException(const std::exception &error)
+{
+    if (dynamic_cast<const EAbort *>(&error))
+        return;
+    QString text = ExceptionText(error);
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
+    MessageBox(text, FTitle, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleEvent(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::CloseOnTerminationSignals()
+{
+    if (FSignalNotifier)
+        return;
+    const int descriptor = WatchTerminationSignals();
+    if (descriptor < 0)
+        return;
+    FSignalNotifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FSignalNotifier, [this] {
+        DrainTerminationSignals();
+        CloseOnSignal();
+    });
+}
+
+void TApplication::CloseOnSignal()
+{
+    qWarning("%s: closing on a termination signal", qUtf8Printable(QCoreApplication::applicationName()));
+    if (FMainForm && FMainForm->isVisible())
+        FMainForm->Close();
+    Terminate();
+    // Also the loops of modal windows shown before the message loop runs.
+    QCoreApplication::exit(0);
+}
+
+void TApplication::RestoreStartupState()
+{
+    FTitle.clear();
+    FHelpFile.clear();
+    FMainForm = nullptr;
+    FTerminated = false;
+    delete FSignalNotifier;
+    FSignalNotifier = nullptr;
+    StopWatchingTerminationSignals();
+}
+
+int MainFormZoom()
+{
+    if (const TForm *main = Application().MainForm()) {
+        bool isInt = false;
+        const int zoom = main->property("Nagyitas").toInt(&isInt);
+        if (isInt)
+            return zoom;
+    }
+    return Screen().PixelsPerInch();
+}
+
+TApplication &Application()
+{
+    static TApplication application;
+    return application;
+}
+
+} // namespace tp

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QSocketNotifier;
+class QWidget;
+
+namespace tp {
+
+class TForm;
+
+// The application object: title, main window and message loop. The Qt
+// application object must exist before it is used.
+class TApplication {
+public:
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString &title) { FTitle = title; }
+    // The name of the program's help file, which the windows' help topics
+    // are looked up in.
+    QString HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const QString &helpFile) { FHelpFile = helpFile; }
+
+    // The main window: the first form created through CreateForm. Closing it
+    // ends the message loop.
+    TForm *MainForm() const { return FMainForm; }
+    void SetMainForm(TForm *form) { FMainForm = form; }
+    // Creates a form, runs its create handler and makes it the main window
+    // when there is none yet.
+    template <class F, class... Args>
+    F *CreateForm(Args &&...args);
+
+    // Minimises every shown window of the program together; when the user
+    // restores any of them, the others come back with it.
+    void Minimize();
+
+    // Handles the pending window messages, then returns.
+    void ProcessMessages();
+    // Ends the message loop; before the loop runs, Run returns at once after
+    // showing the main window.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Shows the main window and runs the message loop until Terminate.
+    void Run();
+
+    // The default error display: the error's text (a full stop added when it
+    // ends in a letter or digit) in an error box with the title as caption;
+    // an EAbort shows nothing.
+    void ShowException(const std::exception &error);
+    // Runs a window event's work; an error goes to the default error display
+    // instead of out through the window system.
+    void HandleEvent(const std::function<void()> &work);
+
+    // From now on SIGTERM and SIGINT close the program as closing its main
+    // window does: windows shown modally end as cancelled, the main window
+    // closes, and the message loop ends even when no window closes (before it
+    // runs or while only a modal window is up). Call once, right after the Qt
+    // application object is made, before the database client loads.
+    void CloseOnTerminationSignals();
+
+    // Back to the state at start-up: no title, no main window, not terminated,
+    // the termination signals not watched (tests).
+    void RestoreStartupState();
+
+private:
+    void CloseOnSignal();
+
+    QString FTitle;
+    QString FHelpFile;
+    TForm *FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FRunning = false;
+    QSocketNotifier *FSignalNotifier = nullptr;
+};
+
+TApplication &Application();
+
+// The zoom that pictures, buttons and dialogs follow, in dots per inch (96 =
+// 100 %): the main window's integer property "Nagyitas" when it has one,
+// else the screen's pixels per inch.
+int MainFormZoom();
+
+} // namespace tp
+
+#include "platform/ui/app/Form.h"
+
+template <class F, class... Args>
+F *tp::TApplication::CreateForm(Args &&...args)
+{
+    F *form = TForm::Create<F>(std::forward<Args>(args)...);
+    if (!FMainForm)
+        FMainForm = form;
+    return form;
+}

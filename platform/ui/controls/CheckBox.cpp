@@ -1,0 +1,7 @@
+#include "platform/ui/controls/CheckBox.h"
+
+namespace tp {
+
+TCheckBox::TCheckBox(QWidget *parent) : TControl<QCheckBox>(parent) {}
+
+} // namespace tp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/app/Control.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+class QStyleOptionComboBox;
+class QStylePainter;
+
+namespace tp {
+
+// A drop-down list of fixed items.
+class TComboBox : public TControl<QComboBox> {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget *parent = nullptr);
+
+    QStringList Items() const;
+    // Replaces the items; no item is selected afterwards.
+    void SetItems(const QStringList &items);
+    // -1 when no item is selected.
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index) { setCurrentIndex(index); }
+};
+
+// The face of an owner-drawn combo box (`option` as the box fills it): its
+// frame and drop button drawn without the text; the rectangle where the
+// chosen item is to be drawn.
+QRect PaintComboBoxFace(const QComboBox &combo, QStylePainter &painter, QStyleOptionComboBox option);
+
+} // namespace tp

@@ -1,0 +1,48 @@
+#include "platform/ui/controls/LabeledEdit.h"
+
+#include "platform/ui/panels/Label.h"
+
+#include <QMouseEvent>
+
+namespace tp {
+
+TLabeledEdit::TLabeledEdit(QWidget *parent) : TControl<QLineEdit>(parent), FLabel(new TLabel(parent))
+{
+    FLabel->SetAutoSize(true);
+    FLabel->SetFocusControl(this);
+    PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel()
+{
+    FLabel->move(x(), y() - FLabel->sizeHint().height() - 3);
+}
+
+void TLabeledEdit::moveEvent(QMoveEvent *event)
+{
+    TControl<QLineEdit>::moveEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::showEvent(QShowEvent *event)
+{
+    TControl<QLineEdit>::showEvent(event);
+    PlaceLabel();
+    FLabel->show();
+}
+
+void TLabeledEdit::hideEvent(QHideEvent *event)
+{
+    TControl<QLineEdit>::hideEvent(event);
+    if (!isVisibleTo(parentWidget()))
+        FLabel->hide();
+}
+
+void TLabeledEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    TControl<QLineEdit>::mouseDoubleClickEvent(event);
+    if (OnDblClick)
+        OnDblClick();
+}
+
+} // namespace tp

@@ -1,0 +1,13 @@
+#include "platform/ui/data/DBText.h"
+
+#include "platform/data/Field.h"
+
+namespace tp {
+
+TDBText::TDBText(QWidget *parent) : TControl<QLabel>(parent)
+{
+    setTextFormat(Qt::PlainText);
+    FDataLink.OnDataChange = [this] { setText(FDataLink.Field() ? FDataLink.Field()->AsString() : QString()); };
+}
+
+} // namespace tp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ui/app/Control.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+namespace tp {
+
+// A horizontal progress bar with the percentage in its middle. A change of
+// the percentage shown asks for the ordinary repaint of the event loop; while
+// a long run keeps the loop waiting, what is asked for is painted now and
+// then (at most once every PaintInterval), so the bar still moves and costs
+// the run almost nothing. The last value is painted when the loop runs again.
+class TGauge : public TControl<QWidget> {
+    Q_OBJECT
+public:
+    explicit TGauge(QWidget *parent = nullptr);
+
+    int MinValue() const { return FMinValue; }
+    void SetMinValue(int value);
+    int MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int value);
+    int Progress() const { return FProgress; }
+    void SetProgress(int value);
+    void AddProgress(int value) { SetProgress(FProgress + value); }
+    // 0..100; 0 while the range is empty.
+    int PercentDone() const;
+
+    // The shortest time between two paints while the event loop waits.
+    static constexpr int PaintInterval = 60;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The percentage shown has changed.
+    void Changed();
+
+    QElapsedTimer FPainted;
+    int FMinValue = 0;
+    int FMaxValue = 100;
+    int FProgress = 0;
+};
+
+} // namespace tp

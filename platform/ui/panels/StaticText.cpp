@@ -1,0 +1,10 @@
+#include "platform/ui/panels/StaticText.h"
+
+namespace tp {
+
+TStaticText::TStaticText(QWidget *parent) : TControl<QLabel>(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+} // namespace tp

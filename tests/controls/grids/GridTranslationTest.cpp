@@ -1,0 +1,63 @@
+#include "controls/grids/ExDBGrid.h"
+#include "controls/grids/MVClickGrid.h"
+#include "controls/grids/QLSelDBGrid.h"
+#include "core/QLTranslate.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/app/Form.h"
+
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// The control on the form, owned by it under that name.
+template <class C>
+C *OnForm(TForm &form, const char *name)
+{
+    auto *control = new C(&form);
+    control->SetOwner(&form);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+void Translate(TForm &form, const QString &lines)
+{
+    TQLTranslate transl;
+    TStringList list;
+    list.SetText(lines);
+    transl.SetList(list);
+    transl.GetLabel(&form);
+}
+
+} // namespace
+
+TEST(GridTranslation, ClickGridTitlesReachTheTitleRow)
+{
+    TForm form;
+    auto *grid = OnForm<TMVClickGrid>(form, "cg");
+    TStringList titles;
+    titles.SetText(QStringLiteral("Név\nKód"));
+    grid->SetSzoveg(titles);
+    Translate(form, QStringLiteral("CG_1=Code"));
+    EXPECT_EQ(grid->Cells(0, 0), "Név");
+    EXPECT_EQ(grid->Cells(1, 0), "Code");
+    EXPECT_EQ(grid->Title().Strings(1), "Code");
+    EXPECT_EQ(grid->Cells(2, 0), "2");
+}
+
+TEST(GridTranslation, DataGridsTranslateTheirTitlesAndHint)
+{
+    TForm form;
+    auto *select = OnForm<TQLSelDBGrid>(form, "sel");
+    auto *extended = OnForm<TExDBGrid>(form, "ex");
+    for (TDBGrid *grid : std::initializer_list<TDBGrid *>{select, extended}) {
+        grid->AddColumn(QStringLiteral("NEV")).SetTitleCaption(QStringLiteral("Név"));
+        grid->setToolTip(QStringLiteral("Vendégek"));
+    }
+    Translate(form, QStringLiteral("GRO_SEL_NEV=Name\r\nSEL_HINT=Guests\r\nGRO_EX_NEV=Guest\r\nEX_HINT=Rows"));
+    EXPECT_EQ(select->Columns(0)->TitleCaption(), "Name");
+    EXPECT_EQ(select->toolTip(), "Guests");
+    EXPECT_EQ(extended->Columns(0)->TitleCaption(), "Guest");
+    EXPECT_EQ(extended->toolTip(), "Rows");
+}

@@ -1,0 +1,527 @@
+#include "framework/attachments/AttachmentFolder.h"
+
+#include "core/Hot_M.h"
+#include "core/QLTranslate.h"
+#include "core/Session.h"
+#include "framework/support/LoginDatabase.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/sys/Shell.h"
+#include "platform/ui/app/Form.h"
+#include "support/TempDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQueue>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+struct Question {
+    QString Text;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+};
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+// The fixture's folder settings, "HOT" pointing into a temporary folder, and
+// an attachment folder whose questions the test answers.
+class AttachmentFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Base = Files.File(QStringLiteral("docs"));
+        Db.AddAttachmentFolders(Base);
+        Hot_M() = &Hot;
+        SetProgramPath(QStringLiteral("/opt/morvane/hot.exe"));
+        QDir().mkpath(Files.File(QStringLiteral("src")));
+        Folder.Ask = [this](const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            Asked << Question{text, type, buttons};
+            if (Answers.isEmpty()) {
+                ADD_FAILURE() << "unexpected question: " << text.toStdString();
+                return mrCancel;
+            }
+            return Answers.dequeue();
+        };
+    }
+    void TearDown() override
+    {
+        Hot_M() = nullptr;
+        SetProgramPath({});
+        SetShellHandler({});
+    }
+
+    // A source file in the temporary "src" folder.
+    QString Source(const QString &name, const QByteArray &content)
+    {
+        const QString path = Files.File(QStringLiteral("src/") + name);
+        WriteFile(path, content);
+        return path;
+    }
+    QStringList Rows()
+    {
+        QStringList rows;
+        for (Folder.FilesT->First(); !Folder.FilesT->Eof(); Folder.FilesT->Next())
+            rows << Field("Name") + Field("Ext");
+        return rows;
+    }
+    QString Field(const char *name) { return Folder.FilesT->FieldByName(QString::fromLatin1(name))->AsString(); }
+    void Open(const QString &group, const QString &id)
+    {
+        Folder.Grant = true;
+        Folder.SetGroupCode(group);
+        Folder.SetFolderID(id);
+        Folder.LoadFiles();
+    }
+
+    tptest::LoginDatabase Db;
+    THot_M Hot{&Db.Db()};
+    tptest::TempDir Files;
+    QString Base;
+    TQLTranslate Texts;
+    TAttachmentFolder Folder{Texts};
+    QList<Question> Asked;
+    QQueue<int> Answers;
+};
+
+TEST_F(AttachmentFolderTest, TheFolderOfARecord)
+{
+    struct Case {
+        const char *system;
+        const char *group;
+        const char *id;
+        QString path;
+    };
+    const Case cases[] = {
+        // A blank setting: the program's folder, the system code and "_Docs".
+        {"FRO", "SZLA", "12", "/opt/morvane/FRO_Docs/SZLA/12/"},
+        {"XYZ", "SZLA", "12", "/opt/morvane/XYZ_Docs/SZLA/12/"},
+        // The parts are appended as given, blanks and all; blank ones are left out.
+        {"SPA", "SZLA", " 12 ", "/srv/morvane/dokumentumok/SZLA/ 12 /"},
+        {"SPA", "", "7", "/srv/morvane/dokumentumok/7/"},
+        {"SPA", "  ", "  ", "/srv/morvane/dokumentumok/"},
+        {"HOT", "FOG", "3", Base + "/FOG/3/"},
+    };
+    for (const Case &c : cases) {
+        Session().SystemCode = QString::fromLatin1(c.system);
+        EXPECT_EQ(TAttachmentFolder::ConstructPath(QString::fromLatin1(c.group), QString::fromLatin1(c.id)), c.path)
+            << c.system << "/" << c.group << "/" << c.id;
+    }
+}
+
+TEST_F(AttachmentFolderTest, GroupAndIdMakeThePathWhichIsCreatedOnRequest)
+{
+    Folder.SetGroupCode(QStringLiteral("SZLA"));
+    EXPECT_EQ(Folder.Path(), Base + "/SZLA/");
+    Folder.SetFolderID(QStringLiteral("12"));
+    EXPECT_EQ(Folder.Path(), Base + "/SZLA/12/");
+    EXPECT_FALSE(QDir(Folder.Path()).exists());
+    EXPECT_TRUE(Folder.PathValid());
+    EXPECT_TRUE(QDir(Base + "/SZLA/12").exists()) << "with its missing parents";
+
+    // A file where the folder should be.
+    WriteFile(Base + "/SZLA/13", "x");
+    Folder.SetFolderID(QStringLiteral("13"));
+    EXPECT_FALSE(Folder.PathValid());
+}
+
+TEST_F(AttachmentFolderTest, AFolderThatCannotBeMadeStopsAddingWithAMessage)
+{
+    WriteFile(Base, "not a folder");
+    Folder.Grant = true;
+    Folder.SetGroupCode(QStringLiteral("SZLA"));
+    Folder.LoadFiles();
+    Answers << mrOk;
+    Folder.AddFilesFromList({Source("a.txt", "a")});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("Az alkönyvtár létrehozása sikertelen. (\"%1/SZLA/\")").arg(Base));
+    EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
+    EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
+    EXPECT_TRUE(Folder.FilesT->IsEmpty());
+}
+
+TEST_F(AttachmentFolderTest, LoadListsTheFilesOfTheFolderOnly)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    EXPECT_TRUE(Folder.FilesT->IsEmpty()) << "a missing folder lists nothing";
+
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + "számla.pdf", "pdf");
+    WriteFile(Folder.Path() + "levél.minta.docx", "doc");
+    WriteFile(Folder.Path() + "README", "r");
+    QDir().mkpath(Folder.Path() + "sub");
+    WriteFile(Folder.Path() + "sub/deeper.txt", "d");
+    Folder.LoadFiles();
+    EXPECT_EQ(Rows(), QStringList({"README", "levél.minta.docx", "számla.pdf"}));
+    Folder.FilesT->First();
+    EXPECT_EQ(Field("Name"), "README");
+    EXPECT_EQ(Field("Ext"), "");
+    Folder.FilesT->Next();
+    EXPECT_EQ(Field("Name"), "levél.minta");
+    EXPECT_EQ(Field("Ext"), ".docx");
+    EXPECT_EQ(Field("FileName"), Folder.Path() + "levél.minta.docx");
+    EXPECT_EQ(Field("FromPath"), "") << "nothing was copied";
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("IsNew"))->AsBoolean());
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->IsNull());
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->IsNull());
+
+    // Loading again lists afresh, on the first row.
+    QFile::remove(Folder.Path() + "README");
+    Folder.LoadFiles();
+    EXPECT_EQ(Rows(), QStringList({"levél.minta.docx", "számla.pdf"}));
+    Folder.LoadFiles();
+    EXPECT_EQ(Field("Name"), "levél.minta");
+}
+
+TEST_F(AttachmentFolderTest, AddCopiesTheFilesAndListsThem)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    const QString a = Source("a.txt", "alpha");
+    const QString b = Source("b.pdf", "beta");
+    Folder.AddFilesFromList({a, b});
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(ReadFile(Folder.Path() + "a.txt"), "alpha");
+    EXPECT_EQ(ReadFile(Folder.Path() + "b.pdf"), "beta");
+    EXPECT_EQ(ReadFile(a), "alpha") << "the source stays";
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.pdf"}));
+    Folder.FilesT->Last();
+    EXPECT_EQ(Field("FileName"), Folder.Path() + "b.pdf");
+    EXPECT_EQ(Field("FromPath"), Files.File("src") + "/");
+    EXPECT_TRUE(Folder.FilesT->FieldByName(QStringLiteral("IsNew"))->AsBoolean());
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->IsNull());
+}
+
+TEST_F(AttachmentFolderTest, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees)
+{
+    struct Case {
+        const char *name;
+        int answer;
+        QStringList rows;
+        QByteArray oldContent;
+        bool thirdAdded;
+    };
+    // The list is a.txt, b.txt (already attached), c.txt.
+    const Case cases[] = {
+        {"No skips it", mrNo, {"b.txt", "a.txt", "c.txt"}, "old b", true},
+        {"Cancel stops the list", mrCancel, {"b.txt", "a.txt"}, "old b", false},
+        {"Yes replaces it", mrYes, {"b.txt", "a.txt", "c.txt"}, "new b", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(QStringLiteral("CASE"), QString::fromLatin1(c.name).left(2));
+        ASSERT_TRUE(Folder.PathValid());
+        WriteFile(Folder.Path() + "b.txt", "old b");
+        Folder.LoadFiles();
+        Asked.clear();
+        Answers << c.answer;
+        Folder.AddFilesFromList({Source("a.txt", "new a"), Source("b.txt", "new b"), Source("c.txt", "new c")});
+        ASSERT_EQ(Asked.size(), 1);
+        EXPECT_EQ(Asked[0].Text, "A \"b.txt\" dokumentum már létezik. Felülírja?");
+        EXPECT_EQ(Asked[0].Type, TMsgDlgType::Confirmation);
+        EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}));
+        EXPECT_EQ(Rows(), c.rows) << "a replaced file keeps its one row";
+        EXPECT_EQ(ReadFile(Folder.Path() + "b.txt"), c.oldContent);
+        EXPECT_EQ(ReadFile(Folder.Path() + "a.txt"), "new a");
+        EXPECT_EQ(QFile::exists(Folder.Path() + "c.txt"), c.thirdAdded);
+        ASSERT_TRUE(Folder.FilesT->Locate(QStringLiteral("Name"), Variant(QStringLiteral("b"))));
+        EXPECT_EQ(Folder.FilesT->FieldByName(QStringLiteral("IsNew"))->AsBoolean(), c.answer == mrYes);
+        EXPECT_EQ(Field("FromPath"), c.answer == mrYes ? Files.File("src") + "/" : QString());
+        EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), c.rows.size())
+            << "no temporary file is left behind";
+    }
+}
+
+// A copy that fails over an existing attachment leaves the old one whole.
+TEST_F(AttachmentFolderTest, AFailedOverwriteKeepsTheOldFile)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + "b.txt", "old b");
+    Folder.LoadFiles();
+    const QString gone = Files.File("src/b.txt");
+    Answers << mrYes;
+    try {
+        Folder.AddFilesFromList({gone, Source("c.txt", "c")});
+        ADD_FAILURE() << "the failed copy raised nothing";
+    } catch (const Exception &error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).isEmpty()) << "the system's text";
+    }
+    EXPECT_EQ(ReadFile(Folder.Path() + "b.txt"), "old b");
+    EXPECT_EQ(Rows(), QStringList({"b.txt"}));
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.txt"}));
+}
+
+// Choosing the attachment itself as the file to add changes nothing.
+TEST_F(AttachmentFolderTest, TheAttachmentItselfAsSourceChangesNothing)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + "b.txt", "old b");
+    Folder.LoadFiles();
+    Folder.AddFilesFromList({Folder.Path() + "b.txt", Source("c.txt", "c")});
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(ReadFile(Folder.Path() + "b.txt"), "old b");
+    EXPECT_EQ(Rows(), QStringList({"b.txt", "c.txt"}));
+}
+
+TEST_F(AttachmentFolderTest, WithoutTheGrantNothingIsAddedOrDeleted)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + "b.txt", "b");
+    Folder.LoadFiles();
+    Folder.Grant = false;
+    Folder.AddFilesFromList({Source("a.txt", "a")});
+    Folder.DeleteSelectedFile();
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(Rows(), QStringList({"b.txt"}));
+    EXPECT_TRUE(QFile::exists(Folder.Path() + "b.txt"));
+    EXPECT_FALSE(QFile::exists(Folder.Path() + "a.txt"));
+}
+
+TEST_F(AttachmentFolderTest, DeleteAsksThenRemovesTheFileAndItsRow)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.AddFilesFromList({Source("a.txt", "a"), Source("b.txt", "b")});
+    ASSERT_TRUE(Folder.FilesT->Locate(QStringLiteral("Name"), Variant(QStringLiteral("a"))));
+    Answers << mrNo << mrYes;
+    Folder.DeleteSelectedFile();
+    EXPECT_TRUE(QFile::exists(Folder.Path() + "a.txt"));
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.txt"}));
+
+    ASSERT_TRUE(Folder.FilesT->Locate(QStringLiteral("Name"), Variant(QStringLiteral("a"))));
+    Folder.DeleteSelectedFile();
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[1].Text, "Biztosan törli a \"a.txt\" dokumentumot?");
+    EXPECT_EQ(Asked[1].Buttons, TMsgDlgButtons({TMsgDlgBtn::Yes, TMsgDlgBtn::No}));
+    EXPECT_FALSE(QFile::exists(Folder.Path() + "a.txt"));
+    EXPECT_TRUE(QFile::exists(Folder.Path() + "b.txt"));
+    EXPECT_EQ(Rows(), QStringList({"b.txt"}));
+
+    // An empty list asks nothing.
+    Folder.FilesT->First();
+    Answers << mrYes;
+    Folder.DeleteSelectedFile();
+    Folder.DeleteSelectedFile();
+    EXPECT_EQ(Asked.size(), 3);
+    EXPECT_TRUE(Folder.FilesT->IsEmpty());
+}
+
+TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheDesktopsOpener)
+{
+    QList<TShellRequest> requests;
+    TShellResult answer;
+    SetShellHandler([&](const TShellRequest &request) {
+        requests << request;
+        return answer;
+    });
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.OpenSelectedFile();
+    EXPECT_TRUE(requests.isEmpty()) << "nothing to open";
+    Folder.AddFilesFromList({Source("a.txt", "a")});
+    Folder.OpenSelectedFile();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].Action, TShellAction::Open);
+    EXPECT_EQ(requests[0].Address, QUrl::fromLocalFile(Folder.Path() + "a.txt"));
+    EXPECT_TRUE(Asked.isEmpty());
+
+    // The desktop's failure is told with its reason.
+    answer = {QStringLiteral("nincs hozzá alkalmazás")};
+    Answers << mrOk;
+    Folder.OpenSelectedFile();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1a.txt\" nem nyitható meg: nincs hozzá alkalmazás").arg(Folder.Path()));
+    EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
+    EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
+}
+
+// An attachment that is a program is not opened, and the user is told so.
+TEST_F(AttachmentFolderTest, AnAttachedProgramIsNotOpened)
+{
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.AddFilesFromList({Source("szamla.pdf", "#!/bin/sh\nrm -rf ~\n")});
+    Answers << mrOk;
+    Folder.OpenSelectedFile();
+    EXPECT_EQ(handed, 0);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg.").arg(Folder.Path()));
+}
+
+TEST_F(AttachmentFolderTest, ACopyKeepsTheDocumentsOwnDate)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    const QString source = Source("szerződés.pdf", "pdf");
+    const QDateTime written(QDate(2021, 4, 30), QTime(16, 45, 12, 250));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    Folder.AddFilesFromList({source});
+    const QString copy = Folder.Path() + "szerződés.pdf";
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written);
+    EXPECT_EQ(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->AsDateTime(), TDateTime::FromDateTime(written));
+    EXPECT_GE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->AsDateTime().ToDateTime(), before)
+        << "copied now";
+
+    // Listed again later, the dates are the same.
+    Folder.LoadFiles();
+    EXPECT_EQ(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->AsDateTime(), TDateTime::FromDateTime(written));
+
+    // Replacing it takes the new document's date.
+    const QDateTime newer(QDate(2023, 1, 2), QTime(8, 0));
+    const QString second = Files.File("second");
+    QDir().mkpath(second);
+    WriteFile(second + "/szerződés.pdf", "new pdf");
+    {
+        QFile file(second + "/szerződés.pdf");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(newer, QFileDevice::FileModificationTime));
+    }
+    Answers << mrYes;
+    Folder.AddFilesFromList({second + "/szerződés.pdf"});
+    EXPECT_EQ(QFileInfo(copy).lastModified(), newer);
+    EXPECT_EQ(ReadFile(copy), "new pdf");
+}
+
+TEST_F(AttachmentFolderTest, FilesWhoseNamesBeginWithADotAreListedToo)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + ".rejtett", "h");
+    WriteFile(Folder.Path() + "b.txt", "b");
+    Folder.LoadFiles();
+    EXPECT_EQ(Rows(), QStringList({".rejtett", "b.txt"}));
+    Answers << mrYes;
+    Folder.FilesT->First();
+    Folder.DeleteSelectedFile();
+    EXPECT_FALSE(QFile::exists(Folder.Path() + ".rejtett"));
+}
+
+// A link planted in the shared folder under an attachment's name: replacing
+// the attachment replaces the link, and never the file it points to.
+TEST_F(AttachmentFolderTest, OverwritingNeverWritesThroughALink)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    const QString outside = Files.File(QStringLiteral("outside.txt"));
+    WriteFile(outside, "someone else's file");
+    ASSERT_TRUE(QFile::link(outside, Folder.Path() + "normal.txt"));
+    Folder.LoadFiles();
+    ASSERT_EQ(Rows(), QStringList({"normal.txt"}));
+
+    Answers << mrYes;
+    Folder.AddFilesFromList({Source("normal.txt", "attached")});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(ReadFile(outside), "someone else's file");
+    const QFileInfo entry(Folder.Path() + "normal.txt");
+    EXPECT_FALSE(entry.isSymLink()) << "the entry itself was replaced";
+    EXPECT_EQ(ReadFile(entry.filePath()), "attached");
+    EXPECT_EQ(Rows(), QStringList({"normal.txt"}));
+
+    // Deleting a link removes the link alone.
+    ASSERT_TRUE(QFile::link(outside, Folder.Path() + "link.txt"));
+    Folder.LoadFiles();
+    ASSERT_TRUE(Folder.FilesT->Locate(QStringLiteral("Name"), Variant(QStringLiteral("link"))));
+    Answers << mrYes;
+    Folder.DeleteSelectedFile();
+    EXPECT_FALSE(QFileInfo(Folder.Path() + "link.txt").isSymLink());
+    EXPECT_EQ(ReadFile(outside), "someone else's file");
+}
+
+// Without a group code and a record id the folder is the base of every
+// record's folder: nothing is copied there.
+TEST_F(AttachmentFolderTest, WithoutARecordTheFilesAreOnlyListed)
+{
+    Open(QString(), QStringLiteral("  "));
+    EXPECT_FALSE(Folder.HasRecord());
+    const QString a = Source("a.txt", "alpha");
+    const QString b = Source(".b", "beta");
+    Answers << mrOk;
+    Folder.AddFilesFromList({a, b});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, "A fájlok nincsenek csatolva: dokumentumot csak egy tétel \"Dokumentumok\" ablakából "
+                             "lehet csatolni.");
+    EXPECT_EQ(Asked[0].Type, TMsgDlgType::Warning);
+    EXPECT_FALSE(QDir(Base).exists()) << "nothing copied, no folder made";
+    EXPECT_EQ(Rows(), QStringList({"a.txt", ".b"}));
+    Folder.FilesT->First();
+    EXPECT_EQ(Field("FileName"), a);
+    EXPECT_EQ(Field("FromPath"), Files.File("src") + "/");
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("IsNew"))->AsBoolean());
+    EXPECT_TRUE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->IsNull()) << "not copied";
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->IsNull());
+
+    // The user's own files are not attachments to delete.
+    Folder.DeleteSelectedFile();
+    EXPECT_EQ(ReadFile(a), "alpha");
+    EXPECT_EQ(Asked.size(), 1);
+    // An empty list says nothing.
+    Folder.AddFilesFromList({});
+    EXPECT_EQ(Asked.size(), 1);
+
+    // A group code alone, or an id alone, names a record's folder.
+    Open(QStringLiteral("SZLA"), QString());
+    EXPECT_TRUE(Folder.HasRecord());
+    Open(QString(), QStringLiteral("12"));
+    EXPECT_TRUE(Folder.HasRecord());
+}
+
+TEST_F(AttachmentFolderTest, FilesDroppedForAnotherRecordAreNotAttachedHere)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.TakeDroppedFiles(QStringLiteral("SZLA"), QStringLiteral("12"), {Source("a.txt", "a")});
+    EXPECT_EQ(Rows(), QStringList({"a.txt"}));
+    EXPECT_TRUE(Asked.isEmpty());
+
+    Answers << mrOk << mrOk;
+    Folder.TakeDroppedFiles(QStringLiteral("SZLA"), QStringLiteral("13"), {Source("b.txt", "b")});
+    Folder.TakeDroppedFiles(QString(), QString(), {Source("c.txt", "c")});
+    EXPECT_EQ(Rows(), QStringList({"a.txt"}));
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[0].Text, "A fájlok nincsenek csatolva: a \"Dokumentumok\" ablak egy másik tétel dokumentumait "
+                             "mutatja.");
+    EXPECT_EQ(Asked[1].Text, "A fájlok nincsenek csatolva: dokumentumot csak egy tétel \"Dokumentumok\" ablakából "
+                             "lehet csatolni.");
+    EXPECT_FALSE(QFile::exists(Files.File("docs/SZLA/13/b.txt")));
+}
+
+TEST_F(AttachmentFolderTest, SortOrdersByTheFieldBothWays)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.AddFilesFromList({Source("b.txt", "b"), Source("c.doc", "c"), Source("a.pdf", "a")});
+    Folder.SortFiles(QStringLiteral("Name"), false);
+    EXPECT_EQ(Rows(), QStringList({"a.pdf", "b.txt", "c.doc"}));
+    Folder.SortFiles(QStringLiteral("Ext"), true);
+    EXPECT_EQ(Rows(), QStringList({"b.txt", "a.pdf", "c.doc"}));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "framework/dialogs/WaitDlg.h"
+
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/FormClasses.h"
+#include "platform/ui/graphics/SystemIcons.h"
+#include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Panel.h"
+#include "platform/ui/panels/StaticText.h"
+
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+TEST(WaitDlg, ShowsTheWarningIconAndTheCallersTextWhileWorkRuns)
+{
+    TForm main;
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    Application().SetMainForm(&main);
+
+    std::unique_ptr<TWaitDlg> wait(TForm::Create<TWaitDlg>());
+    EXPECT_EQ(wait->Caption(), "Információ");
+    EXPECT_EQ(wait->Info->Caption(), "?");
+    EXPECT_TRUE(wait->Info->FontBold());
+    EXPECT_EQ(wait->Img1->Picture(), LoadSystemIcon(IDI_EXCLAMATION));
+    EXPECT_TRUE(wait->Panel1->Lowered());
+    EXPECT_FALSE(wait->SystemMenu());
+    // The panel, the picture and the text lie inside one another.
+    EXPECT_TRUE(wait->rect().contains(wait->Panel1->geometry()));
+    EXPECT_TRUE(wait->Panel1->rect().contains(wait->Info->geometry()));
+    EXPECT_TRUE(wait->Panel1->rect().contains(wait->Img1->geometry()));
+    EXPECT_FALSE(wait->Img1->geometry().intersects(wait->Info->geometry()));
+
+    wait->Info->SetCaption("Számlák exportja folyamatban...");
+    wait->show();
+    Application().ProcessMessages();
+    EXPECT_TRUE(wait->isVisible());
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(wait->pos(), QPoint(frame.left() + (frame.width() - wait->width()) / 2,
+                                  frame.top() + (frame.height() - wait->height()) / 2));
+    wait->Close();
+    EXPECT_FALSE(wait->isVisible());
+    Application().RestoreStartupState();
+}
+
+TEST(WaitDlg, CanBeCreatedByItsClassName)
+{
+    const TFormClass *waitClass = FindFormClass("twaitdlg");
+    ASSERT_NE(waitClass, nullptr);
+    EXPECT_EQ(FormClassName(*waitClass->MetaObject), "TWaitDlg");
+    EXPECT_STREQ(waitClass->MetaObject->superClass()->className(), "tp::TForm");
+    std::unique_ptr<TForm> form(waitClass->Create());
+    auto *wait = qobject_cast<TWaitDlg *>(form.get());
+    ASSERT_NE(wait, nullptr);
+    // Created through the create handler: the icon is in.
+    EXPECT_FALSE(wait->Img1->Picture().isNull());
+    EXPECT_EQ(FindFormClass("TNoSuchDlg"), nullptr);
+}

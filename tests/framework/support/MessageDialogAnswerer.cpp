@@ -1,0 +1,52 @@
+#include "framework/support/MessageDialogAnswerer.h"
+
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "platform/ui/controls/Button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace tptest {
+
+using namespace tp;
+
+MessageDialogAnswerer::MessageDialogAnswerer()
+{
+    FTimer.setInterval(5);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
+    FTimer.start();
+}
+
+void MessageDialogAnswerer::Clear()
+{
+    FTexts.clear();
+    FCaptions.clear();
+    FButtons.clear();
+}
+
+void MessageDialogAnswerer::Look()
+{
+    auto *dialog = qobject_cast<TMVCopizhatoMsgDlg *>(QApplication::activeModalWidget());
+    if (!dialog || dialog->ModalResult() != mrNone || !dialog->isVisible())
+        return;
+    const auto *message = dialog->findChild<QLabel *>(QStringLiteral("Message"));
+    FTexts.append(message ? message->text() : QString());
+    FCaptions.append(dialog->Caption());
+    QStringList names;
+    for (const TButton *button : dialog->findChildren<TButton *>())
+        names.append(button->objectName());
+    FButtons.append(names.join(u','));
+    if (names == QStringList({QStringLiteral("OK")})) {
+        dialog->SetModalResult(mrOk);
+        return;
+    }
+    if (FAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << FTexts.last().toStdString();
+        dialog->SetModalResult(mrCancel);
+        return;
+    }
+    dialog->SetModalResult(FAnswers.dequeue());
+}
+
+} // namespace tptest
