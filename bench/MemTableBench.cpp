@@ -4,9 +4,9 @@
 // the table's memory per row (the growth of the resident memory at one load).
 #include "core/IBMemTable.h"
 #include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
+#include "tools/suitedb/SuiteDatabase.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -22,20 +22,6 @@ namespace {
 // Counted pairs of a raw fetch and a load (odd, so the median is one of them).
 constexpr int Pairs = 7;
 const QString Select = QStringLiteral("select AUTINC, NEV, KOD, OSSZEG, DATUM, MEGJ from BENCHROWS order by AUTINC");
-
-void Exec(tp::TIBDatabase &db, const QString &sql)
-{
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&db);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&db);
-    q.SetTransaction(&tr);
-    q.SetParamCheck(false);
-    q.SetSQL(sql);
-    q.ExecQuery();
-    tr.Commit();
-}
 
 } // namespace
 
@@ -53,9 +39,9 @@ int main(int argc, char **argv)
         db.CreateDatabase();
         db.Params() << QStringLiteral("lc_ctype=UTF8");
         db.Open();
-        Exec(db, QStringLiteral("create table BENCHROWS (AUTINC bigint not null primary key, NEV varchar(40), "
+        suitedb::Run(db, QStringLiteral("create table BENCHROWS (AUTINC bigint not null primary key, NEV varchar(40), "
                                 "KOD char(3), OSSZEG numeric(15,2), DATUM date, MEGJ varchar(100))"));
-        Exec(db, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+        suitedb::Run(db, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
                                 "insert into BENCHROWS values (:i, 'Pénzátvételi hely ' || :i, 'FRO', :i * 1.25, "
                                 "dateadd(mod(:i, 365) day to date '2024-01-01'), 'Megjegyzés a sorhoz'); "
                                 "i = i + 1; end end").arg(count));

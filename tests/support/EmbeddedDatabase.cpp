@@ -25,22 +25,12 @@ void EmbeddedDatabase::Run(const QString &sql, const std::function<void(tp::TIBS
 {
     if (!FDb.Connected())
         FDb.Open();
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&FDb);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&FDb);
-    q.SetTransaction(&tr);
-    q.SetParamCheck(false);
-    q.SetSQL(sql);
-    q.ExecQuery();
-    read(q);
-    tr.Commit();
+    suitedb::Run(FDb, sql, read);
 }
 
 void EmbeddedDatabase::Exec(const QString &sql)
 {
-    Run(sql, [](tp::TIBSQL &) {});
+    Run(sql, {});
 }
 
 tp::Variant EmbeddedDatabase::Value(const QString &sql)

@@ -82,7 +82,7 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
     }
 }
 
-tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
+void Run(tp::TIBDatabase &db, const QString &sql, const std::function<void(tp::TIBSQL &)> &read)
 {
     tp::TIBTransaction tr;
     tr.SetDefaultDatabase(&db);
@@ -90,10 +90,21 @@ tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
     tp::TIBSQL q;
     q.SetDatabase(&db);
     q.SetTransaction(&tr);
+    q.SetParamCheck(false);
     q.SetSQL(sql);
     q.ExecQuery();
-    const tp::Variant value = q.Eof() ? tp::Variant() : q.Fields(0).AsVariant();
+    if (read)
+        read(q);
     tr.Commit();
+}
+
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
+{
+    tp::Variant value;
+    Run(db, sql, [&value](tp::TIBSQL &q) {
+        if (!q.Eof())
+            value = q.Fields(0).AsVariant();
+    });
     return value;
 }
 

@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tp {
 class TIBDatabase;
+class TIBSQL;
 }
 
 namespace suitedb {
@@ -35,6 +37,9 @@ void Connect(tp::TIBDatabase &db, const QString &path);
 void RunScript(tp::TIBDatabase &db, const QString &script);
 void RunScriptFile(tp::TIBDatabase &db, const QString &fileName);
 
+// Runs one statement in a transaction of its own, committed at once; `read`
+// sees its rows before the commit.
+void Run(tp::TIBDatabase &db, const QString &sql, const std::function<void(tp::TIBSQL &)> &read = {});
 // The first column of the first row of `sql`, read in a transaction of its
 // own; Empty when there is no row.
 tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql);
