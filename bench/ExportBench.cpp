@@ -1,15 +1,30 @@
-// Times a single-file export of N invoices of one front-office place (default
-// 100000; the first argument sets N) on a "902" suite database against a raw
-// fetch of the same procedure rows, and reports the peak memory of the process.
+// Times single-file exports of N invoices of one front-office place (default
+// 100000; the first argument sets N) on a "902" suite database against bare
+// fetches of the same procedure rows. Fetch and export run alternately, in
+// pairs (the first of each pair changes from pair to pair) after one pair
+// that is not counted; each pair gives the ratio export / fetch, and the
+// median of those ratios is the figure to read.
+//
+//   tp-bench-export [INVOICES] [--pairs P] [--fresh]
+//
+// --pairs sets the number of counted pairs (at least 5, default 7). --fresh
+// runs every fetch and every export in a process of its own, started as a
+// user starts the program: a new connection and a cold engine cache, the
+// system's file cache warm. The export is the run of the export frame (the
+// template check, the files, the gauge, the procedures, the template's
+// beginning, the places, the finish) timed phase by phase:
+//   install  the module procedures (installed only when they differ)
+//   load     fetching the invoices into memory, each written as it comes
+//   writing  the template's beginning and the cover
+//   finish   the footer, the file on the disk, the rows and the procedures let go
+// "memory per invoice" is the heap the fetched invoices hold, divided by them.
 #include "BenchSupport.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
-#include "exporter/fKonv.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
+#include "exporter/ExportRun.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/QtApplication.h"
 #include "platform/ui/panels/Gauge.h"
 #include "tools/suitedb/SuiteDatabase.h"
@@ -17,23 +32,199 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 // The bench's own hotel: no sample invoice belongs to it.
 constexpr int BenchHotel = 20;
+const QString Database = QStringLiteral("bench.fdb");
+const QString Output = QStringLiteral("PTGSZLAH_240301_240331.xml");
 
-long PeakKiB()
+struct Measure {
+    double Seconds = 0;
+    double Install = 0;
+    double Load = 0;
+    double Writing = 0;
+    double Finish = 0;
+    long long RowBytes = 0;
+    long Rows = 0;
+};
+
+double Median(std::vector<double> values)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Heap bytes the program holds now.
+long long HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+QString ProcedureSelect()
+{
+    return QStringLiteral("select * from NAV_SZLAEXP_SZLA_FRO_902(date '2024-03-01', date '2024-03-31', %1, "
+                          "'I', 'I', 'N', 'N')")
+        .arg(BenchHotel);
+}
+
+// The data module connected to the bench's database, as the program connects it.
+void Connect(const QString &folder)
+{
+    tp::TFormatSettings &fs = tp::FormatSettings();
+    fs.ShortDateFormat = fs.LongDateFormat = QStringLiteral("yyyy.mm.dd.");
+    fs.DateSeparator = QLatin1Char('.');
+    tp::DM() = new tp::TDM;
+    tp::TMVIBDatabase &db = *tp::DM()->NativeDB;
+    db.SetDatabaseName(QDir(folder).filePath(Database));
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
+    db.Open();
+}
+
+// The suite database with `count` invoices of the bench's place, its procedure and the template.
+void Prepare(const QString &folder, int count)
+{
+    const QDir source(QStringLiteral(TP_SOURCE_DIR));
+    suitedb::Build(QDir(folder).filePath(Database), source.filePath(QStringLiteral("tests/fixtures")),
+                   suitedb::Options{QStringLiteral("902"), false, true});
+    Connect(folder);
+    tp::TIBDatabase &db = *tp::DM()->NativeDB;
+    tp::DM()->Init();
+    bench::AddFrontOfficeInvoices(db, count, BenchHotel);
+    suitedb::RunScript(db, QStringLiteral(
+        "insert into HOTPAH (ALREND, HTLNUM, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, PAHVAR, PAHUTC, PAHKTR) "
+        "values ('FRO', %1, 'I', 'I', 'I', 'Napfény Szálloda', '8230', 'Balatonfüred', 'Fő', 'utca')!!\n")
+        .arg(BenchHotel));
+    tp::DM()->ScriptExecute(tp::DM()->IBScript, tp::TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
+    QFile::copy(source.filePath(QStringLiteral("tests/fixtures/Sablon.xml")),
+                QDir(folder).filePath(QStringLiteral("Sablon.xml")));
+}
+
+Measure Fetch()
+{
+    Measure m;
+    m.Seconds = bench::FetchAll(*tp::DM()->NativeDB, ProcedureSelect(), m.Rows);
+    return m;
+}
+
+// One run as the export frame carries it out, phase by phase.
+Measure Export(const QString &folder, tp::TGauge &gauge)
+{
+    Measure m;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 mark = 0;
+    const auto lap = [&clock, &mark] {
+        const qint64 now = clock.nsecsElapsed();
+        const double seconds = (now - mark) / 1e9;
+        mark = now;
+        return seconds;
+    };
+    tp::TExportRequest request;
+    request.Tol = QStringLiteral("2024.03.01.");
+    request.Ig = QStringLiteral("2024.03.31");
+    request.Sablon = QDir(folder).filePath(QStringLiteral("Sablon.xml"));
+    request.Version = QStringLiteral("902");
+    {
+        tp::TExportRun run(request);
+        if (!run.CheckTemplate().isEmpty() || !run.CreateFiles().Failed.isEmpty())
+            throw tp::Exception(QStringLiteral("the export's files cannot be made"));
+        run.OnProgress = [&gauge](int done, int total) {
+            if (gauge.MaxValue() != total)
+                gauge.SetMaxValue(total);
+            gauge.SetProgress(done);
+        };
+        gauge.SetProgress(0);
+        gauge.SetMinValue(0);
+        gauge.SetMaxValue(0);
+        gauge.SetVisible(true);
+        tp::Application().ProcessMessages();
+        lap();
+        run.InstallProcedures();
+        m.Install = lap();
+        run.WriteBeginning();
+        m.Writing = lap();
+        const long long heap = HeapBytes();
+        run.WritePlaces();
+        m.Load = lap();
+        m.RowBytes = HeapBytes() - heap;
+        run.Finish();
+        gauge.SetVisible(false);
+    }
+    m.Finish = lap();
+    m.Seconds = clock.nsecsElapsed() / 1e9;
+    QFile file(QDir(folder).filePath(Output));
+    if (!file.open(QIODevice::ReadOnly))
+        throw tp::Exception(QStringLiteral("no export file"));
+    m.Rows = file.readAll().count("GA\">");
+    return m;
+}
+
+// The gauge at the bottom of a window already on the screen, as in the
+// program, where the user starts a run from the shown main window.
+class TGaugeWindow {
+public:
+    TGaugeWindow()
+    {
+        FWindow.resize(800, 641);
+        Gauge = new tp::TGauge(&FWindow);
+        Gauge->setGeometry(200, 600, 400, 20);
+        Gauge->SetVisible(false);
+        FWindow.show();
+        QCoreApplication::processEvents();
+    }
+    tp::TGauge *Gauge;
+
+private:
+    QWidget FWindow;
+};
+
+// A fresh process of this program measuring one fetch or one export.
+Measure Child(const QString &program, const QString &what, const QString &folder)
+{
+    QProcess child;
+    child.start(program, {QStringLiteral("--child"), what, folder});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw tp::Exception(QStringLiteral("the %1 process failed: %2")
+                                .arg(what, QString::fromLocal8Bit(child.readAllStandardError())));
+    const QStringList f =
+        QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (f.size() != 7)
+        throw tp::Exception(QStringLiteral("the %1 process said nothing to read").arg(what));
+    return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toLongLong(),
+            f[6].toLong()};
+}
+
+int RunChild(const QString &what, const QString &folder)
+{
+    Connect(folder);
+    TGaugeWindow window;
+    const Measure m = what == QLatin1String("fetch") ? Fetch() : Export(folder, *window.Gauge);
+    std::printf("%.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Install, m.Load, m.Writing, m.Finish, m.RowBytes,
+                m.Rows);
+    return 0;
+}
+
+void Line(const char *what, std::vector<double> values, double scale, const char *unit)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    std::printf("%-8s median %8.1f %s (range %.1f–%.1f)\n", what, Median(values) * scale, unit, *low * scale,
+                *high * scale);
 }
 
 } // namespace
@@ -43,80 +234,76 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tp::TQtApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int count = bench::CountArgument(args, 100000, "tp-bench-export [INVOICES]");
-    if (count < 0)
-        return 2;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.fdb"));
-    const QDir source(QStringLiteral(TP_SOURCE_DIR));
-    QStringList boxes;
+    QStringList args = app.arguments();
     // The data module goes before the application object.
     struct DropDM {
         ~DropDM() { delete tp::DM(); }
     } dropDM;
-    tp::SetMessageHandler([&boxes](const tp::TMessageRequest &request) {
-        boxes.append(request.Text);
-        return tp::IDOK;
-    });
     try {
-        suitedb::Build(path, source.filePath(QStringLiteral("tests/fixtures")),
-                       suitedb::Options{QStringLiteral("902"), false, true});
-        tp::TFormatSettings &fs = tp::FormatSettings();
-        fs.ShortDateFormat = fs.LongDateFormat = QStringLiteral("yyyy.mm.dd.");
-        fs.DateSeparator = QLatin1Char('.');
-        tp::DM() = new tp::TDM;
-        tp::TMVIBDatabase &db = *tp::DM()->NativeDB;
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
-        db.Open();
-        tp::DM()->Init();
-        bench::AddFrontOfficeInvoices(db, count, BenchHotel);
-        suitedb::RunScript(db, QStringLiteral(
-            "insert into HOTPAH (ALREND, HTLNUM, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, PAHVAR, PAHUTC, PAHKTR) "
-            "values ('FRO', %1, 'I', 'I', 'I', 'Napfény Szálloda', '8230', 'Balatonfüred', 'Fő', 'utca')!!\n")
-            .arg(BenchHotel));
-        tp::DM()->ScriptExecute(tp::DM()->IBScript, tp::TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")));
-        const QString sablon = dir.filePath(QStringLiteral("Sablon.xml"));
-        QFile::copy(source.filePath(QStringLiteral("tests/fixtures/Sablon.xml")), sablon);
-
-        // The better of two raw fetches, so the export is not measured against a cold cache.
-        const QString procedure = QStringLiteral(
-            "select * from NAV_SZLAEXP_SZLA_FRO_902(date '2024-03-01', date '2024-03-31', %1, 'I', 'I', 'N', 'N')")
-            .arg(BenchHotel);
-        long rows = 0;
-        double raw = bench::FetchAll(db, procedure, rows);
-        raw = std::min(raw, bench::FetchAll(db, procedure, rows));
-        const long peakBefore = PeakKiB();
-
-        tp::TGauge gauge;
-        tp::TfKonv konv;
-        QElapsedTimer clock;
-        clock.start();
-        tp::TExportRequest request;
-        request.Tol = QStringLiteral("2024.03.01.");
-        request.Ig = QStringLiteral("2024.03.31");
-        request.Sablon = sablon;
-        request.Version = tp::DM()->Fver();
-        konv.Start(request, &gauge);
-        const double exported = clock.nsecsElapsed() / 1e9;
-        const long peakAfter = PeakKiB();
-
-        const QByteArray file = [&] {
-            QFile f(dir.filePath(QStringLiteral("PTGSZLAH_240301_240331.xml")));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        const long written = file.count("GA\">");
-        std::printf("raw fetch of the procedure  %8ld rows %9.3f s\n", rows, raw);
-        std::printf("single-file export          %8ld rows %9.3f s  (%lld bytes)\n", written, exported,
-                    static_cast<long long>(file.size()));
-        std::printf("export time / fetch time: %.2f (target at most 1.20)\n", raw > 0 ? exported / raw : 0.0);
-        std::printf("peak memory: %ld KiB before the export, %ld KiB after\n", peakBefore, peakAfter);
-        if (rows != count || written != count || boxes != QStringList{QStringLiteral("Konvertálás befejeződött!")}) {
-            std::fprintf(stderr, "tp-bench-export: expected %d rows and the success message, got: %s\n", count,
-                         qPrintable(boxes.join(QLatin1String(" / "))));
-            return 1;
+        if (args.size() == 4 && args[1] == QLatin1String("--child"))
+            return RunChild(args[2], args[3]);
+        const bool fresh = args.removeAll(QStringLiteral("--fresh")) > 0;
+        int pairs = 7;
+        if (const qsizetype at = args.indexOf(QStringLiteral("--pairs")); at > 0) {
+            pairs = at + 1 < args.size() ? args[at + 1].toInt() : 0;
+            args.remove(at, std::min<qsizetype>(2, args.size() - at));
         }
+        const int count = bench::CountArgument(args, 100000, "tp-bench-export [INVOICES] [--pairs P] [--fresh]");
+        if (count < 0 || pairs < 5) {
+            if (pairs < 5)
+                std::fprintf(stderr, "tp-bench-export: --pairs takes 5 or more\n");
+            return 2;
+        }
+        QTemporaryDir dir;
+        Prepare(dir.path(), count);
+        TGaugeWindow window;
+        tp::TGauge &gauge = *window.Gauge;
+        const auto measure = [&](const char *what) {
+            if (fresh)
+                return Child(app.applicationFilePath(), QString::fromLatin1(what), dir.path());
+            return what[0] == 'f' ? Fetch() : Export(dir.path(), gauge);
+        };
+        if (fresh) {
+            delete tp::DM();
+            tp::DM() = nullptr;
+        }
+        std::vector<double> fetches, exports, ratios, install, load, writing, finish, bytes;
+        for (int pair = -1; pair < pairs; ++pair) {
+            Measure f, e;
+            if (pair % 2 == 0) {
+                f = measure("fetch");
+                e = measure("export");
+            } else {
+                e = measure("export");
+                f = measure("fetch");
+            }
+            if (f.Rows != count || e.Rows != count)
+                throw tp::Exception(
+                    QStringLiteral("%1 rows fetched and %2 exported, not %3").arg(f.Rows).arg(e.Rows).arg(count));
+            // The first pair only warms the caches.
+            if (pair < 0)
+                continue;
+            fetches.push_back(f.Seconds);
+            exports.push_back(e.Seconds);
+            ratios.push_back(e.Seconds / f.Seconds);
+            install.push_back(e.Install);
+            load.push_back(e.Load);
+            writing.push_back(e.Writing);
+            finish.push_back(e.Finish);
+            bytes.push_back(static_cast<double>(e.RowBytes) / count);
+        }
+        std::printf("%d invoices, %d pairs, %s\n", count, pairs,
+                    fresh ? "each fetch and export in a fresh process" : "all in one process");
+        Line("fetch", fetches, 1e3, "ms");
+        Line("export", exports, 1e3, "ms");
+        Line("install", install, 1e3, "ms");
+        Line("load", load, 1e3, "ms");
+        Line("writing", writing, 1e3, "ms");
+        Line("finish", finish, 1e3, "ms");
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("load/fetch median: %.3f\n", Median(load) / Median(fetches));
+        std::printf("export/fetch median: %.2f (range %.2f–%.2f, %d pairs)\n", Median(ratios), *low, *high, pairs);
+        std::printf("memory per invoice: %.0f bytes\n", Median(bytes));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tp-bench-export: %s\n", e.what());
         return 1;

@@ -11,14 +11,7 @@ function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# Every binary of ours carries a version record made from the project version,
-# which the program version reader finds in any file.
-function(tp_stamp_version target)
-  target_sources(${target} PRIVATE ${TP_ROOT}/cmake/VersionRecord.cpp)
-  target_compile_definitions(${target} PRIVATE
-    TP_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} TP_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-    TP_VERSION_PATCH=${PROJECT_VERSION_PATCH} TP_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
 
 # The libraries declared so far, also those whose folder has no sources yet.
 set_property(GLOBAL PROPERTY TP_LIBRARIES)
@@ -70,7 +63,7 @@ function(tp_library name dir)
   add_library(${name} SHARED ${sources} ${qrcs})
   add_library(Tallyport::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME tallyport_${name} EXPORT_NAME ${name}
-    INSTALL_RPATH "$ORIGIN")
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tallyport>)
@@ -97,6 +90,43 @@ function(tp_layering_test test)
   set(file ${CMAKE_BINARY_DIR}/layers.txt)
   file(WRITE ${file} "${lines}\n")
   add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DLAYERS_FILE=${file} -P ${TP_ROOT}/cmake/CheckLayers.cmake)
+endfunction()
+
+# The installed package `name`: the libraries with the public headers of their
+# folders (not a folder's private view of a C API, `*Api.h`), and a config file
+# with the targets as `name::library`, so that a suite program of its own writes
+# find_package(name) and links name::framework.
+function(tp_install_package name)
+  include(CMakePackageConfigHelpers)
+  set(libraries)
+  foreach(lib IN LISTS ARGN)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND libraries ${lib})
+    get_property(layers GLOBAL PROPERTY TP_LAYERS)
+    foreach(line IN LISTS layers)
+      string(REPLACE "|" ";" parts "${line}")
+      list(GET parts 0 layer)
+      if(layer STREQUAL lib)
+        list(GET parts 1 root)
+        list(GET parts 2 dir)
+        install(DIRECTORY ${root}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport/${dir}
+                FILES_MATCHING PATTERN "*.h" PATTERN "*Api.h" EXCLUDE)
+      endif()
+    endforeach()
+  endforeach()
+  install(TARGETS ${libraries} EXPORT ${name}Targets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport)
+  set(dest ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dest})
+  configure_package_config_file(${TP_ROOT}/cmake/package/${name}Config.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${dest})
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+          ${TP_ROOT}/cmake/VersionRecord.cmake ${TP_ROOT}/cmake/VersionRecord.cpp DESTINATION ${dest})
 endfunction()
 
 # The credential store's string table: the protect tool turns the plain table

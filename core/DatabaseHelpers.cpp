@@ -53,14 +53,6 @@ void AppendFirstRow(TIBSQL &statement, TStringList &list)
         list.Add(statement.Fields(i).Name() + list.NameValueSeparator() + Trim(statement.Fields(i).AsString()));
 }
 
-// The missing-ini message: the global translator's text of its key, else the
-// built-in text (the key has no default line until a login dialog registers one).
-QString NoIniMessage()
-{
-    const QString text = GlobalTransl() ? TranslateByKey(QStringLiteral("x22_HRobj_NoIni")) : QString();
-    return text.isEmpty() ? QStringLiteral("Nem található a morvane.ini fájl!") : text;
-}
-
 } // namespace
 
 QPointer<TIBDatabase> &NativeDatabase()
@@ -281,7 +273,7 @@ QString GetDatabasePath()
 {
     const QString fileName = ProgramIniFile();
     if (!QFile::exists(fileName)) {
-        MessageBox(NoIniMessage(), Application().Title(), MB_OK | MB_ICONERROR);
+        MessageBox(TranslateByKey(QStringLiteral("x22_HRobj_NoIni")), Application().Title(), MB_OK | MB_ICONERROR);
         return QStringLiteral("-1");
     }
     return IniDatabasePath(fileName);

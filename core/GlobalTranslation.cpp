@@ -1,5 +1,6 @@
 #include "core/GlobalTranslation.h"
 
+#include "core/BuiltInTexts.h"
 #include "core/GlobalLists.h"
 #include "core/Session.h"
 #include "platform/db/IBDatabase.h"
@@ -38,13 +39,22 @@ void InitGlobalTranslator()
     if (GlobalTranslator())
         return;
     GlobalTranslator() = std::make_unique<TQLTranslate>();
-    GlobalTranslator()->ListConst().SetCapacity(2048);
+    TStringList &defaults = GlobalTranslator()->ListConst();
+    defaults.SetCapacity(2048);
+    for (const auto &[key, text] : BuiltInTexts())
+        defaults.Add(key + defaults.NameValueSeparator() + text);
 }
 
 void DoneGlobalTranslator()
 {
     std::unique_ptr<TQLTranslate> translator = std::move(GlobalTranslator());
     translator.reset();
+}
+
+void ResetGlobalTranslator()
+{
+    DoneGlobalTranslator();
+    InitGlobalTranslator();
 }
 
 QString TranslateByKey(const QString &Name)
@@ -55,17 +65,6 @@ QString TranslateByKey(const QString &Name)
     if (Session().TranslateOn)
         return translator->GetRes(Name);
     return translator->ListConst().Values(Name);
-}
-
-void AddGlobalDefaultTexts(const QStringList &lines)
-{
-    TQLTranslate *translator = GlobalTransl();
-    if (!translator)
-        return;
-    TStringList &defaults = translator->ListConst();
-    for (const QString &line : lines)
-        if (defaults.IndexOfName(line.section(u'=', 0, 0)) < 0)
-            defaults.Add(line);
 }
 
 void InitGlobalTranslation()

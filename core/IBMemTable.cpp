@@ -452,7 +452,8 @@ void TIBMemTable::InternalPost()
             EndTransaction(transaction, false, selfStarted);
     });
     statement.SetTransaction(transaction);
-    SetParams(statement, ActiveBuffer());
+    TRecordStore::TRecord copy;
+    SetParams(statement, ActiveRecord(copy));
     CheckParams(statement, editing ? TIBMemTableParamMode::pmUpdate : TIBMemTableParamMode::pmInsert);
     statement.ExecQuery();
     if (editing && FCheckAffectedRows) {
@@ -496,7 +497,8 @@ void TIBMemTable::InternalDelete()
         const bool selfStarted = BeginTransaction(transaction);
         TScopeGuard rollback([&] { EndTransaction(transaction, false, selfStarted); });
         statement.SetTransaction(transaction);
-        SetParams(statement, ActiveBuffer());
+        TRecordStore::TRecord copy;
+    SetParams(statement, ActiveRecord(copy));
         CheckParams(statement, TIBMemTableParamMode::pmDelete);
         statement.ExecQuery();
         const int rows = statement.RowsAffected();
@@ -528,7 +530,8 @@ void TIBMemTable::InternalRowRefresh()
     });
     selfStarted = BeginTransaction(transaction);
     statement.SetTransaction(transaction);
-    SetParams(statement, ActiveBuffer());
+    TRecordStore::TRecord copy;
+    SetParams(statement, ActiveRecord(copy));
     CheckParams(statement, TIBMemTableParamMode::pmRefresh);
     statement.ExecQuery();
     // No row: the record keeps its values.

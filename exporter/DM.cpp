@@ -3,6 +3,8 @@
 #include "core/DatabaseHelpers.h"
 #include "core/MVIBDatabase.h"
 #include "core/MVRSACrypt.h"
+#include "exporter/InstalledScript.h"
+#include "platform/data/Field.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
@@ -28,8 +30,6 @@
 namespace tp {
 
 namespace {
-
-const QString Terminator = QStringLiteral("!!");
 
 QString RelationCountSql(const QString &relation)
 {
@@ -112,7 +112,7 @@ TDM::TDM(QObject *owner) : TComponent(owner)
     IBScript->setObjectName(QStringLiteral("IBScript"));
     IBScript->SetDatabase(NativeDB);
     IBScript->SetTransaction(NativeTr);
-    IBScript->SetTerminator(Terminator);
+    IBScript->SetTerminator(ScriptTerminator());
     CheckT = new TMemDataSet(this);
     CheckT->setObjectName(QStringLiteral("CheckT"));
     CheckDS = new TDataSource(this);
@@ -225,7 +225,7 @@ void TDM::Init()
         ScriptExecute(IBScript, GetRES(QStringLiteral("RC_HOTPAH")));
     if (FModules.Contains(TModule::lFOK)) {
         try {
-            ScriptExecute(IBScript, GetRES(QStringLiteral("RC_SQL_SEGED_FOK_") + FFver));
+            InstallScript(GetRES(QStringLiteral("RC_SQL_SEGED_FOK_") + FFver));
         } catch (const std::exception &) {
             // With "902" the script's last statement adds a column that exists after the first start.
         }
@@ -237,19 +237,35 @@ QString TDM::GetRES(const QString &name)
     return ResourceText(name);
 }
 
+QStringList TDM::ScriptStatements(const QString &scriptText)
+{
+    const QString terminator = ScriptTerminator();
+    QStringList statements;
+    QString rest = scriptText;
+    if (!rest.contains(terminator))
+        rest += terminator;
+    while (rest.trimmed().contains(terminator)) {
+        // The statement runs up to its terminator and takes the one character after it.
+        const qsizetype length = rest.indexOf(terminator) + terminator.size() + 1;
+        statements.append(rest.left(length).trimmed());
+        rest.remove(0, length);
+    }
+    return statements;
+}
+
 void TDM::ScriptExecute(TIBScript *script, const QString &scriptText)
 {
-    QString rest = scriptText;
-    if (!rest.contains(Terminator))
-        rest += Terminator;
-    while (rest.trimmed().contains(Terminator)) {
-        // The statement runs up to its terminator and takes the one character after it.
-        const qsizetype length = rest.indexOf(Terminator) + Terminator.size() + 1;
-        const QString statement = rest.left(length).trimmed();
-        rest.remove(0, length);
+    for (const QString &statement : ScriptStatements(scriptText)) {
         script->SetScript(statement);
         script->ExecuteScript();
     }
+}
+
+void TDM::InstallScript(const QString &scriptText)
+{
+    // Each run of a definition waits for the disk and takes the object's lock from everyone else.
+    if (!TInstalledScript(NativeDB, NativeTr).Holds(scriptText))
+        ScriptExecute(IBScript, scriptText);
 }
 
 TIBTransaction *TDM::GetNewTransaction(bool readOnly)

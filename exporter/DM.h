@@ -5,6 +5,7 @@
 #include "platform/ui/graphics/Color.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tp {
 
@@ -60,6 +61,11 @@ public:
 
     static QString GetRES(const QString &name);
     void ScriptExecute(TIBScript *script, const QString &scriptText);
+    // The statements of a script, each with its terminator, as ScriptExecute runs them one by one.
+    static QStringList ScriptStatements(const QString &scriptText);
+    static QString ScriptTerminator() { return QStringLiteral("!!"); }
+    // Runs the script unless the database holds what it makes already.
+    void InstallScript(const QString &scriptText);
 
     QString IBQueryGetValue(const QString &sql, const QString &defaultValue);
     int IBQueryExec(const QString &sql);

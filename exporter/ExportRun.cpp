@@ -8,6 +8,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "platform/sys/TerminationSignals.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -50,6 +52,35 @@ bool LockedByAnother(const QString &name)
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return locked;
+}
+
+// Why the final name cannot take the run's file, empty when it can: a new
+// name can; an existing one must be a writable file no other program holds.
+QString Unusable(const QFileInfo &info)
+{
+    if (!info.exists())
+        return QString();
+    if (!info.isFile())
+        return QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EINVAL));
+    if (!info.isWritable())
+        return QString::fromLocal8Bit(std::strerror(EACCES));
+    if (LockedByAnother(info.filePath()))
+        return QStringLiteral("A fájlt egy másik program zárolja.");
+    return QString();
+}
+
+// Why a file of that name cannot be made: the system's reason, found by
+// trying (making the file, then writing into it, which needs room on the disk).
+QString CreationError(const QString &name)
+{
+    const QByteArray path = QFile::encodeName(name);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return SystemError();
+    const QString reason = ::write(fd, "", 1) == 1 ? QString() : SystemError();
+    ::close(fd);
+    ::unlink(path.constData());
+    return reason;
 }
 
 // Puts what the folder holds (a renamed file) on the disk.
@@ -124,7 +155,7 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
             const bool busy = output->Lock->error() == QLockFile::LockFailedError;
             output->Lock.reset();
             Close();
-            return {output->Name, busy};
+            return {output->Name, busy, busy ? QString() : CreationError(output->Name + QStringLiteral(".lock"))};
         }
         // With the lock held no other run writes this name: what a killed run left is removed.
         const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
@@ -136,12 +167,14 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
         }
         output->Temp = output->Name + QStringLiteral(".~%1.tmp").arg(QCoreApplication::applicationPid());
         output->File = std::make_unique<QFile>(output->Temp);
-        const bool usable = !info.exists() || (info.isFile() && info.isWritable() && !LockedByAnother(output->Name));
+        QString reason = Unusable(info);
         // The writer gathers its bytes itself, so every write reaches the system and its errors come back.
-        if (!usable || !output->File->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (reason.isEmpty() && !output->File->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            reason = output->File->errorString();
+        if (!reason.isEmpty()) {
             output->File.reset();
             Close();
-            return {output->Name, false};
+            return {output->Name, false, reason};
         }
         output->Writer = std::make_unique<TExportWriter>(*output->File, options);
     }
@@ -173,7 +206,7 @@ void TExportRun::InstallProcedures()
         installed.append(module);
         const QString script = TDM::GetRES(QStringLiteral("RC_SQL_") + module + QLatin1Char('_') + FRequest.Version);
         try {
-            DM()->ScriptExecute(DM()->IBScript, script);
+            DM()->InstallScript(script);
         } catch (const EDatabaseError &e) {
             // Another program holds the procedure beyond the script's wait, or installs it
             // this moment: it cannot be replaced now.
@@ -229,14 +262,13 @@ bool TExportRun::NextPlace()
 
 void TExportRun::WritePlaces()
 {
-    for (bool place = FirstPlace(); place; place = NextPlace()) {
-        OpenInvoices();
-        WritePlace();
-    }
+    for (bool place = FirstPlace(); place; place = NextPlace())
+        FetchAndWritePlace();
 }
 
-void TExportRun::OpenInvoices()
+void TExportRun::SetInvoiceQuery()
 {
+    CheckCancelled();
     TIBQuery *place = DM()->QPah;
     TIBQuery *q = DM()->QTetel;
     q->Close();
@@ -248,33 +280,65 @@ void TExportRun::OpenInvoices()
         params = QStringLiteral(" (:pDATTOL, :pDATUIG, :pTELNUM, :pBTOKOD, :pELONLK, :pNULNLK) ");
     else if (module == QLatin1String("SPA"))
         params = QStringLiteral(" (:pDATTOL, :pDATUIG, :pBTOKOD, :pNULNLK) ");
-    // An unknown module leaves no statement, and the open below fails.
-    q->SetSQL(params.isEmpty() ? QString()
-                               : QStringLiteral("select * from NAV_SZLAEXP_SZLA_") + module + QLatin1Char('_')
-                                   + FRequest.Version + params);
-    if (!params.isEmpty()) {
-        q->ParamByName(QStringLiteral("pDATTOL")).SetAsDate(FFrom);
-        q->ParamByName(QStringLiteral("pDATUIG")).SetAsDate(FTo);
-        const auto text = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsString(); };
-        const auto number = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsInteger(); };
-        if (module == QLatin1String("FRO")) {
-            q->ParamByName(QStringLiteral("pHTLNUM")).SetAsInteger(number("HTLNUM"));
-            q->ParamByName(QStringLiteral("pATUTAL")).SetAsString(text("ATUTAL"));
-            q->ParamByName(QStringLiteral("pBELSZA")).SetAsString(text("BELSZA"));
-        } else if (module == QLatin1String("FOK")) {
-            q->ParamByName(QStringLiteral("pTELNUM")).SetAsInteger(number("TELNUM"));
-            q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
-        } else {
-            q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
-        }
-        if (module != QLatin1String("SPA"))
-            q->ParamByName(QStringLiteral("pELONLK")).SetAsString(TDM::BoolToString(FRequest.EloNlk));
-        q->ParamByName(QStringLiteral("pNULNLK")).SetAsString(TDM::BoolToString(FRequest.NullasNlk));
+    // No procedure selects the invoices of another module.
+    if (params.isEmpty())
+        throw Exception(QStringLiteral("A(z) \"%1\" pénzátvételi hely alrendszere (%2) ismeretlen, a számlái nem "
+                                       "exportálhatók.")
+                            .arg(place->FieldByName(QStringLiteral("PAHNEV"))->AsString(), module));
+    q->SetSQL(QStringLiteral("select * from NAV_SZLAEXP_SZLA_") + module + QLatin1Char('_') + FRequest.Version + params);
+    q->ParamByName(QStringLiteral("pDATTOL")).SetAsDate(FFrom);
+    q->ParamByName(QStringLiteral("pDATUIG")).SetAsDate(FTo);
+    const auto text = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto number = [place](const char *name) { return place->FieldByName(QString::fromLatin1(name))->AsInteger(); };
+    if (module == QLatin1String("FRO")) {
+        q->ParamByName(QStringLiteral("pHTLNUM")).SetAsInteger(number("HTLNUM"));
+        q->ParamByName(QStringLiteral("pATUTAL")).SetAsString(text("ATUTAL"));
+        q->ParamByName(QStringLiteral("pBELSZA")).SetAsString(text("BELSZA"));
+    } else if (module == QLatin1String("FOK")) {
+        q->ParamByName(QStringLiteral("pTELNUM")).SetAsInteger(number("TELNUM"));
+        q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
+    } else {
+        q->ParamByName(QStringLiteral("pBTOKOD")).SetAsString(text("BTOKOD"));
     }
+    if (module != QLatin1String("SPA"))
+        q->ParamByName(QStringLiteral("pELONLK")).SetAsString(TDM::BoolToString(FRequest.EloNlk));
+    q->ParamByName(QStringLiteral("pNULNLK")).SetAsString(TDM::BoolToString(FRequest.NullasNlk));
+}
+
+void TExportRun::OpenInvoices()
+{
+    SetInvoiceQuery();
+    TIBQuery *q = DM()->QTetel;
     // Opening reads every row of the place.
     q->Open();
     FTotal += q->RecordCount();
     Progress();
+}
+
+void TExportRun::FetchAndWritePlace()
+{
+    SetInvoiceQuery();
+    TIBQuery *q = DM()->QTetel;
+    std::optional<TExportWriter::TBound> page;
+    std::optional<TExportWriter::TBound> row;
+    TField *keltdat = nullptr;
+    // Each invoice is written as soon as it has come, while the next ones are fetched.
+    q->OpenRowByRow([&] {
+        if (!row) {
+            page.emplace(TExportWriter::NewPageBlock(), DM()->QPah);
+            row.emplace(TExportWriter::Data(), q);
+            keltdat = q->FieldByName(QStringLiteral("KELTDAT"));
+            // The place's first page goes to every file.
+            for (const auto &output : FOutputs)
+                output->Writer->NewPage(*page, keltdat->AsDateTime());
+        }
+        WriteRow(*page, *row, keltdat->AsDateTime(), {});
+    });
+    // The place's invoices count once they are all there.
+    FTotal += q->RecordCount();
+    Progress();
+    for (const auto &output : FOutputs)
+        output->Writer->Flush();
 }
 
 void TExportRun::WritePlace(const std::function<bool()> &chosen)
@@ -290,23 +354,29 @@ void TExportRun::WritePlace(const std::function<bool()> &chosen)
     // The place's first page goes to every file, even when no invoice of it is chosen.
     for (const auto &output : FOutputs)
         output->Writer->NewPage(page, keltdat->AsDateTime());
-    const bool choosing = FOutputs.size() > 1 && chosen;
-    for (; !q->Eof(); q->Next()) {
-        const TDateTime date = keltdat->AsDateTime();
-        for (size_t i = 0; i < FOutputs.size(); ++i) {
-            if (i == 0 && choosing && !chosen())
-                continue;
-            FOutputs[i]->Writer->AddRow(page, row, date);
-        }
-        ++FDone;
-        Progress();
-    }
+    for (; !q->Eof(); q->Next())
+        WriteRow(page, row, keltdat->AsDateTime(), chosen);
     for (const auto &output : FOutputs)
         output->Writer->Flush();
 }
 
+void TExportRun::WriteRow(const TExportWriter::TBound &page, const TExportWriter::TBound &row, TDateTime date,
+                          const std::function<bool()> &chosen)
+{
+    CheckCancelled();
+    const bool choosing = FOutputs.size() > 1 && chosen;
+    for (size_t i = 0; i < FOutputs.size(); ++i) {
+        if (i == 0 && choosing && !chosen())
+            continue;
+        FOutputs[i]->Writer->AddRow(page, row, date);
+    }
+    ++FDone;
+    Progress();
+}
+
 void TExportRun::Finish()
 {
+    CheckCancelled();
     DM()->QPah->Close();
     for (const auto &output : FOutputs) {
         output->Writer->WriteFooter();
@@ -327,7 +397,7 @@ void TExportRun::Finish()
 
 void TExportRun::Close()
 {
-    ReleaseProcedures();
+    // The files first: nothing of the run stays on the disk, whatever the database does.
     for (const auto &output : FOutputs) {
         output->Writer.reset();
         if (output->File) {
@@ -340,6 +410,18 @@ void TExportRun::Close()
         }
         output->Lock.reset();
     }
+    try {
+        ReleaseProcedures();
+    } catch (const std::exception &e) {
+        // A connection that is gone holds nothing any more.
+        qWarning("TExportRun: releasing the module procedures failed: %s", e.what());
+    }
+}
+
+void TExportRun::CheckCancelled()
+{
+    if (TerminationRequested())
+        throw EAbort(QStringLiteral("Konvertálás megszakítva!"));
 }
 
 void TExportRun::ReleaseProcedures()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exporter/ExportRequest.h"
+#include "exporter/ExportWriter.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
@@ -12,8 +13,6 @@
 class QFile;
 
 namespace tp {
-
-class TExportWriter;
 
 // One export run on the data module's queries, apart from any window: the
 // output files next to the template, the module procedures, the template's
@@ -49,22 +48,25 @@ public:
     std::function<void(int done, int total)> OnProgress;
 
     // What stopped the files from being made: nothing, another run holding a
-    // final name, or a name that cannot be written (Failed says which).
+    // final name, or a name that cannot be written (Failed says which, Reason why).
     struct TCreateResult {
         QString Failed;
         bool Locked = false;
+        QString Reason;
     };
     // Locks every final name and creates its temporary file.
     TCreateResult CreateFiles();
     // Why the template cannot serve (a short text), empty when it can: the
     // lines the run relies on must be there, each on a line of its own, in UTF-8.
     QString CheckTemplate() const;
-    // Opens the places query and runs the procedure script of every module
-    // among the places, whatever their export flag.
+    // Opens the places query and installs the procedure of every module among
+    // the places, whatever their export flag: its script runs unless the
+    // database holds the procedure as the script makes it.
     void InstallProcedures();
     // The template's header and first-page fields, then the cover, into every file.
     void WriteBeginning();
-    // Every place marked for export, one after the other (single-file run).
+    // Every place marked for export, one after the other (single-file run):
+    // each invoice is written as soon as it is fetched.
     void WritePlaces();
     // Makes the first (or the next) place marked for export current; False when there is none.
     bool FirstPlace();
@@ -77,12 +79,25 @@ public:
     void WritePlace(const std::function<bool()> &chosen = {});
     // Writes the footer, puts every file on the disk under its final name and ends the run.
     void Finish();
-    // Ends the run: what it has open is closed, temporary files not yet
-    // renamed are removed, the locks and the module procedures are released.
+    // Ends the run and raises nothing: what it has open is closed, temporary
+    // files not yet renamed are removed and the locks released, then the
+    // module procedures are released (a connection that is gone only logged).
     void Close();
 
 private:
     struct TOutput;
+
+    // The invoice query of the current place, with its parameters, not opened.
+    void SetInvoiceQuery();
+    // The current place's invoices written while they are fetched.
+    void FetchAndWritePlace();
+    // The current invoice into the files (the first only when `chosen` accepts it).
+    void WriteRow(const TExportWriter::TBound &page, const TExportWriter::TBound &row, TDateTime date,
+                  const std::function<bool()> &chosen);
+
+    // The program is closing on a termination signal: the run stops where it
+    // is (EAbort), to end as a cancelled one.
+    static void CheckCancelled();
 
     void Progress();
     void ReleaseProcedures();

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <array>
 #include <cmath>
@@ -303,10 +304,19 @@ void TExportWriter::Write(const QByteArray &bytes)
 void TExportWriter::Flush()
 {
     // All the bytes or an error: a file cut short must not pass for a finished export.
-    const bool written = FBuffer.isEmpty() || FDevice.write(FBuffer) == FBuffer.size();
+    // The system may take less than it was given (a disk filling up) without a
+    // reason; the rest is offered again until it is taken or refused with one.
+    qint64 written = 0;
+    while (written < FBuffer.size()) {
+        const qint64 taken = FDevice.write(FBuffer.constData() + written, FBuffer.size() - written);
+        if (taken <= 0)
+            break;
+        written += taken;
+    }
+    const bool complete = written == FBuffer.size();
     FBuffer.clear();
     auto *file = qobject_cast<QFileDevice *>(&FDevice);
-    if (!written || (file && !file->flush()))
+    if (!complete || (file && !file->flush()))
         throw Exception(QStringLiteral("Az XML nem írható: %1").arg(FDevice.errorString()));
 }
 
@@ -448,6 +458,12 @@ QString TExportWriter::CheckTemplate(const QByteArray &bytes)
     if (seen[Period] ? !seen[Tol] || !seen[Ig] : !seen[InfoEnd])
         return seen[Period] ? QStringLiteral("Hiányzik az időszak <tol> vagy <ig> sora.")
                             : QStringLiteral("Hiányzik a </nyomtatvanyinformacio> sor.");
+    // Its lines go into the file as they stand: the file is sound only when they are.
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return QStringLiteral("A sablon nem szabályos XML, a(z) %1. sorban: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return QString();
 }
 

@@ -113,7 +113,8 @@ public:
     // Why the template cannot serve the run (a short text), empty when it can:
     // valid UTF-8, with the form id, the period's place (the period block with
     // its two dates, or the end of the form information) and the field list's
-    // opening, each on a line of its own.
+    // opening, each on a line of its own, and well-formed XML (else the line
+    // and the reader's reason).
     static QString CheckTemplate(const QByteArray &bytes);
 
     // The highest page number the field ids can hold.

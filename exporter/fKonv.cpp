@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr TColor FrameColor = 0xDAECF2;
 constexpr TColor FilterColor = 0xC3D6DF;
 constexpr TColor GridColor = 0xD9EFFF;
+const QString AmountFormat = QStringLiteral("#,##0.00");
 const QString TemplateMessage = QStringLiteral(
     "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!");
 
@@ -91,6 +93,8 @@ TfKonv::TfKonv(QWidget *parent) : TFrame(parent)
     CGCheck->SetKeyField(QStringLiteral("SZLANUM"));
     CGCheck->SetMVGagyi(true);
     CGCheck->SetOnlyFirstColClick(true);
+    // The amounts show as their display format says.
+    CGCheck->SetShowDisplayText(true);
     const struct {
         const char *field;
         const char *title;
@@ -114,8 +118,10 @@ TfKonv::TfKonv(QWidget *parent) : TFrame(parent)
     buttons->addStretch(1);
     bKonvAdat2c = MakeControl<TBitBtn>(this, pBottom, "bKonvAdat2c");
     bKonvAdat2c->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    bKonvAdat2c->SetHint(QStringLiteral("A hely kijelölt számláinak kiírása, tovább a következő helyre"));
     bKilep = MakeControl<TBitBtn>(this, pBottom, "bKilep");
     bKilep->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    bKilep->SetHint(QStringLiteral("Az exportálás megszakítása: a fájlok törlődnek"));
     buttons->addWidget(bKonvAdat2c);
     buttons->addWidget(bKilep);
     outer->addWidget(pBottom);
@@ -201,8 +207,12 @@ void TfKonv::Start(const TExportRequest &request, TGauge *gauge)
         StartPreSelection();
         return;
     }
-    const bool done = KonvXML();
-    FRun.reset();
+    bool done = false;
+    {
+        // However the run ends, the window can start the next one.
+        const TScopeGuard endRun([this] { FRun.reset(); });
+        done = KonvXML();
+    }
     if (done)
         ShowInformation(QStringLiteral("Konvertálás befejeződött!"));
 }
@@ -212,11 +222,16 @@ bool TfKonv::CreateFiles()
     const TExportRun::TCreateResult created = FRun->CreateFiles();
     if (created.Failed.isEmpty())
         return true;
-    if (created.Locked)
+    if (created.Locked) {
         ShowError(QStringLiteral("Az XML-t (") + created.Failed
                   + QStringLiteral(") most egy másik exportálás írja!\r\nPróbálja újra, amikor az befejeződött!"));
-    else
-        ShowError(QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!"));
+        return false;
+    }
+    QString text = QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!");
+    // The system's reason below: a full disk, missing rights and another program's lock need other remedies.
+    if (!created.Reason.isEmpty())
+        text += QStringLiteral("\r\n") + created.Reason;
+    ShowError(text);
     return false;
 }
 
@@ -227,10 +242,12 @@ bool TfKonv::KonvXML()
     bool result = false;
     try {
         result = KonvAdat();
+    } catch (const EAbort &) {
+        // The program is closing: the run ends as a cancelled one, without a word.
     } catch (const std::exception &e) {
         // The run ends before the message: its temporary file is gone and the procedures are free.
         FRun->Close();
-        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + ExceptionText(e));
     }
     FRun->Close();
     return result;
@@ -274,9 +291,11 @@ void TfKonv::StartPreSelection()
     }
     try {
         KonvAdat2a();
+    } catch (const EAbort &) {
+        EndPreSelection();
     } catch (const std::exception &e) {
         EndPreSelection();
-        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + QString::fromUtf8(e.what()));
+        ShowError(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + ExceptionText(e));
     }
 }
 
@@ -297,8 +316,13 @@ void TfKonv::KonvAdat2b()
     TMemDataSet *check = DM()->CheckT;
     check->Close();
     check->LoadFromDataSet(DM()->QTetel);
+    for (const char *amount : {"AFAOSZ", "BRUOSZ"})
+        if (auto *field = qobject_cast<TNumericField *>(check->FindField(QString::fromLatin1(amount))))
+            field->SetDisplayFormat(AmountFormat);
     SortField = QStringLiteral("SZLASZAM");
     check->SortOn(SortField);
+    // The review starts at the top of the list.
+    check->First();
     CGCheck->SetAllSelected(true);
     ShowReviewPage(true);
     TIBQuery *place = DM()->QPah;

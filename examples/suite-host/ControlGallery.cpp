@@ -46,11 +46,20 @@ namespace tp {
 
 namespace {
 
-QGroupBox *Group(const QString &title, QWidget *parent)
+// A titled group of controls; its hint names their classes.
+QGroupBox *Group(const QString &title, const QString &classes, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
+    box->setToolTip(classes);
     box->setLayout(new QHBoxLayout);
     return box;
+}
+
+// A line of the edits page: what the control is for, its class as the hint.
+void AddRow(QFormLayout *form, const QString &caption, QWidget *control)
+{
+    control->setToolTip(QString::fromLatin1(control->metaObject()->className()).section(QStringLiteral("::"), -1));
+    form->addRow(caption, control);
 }
 
 } // namespace
@@ -98,7 +107,9 @@ QWidget *TControlGallery::ButtonsPage()
     auto *layout = new QVBoxLayout(page);
     const TDesignScale scale;
 
-    QGroupBox *functions = Group(QStringLiteral("TMVFunButton"), page);
+    QGroupBox *functions =
+        Group(QStringLiteral("Az ablakok szabványos gombjai: új, módosítás, törlés, nyomtatás, kilépés"),
+              QStringLiteral("TMVFunButton"), page);
     for (MVFunButtonTypes type : {MVFunButtonTypes::Uj, MVFunButtonTypes::Modosit, MVFunButtonTypes::Torol,
                                   MVFunButtonTypes::Nyomtat, MVFunButtonTypes::Kilep}) {
         auto *button = new TMVFunButton(functions);
@@ -107,7 +118,10 @@ QWidget *TControlGallery::ButtonsPage()
     }
     layout->addWidget(functions);
 
-    QGroupBox *others = Group(QStringLiteral("TMVNavButton, TMVNTButton, TMVNiceButton, TMVKerButton, TMVBitButton, TTouchButton"), page);
+    QGroupBox *others = Group(QStringLiteral("Lapozó, jóváhagyó, díszített, kereső, képes és érintőképernyős gombok"),
+                              QStringLiteral("TMVNavButton, TMVNTButton, TMVNiceButton, TMVKerButton, TMVBitButton, "
+                                             "TTouchButton"),
+                              page);
     auto *nav = new TMVNavButton(others);
     nav->SetButtonType(MVNavButtonTypes::ZoldJobbra);
     auto *nt = new TMVNTButton(others);
@@ -126,7 +140,7 @@ QWidget *TControlGallery::ButtonsPage()
     }
     layout->addWidget(others);
 
-    QGroupBox *balloon = Group(QStringLiteral("TzAPIBalloon"), page);
+    QGroupBox *balloon = Group(QStringLiteral("Buboréksúgó egy vezérlő mellett"), QStringLiteral("TzAPIBalloon"), page);
     auto *show = new TButton(balloon);
     show->SetCaption(QStringLiteral("Buborék mutatása"));
     auto *tip = new TzAPIBalloon(balloon);
@@ -146,16 +160,16 @@ QWidget *TControlGallery::EditsPage()
 
     auto *label = new TMVLabel(page);
     label->SetCaption(QStringLiteral("Címke a felhasználó nevével: ") + Session().UserName);
-    form->addRow(QStringLiteral("TMVLabel"), label);
+    AddRow(form, QStringLiteral("Címke"), label);
     auto *sysLabel = new TMVSysLabel(page);
     sysLabel->SetSysLabelType(TMVSysLabel::ltDateTime);
-    form->addRow(QStringLiteral("TMVSysLabel"), sysLabel);
+    AddRow(form, QStringLiteral("Dátum és idő címkéje"), sysLabel);
     auto *date = new TMVDateEdit(page);
     date->SetValue(Session().Rendszerdatum);
-    form->addRow(QStringLiteral("TMVDateEdit"), date);
+    AddRow(form, QStringLiteral("Dátum beírása"), date);
     auto *time = new TMVTimeEdit(page);
     time->SetValue(TDateTime::FromTime(QTime::currentTime()));
-    form->addRow(QStringLiteral("TMVTimeEdit"), time);
+    AddRow(form, QStringLiteral("Idő beírása"), time);
     auto *combo = new TXComboBox(page);
     QStringList hotels;
     for (Hotels->First(); !Hotels->Eof(); Hotels->Next())
@@ -163,41 +177,47 @@ QWidget *TControlGallery::EditsPage()
     Hotels->First();
     combo->SetItems(hotels);
     combo->setCurrentIndex(0);
-    form->addRow(QStringLiteral("TXComboBox"), combo);
+    AddRow(form, QStringLiteral("Szálloda választása"), combo);
     auto *progress = new TXProgressBar(page);
+    progress->SetMin(0);
+    progress->SetMax(100);
     progress->SetValue(60);
-    progress->setMinimumHeight(TDesignScale().Height(20));
-    form->addRow(QStringLiteral("TXProgressBar"), progress);
+    // Its pictures are drawn at the size it is made with.
+    progress->setFixedSize(progress->size());
+    AddRow(form, QStringLiteral("Haladásjelző (60 a 100-ból)"), progress);
     auto *lookup = new TXDBLookupComboBox(page);
     lookup->SetDataSource(SourceOf(Users));
     lookup->SetDataField(QStringLiteral("NYEKOD"));
     lookup->SetListSource(SourceOf(Languages));
     lookup->SetKeyField(QStringLiteral("NYEKOD"));
     lookup->SetListField(QStringLiteral("NYENEV"));
-    form->addRow(QStringLiteral("TXDBLookupComboBox"), lookup);
+    AddRow(form, QStringLiteral("A felhasználó nyelve"), lookup);
     auto *comboList = new TMVDBComboList(page);
     comboList->SetDataSource(SourceOf(Users));
     comboList->SetDataField(QStringLiteral("AKTIVE"));
     comboList->SetItems({QStringLiteral("I"), QStringLiteral("N")});
     comboList->SetSzoveg({QStringLiteral("Aktív"), QStringLiteral("Inaktív")});
-    form->addRow(QStringLiteral("TMVDBComboList"), comboList);
+    // Owner-drawn, the list shows its texts in place of the stored I and N.
+    comboList->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    AddRow(form, QStringLiteral("A felhasználó aktív-e"), comboList);
     auto *comboSelect = new TMVDBComboSelect(page);
     comboSelect->SetDataSource(SourceOf(Hotels));
     comboSelect->SetDataField(QStringLiteral("HTLNUM"));
     comboSelect->SetListField(QStringLiteral("MEGNEV;VAROSA"));
     comboSelect->SetDataValue(Hotels->FieldByName(QStringLiteral("HTLNUM"))->AsString());
-    form->addRow(QStringLiteral("TMVDBComboSelect"), comboSelect);
+    AddRow(form, QStringLiteral("Szálloda választása rácsból"), comboSelect);
     auto *list = new TDBLookupListBoxEx(page);
     list->SetListSource(SourceOf(Languages));
     list->SetKeyField(QStringLiteral("NYEKOD"));
     list->SetListField(QStringLiteral("NYENEV"));
     list->setMinimumHeight(TDesignScale().Height(60));
-    form->addRow(QStringLiteral("TDBLookupListBoxEx"), list);
+    AddRow(form, QStringLiteral("Nyelvek listája"), list);
 
     auto *calendar = new TMVCalendar(page);
     const TDesignScale scale;
     calendar->setMinimumSize(scale.Width(220), scale.Height(160));
-    auto *calendarBox = new QGroupBox(QStringLiteral("TMVCalendar"), page);
+    auto *calendarBox = new QGroupBox(QStringLiteral("Havi naptár"), page);
+    calendarBox->setToolTip(QStringLiteral("TMVCalendar"));
     calendarBox->setLayout(new QVBoxLayout);
     calendarBox->layout()->addWidget(calendar);
     columns->addWidget(calendarBox, 0, Qt::AlignTop);
@@ -210,6 +230,7 @@ QWidget *TControlGallery::GridsPage()
     auto *layout = new QGridLayout(page);
     auto add = [&](const QString &title, QWidget *grid, int row, int column) {
         auto *box = new QGroupBox(title, page);
+        box->setToolTip(QString::fromLatin1(grid->metaObject()->className()).section(QStringLiteral("::"), -1));
         box->setLayout(new QVBoxLayout);
         grid->setParent(box);
         box->layout()->addWidget(grid);
@@ -219,25 +240,25 @@ QWidget *TControlGallery::GridsPage()
     extended->SetDataSource(SourceOf(Users));
     extended->SetGridAutoSize(true);
     extended->SetCellHints(true);
-    add(QStringLiteral("TExDBGrid (felhasználók)"), extended, 0, 0);
+    add(QStringLiteral("Felhasználók (bővített rács, súgóval a cellákon)"), extended, 0, 0);
 
     auto *select = new TQLSelDBGrid;
     select->SetSelectedKey(QStringLiteral("SYSKOD"));
     select->SetDataSource(SourceOf(Settings));
-    add(QStringLiteral("TQLSelDBGrid (beállítások; Ctrl+kattintás jelöl)"), select, 0, 1);
+    add(QStringLiteral("Rendszerbeállítások kijelölése (Ctrl+kattintás jelöl)"), select, 0, 1);
 
     auto *check = new TQLDBCheckGrid;
     check->AddColumn(QStringLiteral("NYEKOD"));
     check->AddColumn(QStringLiteral("NYENEV")).SetWidth(TDesignScale().Width(120));
     check->SetKeyField(QStringLiteral("NYEKOD"));
     check->SetDataSource(SourceOf(Languages));
-    add(QStringLiteral("TQLDBCheckGrid (nyelvek)"), check, 1, 0);
+    add(QStringLiteral("Nyelvek pipálása"), check, 1, 0);
 
     auto *checkList = new TMVDBCheckListBox;
     checkList->AddColumn(QStringLiteral("MEGNEV")).SetWidth(TDesignScale().Width(160));
     checkList->SetKeyField(QStringLiteral("HTLNUM"));
     checkList->SetDataSource(SourceOf(Hotels));
-    add(QStringLiteral("TMVDBCheckListBox (szállodák)"), checkList, 2, 0);
+    add(QStringLiteral("Szállodák pipálható listája"), checkList, 2, 0);
 
     auto *click = new TMVClickGrid;
     click->SetColCount(3);
@@ -252,7 +273,7 @@ QWidget *TControlGallery::GridsPage()
         click->SetCells(2, row, Hotels->FieldByName(QStringLiteral("VAROSA"))->AsString());
     }
     Hotels->First();
-    add(QStringLiteral("TMVClickGrid (szállodák; a címre kattintva rendez)"), click, 1, 1);
+    add(QStringLiteral("Szállodák (a fejlécre kattintva rendez)"), click, 1, 1);
     return page;
 }
 

@@ -10,16 +10,35 @@
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/OpenForm.h"
 #include "framework/localization/MVFormLocalization.h"
+#include "framework/params/HOTX26P.h"
 #include "framework/login/CustomJelszoDlg.h"
+#include "framework/startscreen/AboutLinks.h"
+#include "framework/startscreen/GraphicMenuItem.h"
 #include "framework/trace/SQLTraceForm.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Menu.h"
 #include "platform/ui/app/MenuItem.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/StaticText.h"
 
 #include <QTimer>
 #include <memory>
 
 namespace tp {
+
+namespace {
+
+// The favourites panel's width at the design zoom.
+constexpr int SideMenuDesignWidth = 210;
+constexpr TColor LinkColor = 0x0000FF;
+// Where the links stand in the header, at the design zoom.
+constexpr int LinksGap = 30;
+constexpr int LinksTop = 8;
+// What follows the window code in the name of a favourite's item.
+const QLatin1String SideSuffix("_SIDE");
+
+} // namespace
 
 TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
 {
@@ -43,7 +62,8 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
         }
         ShowMe(*window);
     });
-    ExportOptionsItem = AddItem(WindowsItem, "HOTX26P", QStringLiteral("Exportálás fájlba"));
+    ExportOptionsItem = AddItem(WindowsItem, "HOTX26P", QStringLiteral("Exportálás fájlba"),
+                                [this](QObject *) { ExportOptionsClick(); });
     AddItem(WindowsItem, "SEP1", QStringLiteral("-"));
     DatumItem = AddItem(WindowsItem, "DATUMDLG", QStringLiteral("Dátumválasztó"), [](QObject *) {
         const std::unique_ptr<TDatumDlg> dialog(TForm::Create<TDatumDlg>());
@@ -73,6 +93,64 @@ TSuiteHostForm::TSuiteHostForm(QWidget *parent) : TStartForm(parent)
     });
     // The last item of the main row is the start screen's exit button.
     ExitItem = AddItem(root, "KILEPES", QStringLiteral("Kilépés"), [this](QObject *) { close(); });
+
+    MainLabel1 = MakeLabel(this, this, "MainLabel1", QString());
+    MainLabel8 = MakeLabel(this, this, "MainLabel8", QString());
+    for (TLabel *link : {MainLabel1, MainLabel8}) {
+        link->SetFontColor(LinkColor);
+        link->SetAutoSize(true);
+        link->hide();
+    }
+    SetWebLinkLabel(MainLabel1);
+    SetMailLinkLabel(MainLabel8);
+
+    // A favourite opens its window as the menu item of its code does: the
+    // dialogs and the documents window need what their click sets up.
+    const auto menuClick = StartFormServices().MenuClick;
+    StartFormServices().MenuClick = [menuClick](TStartForm &form, TGraphicMenuItem &button) {
+        const TMenuItem *favourite = button.MenuItem();
+        const qsizetype side = favourite ? favourite->Name().indexOf(SideSuffix) : -1;
+        auto *own = side < 0 ? nullptr
+                             : qobject_cast<TMenuItem *>(ComponentModel::FindComponent(&form, favourite->Name().left(side)));
+        if (own && own->OnClick)
+            own->OnClick(own);
+        else if (menuClick)
+            menuClick(form, button);
+    };
+}
+
+void TSuiteHostForm::FormCreate()
+{
+    TStartForm::FormCreate();
+    if (Application().Terminated())
+        return;
+    // The links stand in the header, right of the main row.
+    const int left = Session().StartMenuRight + Scaled(LinksGap);
+    MainLabel1->SetCaption(MakerContact().WebAddress);
+    MainLabel8->SetCaption(MakerContact().Email);
+    MainLabel1->move(left, Scaled(LinksTop));
+    MainLabel8->move(left, MainLabel1->y() + MainLabel1->height() + Scaled(2));
+    for (TLabel *link : {MainLabel1, MainLabel8})
+        link->setVisible(!link->Caption().isEmpty());
+}
+
+void TSuiteHostForm::ExportOptionsClick()
+{
+    bool isNew = false;
+    auto *dialog = qobject_cast<THOTX26P *>(OpenFormEx(QStringLiteral("HOTX26P"), isNew));
+    if (!dialog)
+        return;
+    // The caller frees the dialog once it has read the choices.
+    const std::unique_ptr<THOTX26P> owned(dialog);
+    if (dialog->ShowModal() != mrOk)
+        return;
+    QString file = dialog->ExcelFileName().isEmpty() ? QString() : dialog->ExcelFilePath() + dialog->ExcelFileName();
+    if (file.isEmpty())
+        file = QStringLiteral("nincs megadva");
+    ShowMessageDialog(QStringLiteral("Az export beállításai elmentve.\nFájl: %1\nTípus: %2\n"
+                                     "A bemutatóban nincs lista, amelyet exportálna.")
+                          .arg(file, dialog->FileTypesCB->currentText()),
+                      TMsgDlgType::Information, TMsgDlgButtons{TMsgDlgBtn::OK});
 }
 
 TMenuItem *TSuiteHostForm::AddItem(TMenuItem *parent, const char *name, const QString &caption,
@@ -88,6 +166,8 @@ TMenuItem *TSuiteHostForm::AddItem(TMenuItem *parent, const char *name, const QS
 
 bool TSuiteHostForm::CanStart()
 {
+    Session().SideMenuShown = true;
+    Session().SideMenuWidth = Scaled(SideMenuDesignWidth);
     // The dialog frees itself once it is done.
     return PasswordDialogClass()()->Execute();
 }

@@ -5,10 +5,10 @@
 #include "core/Session.h"
 #include "framework/forms/OpenForm.h"
 #include "framework/login/JelszoDlg.h"
+#include "framework/login/UserLogin.h"
+#include "framework/startscreen/AboutLinks.h"
 #include "framework/startscreen/StartScreenParts.h"
 #include "platform/rtl/DateTime.h"
-
-#include <QDate>
 
 namespace tp {
 
@@ -22,7 +22,18 @@ void StartSuiteHostSession(QObject *owner)
     THot *hot = StartFrameworkSession(values, owner);
     Hot_M() = new THot_M(hot->NativeDB, owner);
     SetPasswordDialogClass<TJelszoDlg>();
+    TUserLogin::SetServiceAccessCheck(
+        [](const QString &password) { return password == DemoServiceAccessCode(QDate::currentDate()); });
     InstallStartScreenParts();
+    // The demo's own contact lines; the example addresses lead nowhere real.
+    MakerContact() = {QStringLiteral("Tallyport Bemutató Kft."), QStringLiteral("+36 1 555 0100"),
+                      QStringLiteral("1111 Budapest, Minta utca 1."), QStringLiteral("https://tallyport.example"),
+                      QStringLiteral("info@tallyport.example"), QStringLiteral("https://tallyport.example/tavsegitseg")};
+}
+
+QString DemoServiceAccessCode(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyMMdd"));
 }
 
 } // namespace tp

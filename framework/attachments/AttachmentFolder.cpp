@@ -1,5 +1,6 @@
 #include "framework/attachments/AttachmentFolder.h"
 
+#include "core/BuiltInTexts.h"
 #include "core/Hot_M.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/FileCopy.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/app/Form.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tp {
 
@@ -51,28 +52,14 @@ QString NameWithoutExtension(const QFileInfo &file)
     return name.left(name.size() - extension.size());
 }
 
-// The copy goes to a temporary file beside the target, which then takes the
-// target's name: a copy that fails half-way leaves the old file whole.
-void CopyOver(const QString &source, const QString &target)
+QString FolderOf(const QString &file)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Exception(in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw Exception(out.errorString());
-    char buffer[65536];
-    for (;;) {
-        const qint64 read = in.read(buffer, sizeof buffer);
-        if (read < 0)
-            throw Exception(in.errorString());
-        if (read == 0)
-            break;
-        if (out.write(buffer, read) != read)
-            throw Exception(out.errorString());
-    }
-    if (!out.commit())
-        throw Exception(out.errorString());
+    return ExtractFilePath(QFileInfo(file).absoluteFilePath());
+}
+
+bool NamesARecord(const QString &AGroupCode, const QString &AFolderId)
+{
+    return !Trim(AGroupCode).isEmpty() || !Trim(AFolderId).isEmpty();
 }
 
 } // namespace
@@ -89,11 +76,9 @@ TAttachmentFolder::TAttachmentFolder(TQLTranslate &texts, QObject *owner)
     defs.Add(IsNewField, TFieldType::ftBoolean);
     defs.Add(CreationField, TFieldType::ftDateTime);
     defs.Add(ModifyDateField, TFieldType::ftDateTime);
-    TStringList &builtIn = FTexts.ListConst();
-    builtIn.Add(QStringLiteral("HRobj_IsOverwrite=A \"%s\" dokumentum már létezik. Felülírja?"));
-    builtIn.Add(QStringLiteral("HRobj_IsDelete=Biztosan törli a \"%s\" dokumentumot?"));
-    builtIn.Add(QStringLiteral("HRobj_CannotCreateDir=Az alkönyvtár létrehozása sikertelen. (\"%s\")"));
-    builtIn.Add(QStringLiteral("HRobj_DocOpenDialog_Title=A csatolandó dokumentum kiválasztása"));
+    AddBuiltInTexts(FTexts.ListConst(),
+                    {"HRobj_IsOverwrite", "HRobj_IsDelete", "HRobj_CannotCreateDir", "HRobj_DocOpenDialog_Title",
+                     "HRobj_NoRecord", "HRobj_OtherRecord"});
 }
 
 QString TAttachmentFolder::ConstructPath(const QString &AGroupCode, const QString &AFolderId)
@@ -127,6 +112,11 @@ void TAttachmentFolder::SetFolder(QString &AField, const QString &AValue)
     FPathValid = false;
 }
 
+bool TAttachmentFolder::HasRecord() const
+{
+    return NamesARecord(FGroupCode, FFolderID);
+}
+
 bool TAttachmentFolder::PathValid()
 {
     FPathValid = !FPath.isEmpty() && QDir().mkpath(FPath);
@@ -139,7 +129,7 @@ void TAttachmentFolder::LoadFiles()
     FilesT->Open();
     const QDir folder(FPath);
     if (!FPath.isEmpty() && folder.exists())
-        for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name))
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
             AddFile(file.filePath(), false);
     FilesT->First();
 }
@@ -148,6 +138,20 @@ void TAttachmentFolder::AddFilesFromList(const QStringList &AStrings)
 {
     if (!Grant)
         return;
+    if (!HasRecord()) {
+        // The base folder belongs to no record: nobody would find the files there.
+        if (AStrings.isEmpty())
+            return;
+        for (const QString &file : AStrings) {
+            FilesT->Append();
+            FillRow(file, FolderOf(file), false);
+            // Not copied.
+            FilesT->FieldByName(CreationField)->Clear();
+            FilesT->Post();
+        }
+        Ask(FTexts.GetRes(QStringLiteral("HRobj_NoRecord")), TMsgDlgType::Warning, {TMsgDlgBtn::OK});
+        return;
+    }
     if (!PathValid()) {
         Ask(FTexts.GetRes(QStringLiteral("HRobj_CannotCreateDir"), {FPath}), TMsgDlgType::Error, {TMsgDlgBtn::OK});
         return;
@@ -175,35 +179,38 @@ TAttachmentFolder::TAddAnswer TAttachmentFolder::AddFile(const QString &ASource,
         replace = true;
     }
     if (AIsNew)
-        CopyOver(ASource, target);
+        CopyFileReplacing(ASource, target);
     const QFileInfo copy(target);
     if (replace && FilesT->Locate(NameField + QStringLiteral(";") + ExtField,
                                   QList<Variant>{NameWithoutExtension(copy), ExtensionOf(copy)}))
         FilesT->Edit();
     else
         FilesT->Append();
-    FillRow(target, ASource, AIsNew);
+    FillRow(target, AIsNew ? FolderOf(ASource) : QString(), AIsNew);
     FilesT->Post();
     return TAddAnswer::Added;
 }
 
-void TAttachmentFolder::FillRow(const QString &ATarget, const QString &ASource, bool AIsNew)
+void TAttachmentFolder::FillRow(const QString &AFile, const QString &AFromPath, bool AIsNew)
 {
-    const QFileInfo copy(ATarget);
-    FilesT->FieldByName(FileNameField)->SetAsString(ATarget);
+    const QFileInfo file(AFile);
+    FilesT->FieldByName(FileNameField)->SetAsString(AFile);
     FilesT->FieldByName(IsNewField)->SetAsBoolean(AIsNew);
-    FilesT->FieldByName(ExtField)->SetAsString(ExtensionOf(copy));
-    FilesT->FieldByName(NameField)->SetAsString(NameWithoutExtension(copy));
-    const QDateTime created = copy.birthTime().isValid() ? copy.birthTime() : copy.lastModified();
+    FilesT->FieldByName(ExtField)->SetAsString(ExtensionOf(file));
+    FilesT->FieldByName(NameField)->SetAsString(NameWithoutExtension(file));
+    // Where the file system keeps no birth time, the last change of the
+    // entry, which the copy's rename made, stands for it.
+    const QDateTime created = file.birthTime().isValid() ? file.birthTime() : file.metadataChangeTime();
     FilesT->FieldByName(CreationField)->SetAsDateTime(TDateTime::FromDateTime(created));
-    FilesT->FieldByName(ModifyDateField)->SetAsDateTime(TDateTime::FromDateTime(copy.lastModified()));
-    if (AIsNew)
-        FilesT->FieldByName(FromPathField)->SetAsString(ExtractFilePath(QFileInfo(ASource).absoluteFilePath()));
+    FilesT->FieldByName(ModifyDateField)->SetAsDateTime(TDateTime::FromDateTime(file.lastModified()));
+    if (!AFromPath.isEmpty())
+        FilesT->FieldByName(FromPathField)->SetAsString(AFromPath);
 }
 
 void TAttachmentFolder::DeleteSelectedFile()
 {
-    if (!Grant || FilesT->IsEmpty())
+    // Without a record the rows are the user's own files, not copies.
+    if (!Grant || !HasRecord() || FilesT->IsEmpty())
         return;
     const QString name =
         FilesT->FieldByName(NameField)->AsString() + FilesT->FieldByName(ExtField)->AsString();
@@ -224,7 +231,21 @@ void TAttachmentFolder::OpenSelectedFile()
     const QString fileName = FilesT->FieldByName(FileNameField)->AsString();
     if (fileName.isEmpty())
         return;
-    ShellExecute({QStringLiteral("open"), fileName, QString(), QStringLiteral("."), TShowCommand::Normal});
+    const TShellResult opened = OpenDocument(fileName);
+    if (!opened.Succeeded())
+        Ask(opened.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+}
+
+void TAttachmentFolder::TakeDroppedFiles(const QString &AGroupCode, const QString &AFolderId,
+                                         const QStringList &AFiles)
+{
+    if (AGroupCode == FGroupCode && AFolderId == FFolderID) {
+        AddFilesFromList(AFiles);
+        return;
+    }
+    const QString key = NamesARecord(AGroupCode, AFolderId) ? QStringLiteral("HRobj_OtherRecord")
+                                                            : QStringLiteral("HRobj_NoRecord");
+    Ask(FTexts.GetRes(key), TMsgDlgType::Warning, {TMsgDlgBtn::OK});
 }
 
 void TAttachmentFolder::SortFiles(const QString &AFieldName, bool ADescending)

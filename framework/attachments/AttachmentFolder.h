@@ -37,26 +37,38 @@ public:
     QString FolderID() const { return FFolderID; }
     void SetFolderID(const QString &value);
     QString Path() const { return FPath; }
+    // A group code or a folder id is given: the folder is a record's own.
+    bool HasRecord() const;
     // Creates the folder with its missing parents; whether it now exists.
     bool PathValid();
 
     // FileName (the full path of the copy), Name (without the extension), Ext
     // (with its point), FromPath (the folder it was copied from), IsNew (added
-    // here), Creation and ModifyDate (of the copy).
+    // here), Creation (when the copy was made) and ModifyDate (the
+    // document's own, which the copy keeps).
     TMemDataSet *FilesT;
 
-    // Lists the files of the folder; the first becomes current.
+    // Lists every file of the folder, hidden ones too; the first becomes
+    // current.
     void LoadFiles();
-    // With Grant: copies the files into the folder in list order. A file
-    // already there is overwritten only when the user agrees (No skips it,
-    // Cancel stops the list); an attachment chosen as its own source is left
-    // as it is. A failed copy raises with the system's text and leaves the
-    // old copy whole.
+    // With Grant: copies the files into the folder in list order, each
+    // keeping its source's dates. A file already there is replaced only when
+    // the user agrees (No skips it, Cancel stops the list): the folder's
+    // entry itself, never a file that a link there points to; an attachment
+    // chosen as its own source is left as it is. A failed copy raises with
+    // the system's text and leaves the old copy whole. Without a record
+    // nothing is copied: the files are listed where they are and the user is
+    // told that they can be attached only from a record's documents.
     void AddFilesFromList(const QStringList &AStrings);
-    // With Grant and a current row, after the user agreed: deletes the file
-    // and its row.
+    // Files dropped for the record of the group code and folder id while
+    // this list is shown: added when it is this record, else the user is
+    // told that they were not attached.
+    void TakeDroppedFiles(const QString &AGroupCode, const QString &AFolderId, const QStringList &AFiles);
+    // With Grant, a record and a current row, after the user agreed: deletes
+    // the file (the folder's entry) and its row.
     void DeleteSelectedFile();
-    // Opens the current row's file through the shell.
+    // Hands the current row's file to the desktop's opener; a file that is a
+    // program, or that cannot be opened, is reported to the user instead.
     void OpenSelectedFile();
     // Orders the list by the field, descending on request.
     void SortFiles(const QString &AFieldName, bool ADescending);
@@ -68,7 +80,8 @@ public:
 private:
     enum class TAddAnswer { Added, Skipped, Stop };
     TAddAnswer AddFile(const QString &ASource, bool AIsNew);
-    void FillRow(const QString &ATarget, const QString &ASource, bool AIsNew);
+    // FromPath is left alone when AFromPath is empty.
+    void FillRow(const QString &AFile, const QString &AFromPath, bool AIsNew);
     void SetFolder(QString &AField, const QString &AValue);
 
     TQLTranslate &FTexts;

@@ -1,6 +1,7 @@
 #include "framework/attachments/HOT470.h"
 
 #include "controls/buttons/MVFunButton.h"
+#include "framework/attachments/AttachmentFolder.h"
 #include "framework/attachments/HOT470b.h"
 #include "framework/forms/MVDropTarget.h"
 #include "platform/rtl/SysUtils.h"
@@ -71,6 +72,7 @@ QString THOT470::GroupCode() const
 void THOT470::SetGroupCode(const QString &value)
 {
     HOT470b->SetGroupCode(value);
+    UpdateButtons();
 }
 
 QString THOT470::FolderID() const
@@ -81,6 +83,7 @@ QString THOT470::FolderID() const
 void THOT470::SetFolderID(const QString &value)
 {
     HOT470b->SetFolderID(value);
+    UpdateButtons();
 }
 
 QString THOT470::NameColTitle() const
@@ -119,6 +122,13 @@ void THOT470::AddFiles(const QString &AFiles)
     FAddFiles.SetText(AFiles);
 }
 
+void THOT470::TakeDroppedFiles(const QString &AGroupCode, const QString &AFolderID, const QString &AFiles)
+{
+    TStringList files;
+    files.SetText(AFiles);
+    HOT470b->Folder->TakeDroppedFiles(AGroupCode, AFolderID, Lines(files));
+}
+
 void THOT470::FirstActivate(QObject *Sender)
 {
     if (!Trim(FTitle).isEmpty())
@@ -145,11 +155,13 @@ void THOT470::TorolBtnClick(QObject *)
 void THOT470::UpdateButtons()
 {
     MvDropTarget()->SetActive(Grant());
-    const bool canDelete = Grant() && !HOT470b->IsEmpty();
+    // Without a record nothing can be attached or deleted.
+    const bool canAdd = Grant() && HOT470b->Folder->HasRecord();
+    const bool canDelete = canAdd && !HOT470b->IsEmpty();
     TorolBtn->setEnabled(canDelete);
     TorolBtn->setVisible(canDelete);
-    UjBtn->setEnabled(Grant());
-    UjBtn->setVisible(Grant());
+    UjBtn->setEnabled(canAdd);
+    UjBtn->setVisible(canAdd);
 }
 
 void THOT470::FilesDropped(QObject *)

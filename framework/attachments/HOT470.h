@@ -12,8 +12,8 @@ class TMVFunButton;
 class TPanel;
 
 // The window of a record's documents ("Dokumentumok"): the attachments frame
-// with a new and a delete button, which show only with the grant. With the
-// grant, files dropped on the window are added.
+// with a new and a delete button, which show only with the grant and a
+// record. With the grant, files dropped on the window are added.
 class THOT470 : public TMVForm, public TDroppedFilesWindow {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ public:
 
     // The lines of AFiles are added when the window first activates.
     void AddFiles(const QString &AFiles) override;
+    void TakeDroppedFiles(const QString &AGroupCode, const QString &AFolderID, const QString &AFiles) override;
     void FirstActivate(QObject *Sender) override;
     void UjBtnClick(QObject *Sender);
     void TorolBtnClick(QObject *Sender);

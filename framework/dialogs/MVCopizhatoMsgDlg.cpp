@@ -1,7 +1,6 @@
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
 
 #include "core/GlobalTranslation.h"
-#include "framework/dialogs/FrameworkTexts.h"
 #include "framework/dialogs/MessageDialogLayout.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/app/Application.h"
@@ -148,7 +147,6 @@ CreateMessageDialog(const QString &Msg, TMsgDlgType DlgType, const QList<TMsgDlg
                     const QString &EditorText, int EditorWidth, const TNotifyEvent &OnButtonClick,
                     TMsgDlgButtons DisabledButtons, bool PasswordEditor)
 {
-    AddFrameworkTexts();
     auto dialog = std::make_unique<TMVCopizhatoMsgDlg>(Owner);
     const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     dialog->SetBorderStyle(TBorderStyle::Dialog);

@@ -132,12 +132,21 @@ void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString AT
         ownerForm = qobject_cast<TMVForm *>(FOwner.data());
     if (!FActive || !ownerForm)
         return;
-    const std::unique_ptr<TForm> opened(OpenForm(QStringLiteral("HOT470")));
-    auto *window = dynamic_cast<TDroppedFilesWindow *>(opened.get());
+    bool isNew = false;
+    TForm *opened = OpenFormEx(QStringLiteral("HOT470"), isNew);
+    // Only a window made for this drop is released with it.
+    const std::unique_ptr<TForm> made(isNew ? opened : nullptr);
+    auto *window = dynamic_cast<TDroppedFilesWindow *>(opened);
     if (!window)
         return;
     if (OnBeforeOpenDroppedForm)
         OnBeforeOpenDroppedForm(this, ATitle, ANameColTitle, AOpenDlgTitle, AGroupCode, AFolderID);
+    if (!isNew) {
+        ShowMe(*opened);
+        if (DoAddFiles)
+            window->TakeDroppedFiles(AGroupCode, AFolderID, FDroppedFiles.Text());
+        return;
+    }
     // Blank texts leave the window's own.
     window->SetGrant(Grant);
     window->SetTitle(ATitle);
@@ -148,7 +157,7 @@ void TMVDropTarget::OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString AT
     window->SetFolderID(AFolderID);
     if (DoAddFiles)
         window->AddFiles(FDroppedFiles.Text());
-    ShowModalChild(*ownerForm, *opened, false);
+    ShowModalChild(*ownerForm, *made, false);
 }
 
 } // namespace tp

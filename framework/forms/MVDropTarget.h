@@ -46,6 +46,10 @@ public:
     virtual void SetGroupCode(const QString &value) = 0;
     virtual void SetFolderID(const QString &value) = 0;
     virtual void AddFiles(const QString &AFiles) = 0;
+    // Files dropped for the record of the group code and folder id while the
+    // window is open already: added when it shows that record's documents,
+    // else the user is told that they were not attached.
+    virtual void TakeDroppedFiles(const QString &AGroupCode, const QString &AFolderID, const QString &AFiles) = 0;
 
 protected:
     ~TDroppedFilesWindow() = default;
@@ -94,7 +98,9 @@ public:
     // else the owner): opens the attachments window "HOT470" with the grant
     // and the texts (which OnBeforeOpenDroppedForm may change), the dropped
     // files to add when DoAddFiles, as a modal child at the window's bottom
-    // right corner, and releases it afterwards.
+    // right corner, and releases it afterwards. A documents window that is
+    // open already is brought forward and takes the dropped files (when
+    // DoAddFiles) for the record of the texts; it stays open.
     void OpenDroppedFilesForm(bool DoAddFiles, bool Grant, QString ATitle, QString ANameColTitle,
                               QString AOpenDlgTitle, QString AGroupCode, QString AFolderID, QObject *AOwnerForm);
 

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/MVFunButton.h"
 #include "controls/buttons/MVNiceButton.h"
+#include "core/BuiltInTexts.h"
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/MVDateSetting.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <array>
@@ -72,6 +74,20 @@ constexpr std::array<TStoredPanel, 5> StoredPanels{{
 }};
 
 constexpr int StatusBarDesignHeight = 19;
+
+// The page of a window's help topic: the help file's topics stand unpacked
+// in a folder of the help file's name without its extension, in the help
+// folder ("Morvane.chm" of the class TDatumDlg: Morvane/Dat/DatumDlg.htm).
+QString HelpTopicFile(const QString &helpDir, const QString &helpFile, const QString &className)
+{
+    QString topics = helpFile;
+    const qsizetype dot = topics.lastIndexOf(u'.');
+    if (dot > topics.lastIndexOf(u'/') && dot > topics.lastIndexOf(u'\\'))
+        topics.truncate(dot);
+    if (!topics.isEmpty())
+        topics += u'/';
+    return helpDir + topics + className.mid(1, 3) + u'/' + className.mid(1) + QStringLiteral(".htm");
+}
 
 } // namespace
 
@@ -225,7 +241,7 @@ void TMVForm::FormCreate()
         BroadcastToControls(WM_FRAMECREATE);
         AddLocalizationMenuItem();
     }
-    Transl->ListConst().Add(QStringLiteral("HRobj_CloseQueryAlert=Az ablak bezárásához használja a \"Kilépés\" gombot."));
+    AddBuiltInTexts(Transl->ListConst(), {"HRobj_CloseQueryAlert"});
 }
 
 void TMVForm::FindStandardButtons()
@@ -603,20 +619,19 @@ void TMVForm::ShowHelp()
     if (helpDir.isEmpty() && Hot_M())
         helpDir = Hot_M()->GetSystemValue(QStringLiteral("HOT"), QStringLiteral("RE_HELP"));
     if (helpDir.isEmpty()) {
-        ShowMessageDialog(TranslateByKey(QStringLiteral("X10_HELP")), TMsgDlgType::Information, {TMsgDlgBtn::OK});
+        ShowHelpMissing();
         return;
     }
     if (!helpDir.endsWith(u'/') && !helpDir.endsWith(u'\\'))
         helpDir += u'/';
-    const QString className = UnqualifiedClassName(metaObject());
-    TShellRequest request;
-    request.Verb = QStringLiteral("open");
-    request.Program = QStringLiteral("hh");
-    request.Parameters = helpDir + Application().HelpFile() + QStringLiteral(" ::/") + className.mid(1, 3) + u'/'
-                         + className.mid(1) + QStringLiteral(".htm");
-    request.Directory = helpDir;
-    request.Show = TShowCommand::Maximized;
-    ShellExecute(request);
+    const QString topic = HelpTopicFile(helpDir, Application().HelpFile(), UnqualifiedClassName(metaObject()));
+    if (!QFileInfo(topic).isFile() || !OpenDocument(topic).Succeeded())
+        ShowHelpMissing();
+}
+
+void TMVForm::ShowHelpMissing()
+{
+    ShowMessageDialog(TranslateByKey(QStringLiteral("X10_HELP")), TMsgDlgType::Information, {TMsgDlgBtn::OK});
 }
 
 void TMVForm::AddLocalizationMenuItem()

@@ -184,7 +184,9 @@ private:
     void FindStandardButtons();
     void WireMenuItem(TMenuItem *item, const std::function<void()> &click);
     void FillStatusPanels();
+    // F1: the window's help topic through the desktop's opener.
     void ShowHelp();
+    void ShowHelpMissing();
     QWidget *ToolBar() const;
     void LayOutBottomBars();
 

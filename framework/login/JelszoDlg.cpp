@@ -1,6 +1,7 @@
 #include "framework/login/JelszoDlg.h"
 
 #include "controls/indicators/zAPIBalloon.h"
+#include "core/BuiltInTexts.h"
 #include "core/DatabaseHelpers.h"
 #include "core/GlobalTranslation.h"
 #include "core/QLTranslate.h"
@@ -224,20 +225,8 @@ void TJelszoDlg::FormCreate()
 {
     TCustomJelszoDlg::FormCreate();
     SetCaption(Application().Title());
-    for (const QString &line : {
-        QStringLiteral("NOT_FOUND=Nem található a \"%s\" nevű BDE alias!"),
-        QStringLiteral("UNKNOWN_DB=Ismeretlen adatbázis: \"%s\", esetleg hibás bejelentkező név/jelszó páros!"),
-        QStringLiteral("HUNLANG_ERROR=Nincsen beállítva a \"magyar nyelv\" paraméter a rendszerparaméterek között!"),
-        QStringLiteral("NOT_REGISTERED=A terminálon nincsen a kommunikációs szerver beállítva (mvcfg)!"),
-        QStringLiteral("INVALID_PASSWORD=Érvénytelen felhasználói név vagy jelszó!"),
-        QStringLiteral("BALLON_TITLE=A Caps Lock be van kapcsolva!"),
-        QStringLiteral("BALLON_PROMPT=Ha be van kapcsolva a Caps Lock, előfordulhat, hogy hibásan adja meg a jelszavát!"),
-         })
-        Transl->ListConst().Add(line);
-    AddGlobalDefaultTexts({
-        QStringLiteral("x22_HRobj_NoIni=Nem található a morvane.ini fájl!"),
-        QStringLiteral("x22_HRobj_Path=Nem található a morvane.ini fájlban a [DBPATH]/PATH bejegyzés! Kérem pótolja!"),
-    });
+    AddBuiltInTexts(Transl->ListConst(), {"NOT_FOUND", "UNKNOWN_DB", "HUNLANG_ERROR", "NOT_REGISTERED",
+                                          "INVALID_PASSWORD", "BALLON_TITLE", "BALLON_PROMPT"});
     GoinLabel->SetCaption(Session().SystemTitle);
     PswLabel->SetCaption(spbJelszoCsere->Caption());
     LoadSkinImages();

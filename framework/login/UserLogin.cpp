@@ -56,14 +56,13 @@ QString GlobalText(const QString &key)
     return GlobalTransl() ? GlobalTransl()->GetRes(key) : QString();
 }
 
-// The night-audit texts that the start screen's test shows.
-void AddNightAuditTexts()
+// The refusal of a re-authentication: the suite's own wording of the user's
+// language when there is one, else the built-in text, so that the refusal
+// never reads as an empty message.
+QString NoRightMessage(const QString &userName)
 {
-    AddGlobalDefaultTexts({
-        QStringLiteral("HRobj_NightAuditRunning=A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s "
-                       "\r\nZárást végző gép: %s"),
-        QStringLiteral("HRobj_NightAuditRunningQ=Ennek ellenére mégis belép?"),
-    });
+    const QString text = TUserLogin::GetXTranslatedStr(QStringLiteral("RC_NINCS_JOG_A_MUVELETHEZ"), userName);
+    return text.isEmpty() ? TranslateByKey(QStringLiteral("NINCS_JOG_A_MUVELETHEZ")) : text;
 }
 
 // The login event and the session row of this connection.
@@ -181,7 +180,6 @@ bool TUserLogin::CheckPsw(const QString &userName, const QString &userPassword, 
         PostMessage(Application().MainForm(), WM_STARTFORMTRANSLATE, 0, 0);
         InitGlobalTranslation();
     }
-    AddNightAuditTexts();
     if (NightAuditTest() && NightAuditTest()()) {
         Application().Terminate();
         transaction->Commit();
@@ -228,7 +226,7 @@ bool TUserLogin::CheckRight(const QString &userName, const QString &userPassword
     if (known)
         rights.Load(userSource, userId, nullptr);
     if (!rights.Text().contains(code))
-        throw Exception(GetXTranslatedStr(QStringLiteral("RC_NINCS_JOG_A_MUVELETHEZ"), userName));
+        throw Exception(NoRightMessage(userName));
     Session().UserSource = userSource;
     Session().UserId = userId;
     ReloadRights(nullptr);

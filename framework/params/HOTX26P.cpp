@@ -3,6 +3,7 @@
 #include "controls/buttons/MVFunButton.h"
 #include "controls/buttons/MVKerButton.h"
 #include "controls/indicators/XProgressBar.h"
+#include "core/BuiltInTexts.h"
 #include "core/QLTranslate.h"
 #include "framework/params/ExportOptions.h"
 #include "framework/params/FormParams.h"
@@ -192,13 +193,9 @@ THOTX26P::THOTX26P(QObject *owner) : TMVParamForm(owner)
 
 void THOTX26P::FormCreate()
 {
-    Transl->ListConst().Add(QStringLiteral("HRobj_ExcelFileExistAndUsed=A fájl már létezik és használatban van.\r\n"
-                                           "Készítsünk időbélyeges változatot?"));
-    Transl->ListConst().Add(QStringLiteral("HRobj_ExcelExportAnswerYes=Igen: időbélyeges"));
-    Transl->ListConst().Add(QStringLiteral("HRobj_ExcelExportAnswerRetry=Ismét: bezárom és mehet"));
-    Transl->ListConst().Add(QStringLiteral("HRobj_ExcelExportAnswerCancel=Mégsem: nincs export"));
-    Transl->ListConst().Add(QStringLiteral("HRobj_ExcelExportSaveError=Az export mentésekor hiba lépett fel"));
-    Transl->ListConst().Add(QStringLiteral("HRobj_SearchTitle=Export mappa keresés és fájlnév módosítás"));
+    AddBuiltInTexts(Transl->ListConst(),
+                    {"HRobj_ExcelFileExistAndUsed", "HRobj_ExcelExportAnswerYes", "HRobj_ExcelExportAnswerRetry",
+                     "HRobj_ExcelExportAnswerCancel", "HRobj_ExcelExportSaveError", "HRobj_SearchTitle"});
     DoNotBorderSingle = true;
     DoNotIncreaseHeight = true;
     FOrigFileName.clear();

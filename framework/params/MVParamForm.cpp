@@ -2,6 +2,7 @@
 
 #include "controls/buttons/MVFunButton.h"
 #include "controls/buttons/MVNTButton.h"
+#include "core/BuiltInTexts.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
@@ -146,7 +147,7 @@ TMVParamForm::~TMVParamForm() = default;
 
 void TMVParamForm::FormCreate()
 {
-    Transl->ListConst().Add(QStringLiteral("DELETE=Biztos a törlésben?"));
+    AddBuiltInTexts(Transl->ListConst(), {"DELETE"});
     TMVForm::FormCreate();
     FastPrinting = false;
     MatrixPrinting = false;

@@ -61,7 +61,10 @@ public:
     TMemDataSet *ParameterekT;
 
     // With it, the components of each component of the window (a frame's
-    // controls) are saved and loaded too, as "component.control".
+    // controls) are saved and loaded too, as "component.control". The create
+    // step (FormCreate) clears it with FastPrinting and MatrixPrinting: a
+    // descendant sets them in its own FormCreate, after calling this one's; a
+    // value set in the constructor is lost.
     bool HandleFirstContainer = false;
     bool FastPrinting = false;
     bool MatrixPrinting = false;

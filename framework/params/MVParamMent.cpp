@@ -74,11 +74,6 @@ TMVParamMent::TMVParamMent(QObject *owner)
 
 void TMVParamMent::FormCreate()
 {
-    // The stored captions are the built-in texts of the keys, so a program
-    // without translations still shows them.
-    AddGlobalDefaultTexts({QStringLiteral("X15A_CAPTION=Paraméterek mentése"),
-                           QStringLiteral("X15A_LABEL=A paraméterek neve"), QStringLiteral("X15A_OK_BTN=Rendben"),
-                           QStringLiteral("X15A_CANCEL_BTN=Mégsem")});
     TMVForm::FormCreate();
     SetCaption(TranslateByKey(QStringLiteral("X15A_CAPTION")));
     Label1->SetCaption(TranslateByKey(QStringLiteral("X15A_LABEL")));

@@ -1,13 +1,16 @@
 #include "framework/startscreen/AbautForm.h"
 
 #include "core/Session.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 #include "framework/startscreen/AboutLinks.h"
+#include "framework/startscreen/StartPictures.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/graphics/DesignScale.h"
 #include "platform/ui/panels/Image.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <exception>
@@ -21,6 +24,8 @@ constexpr TColor LinkColor = 0x3900E5;
 constexpr TColor VersionColor = 0x74716D;
 // How far the mouse may stray past the logo before the box closes.
 constexpr int LogoMargin = 5;
+// How far below the start screen's top the box shows.
+constexpr int StartScreenOffset = 6;
 
 } // namespace
 
@@ -90,22 +95,30 @@ TAbautForm::TAbautForm(QObject *owner) : TForm(nullptr)
     buttonFont.setBold(true);
     tmwB->setFont(buttonFont);
     tmwB->SetFontColor(TextColor);
-    tmwB->OnClick = [](QObject *) { TAboutLinks::StartRemoteSupport(); };
+    tmwB->OnClick = [](QObject *) { TAboutLinks::Report(TAboutLinks::StartRemoteSupport()); };
 }
 
 void TAbautForm::FormCreate()
 {
     LoadPngIntoImage(QStringLiteral("ABAUT_BG"), *BgImage);
     if (BgImage->Picture().isNull()) {
-        // Without the suite's picture the plain box is the picture's area.
-        BgImage->SetAutoSize(false);
-        BgImage->setGeometry(0, 0, ClientWidth(), ClientHeight());
-        BgImage->setFrameStyle(QFrame::Box | QFrame::Plain);
-    } else {
-        SetClientSize(BgImage->width(), BgImage->height());
+        // Without the suite's picture a plain one of the box's size: the box
+        // shows a little below the start screen's top, over its logo.
+        const TSession &session = Session();
+        BgImage->SetPicture(PlainAboutPicture(QSize(ClientWidth(), ClientHeight()), session.StartLogoWidth,
+                                              session.StartHeaderHeight - StartScreenOffset));
     }
+    SetClientSize(BgImage->width(), BgImage->height());
+    // The picture's black is see-through, as on the suite's windows: the
+    // mask marks the black pixels, which the bitmap leaves out.
+    const QImage shown = BgImage->Picture().scaled(BgImage->size()).convertToFormat(QImage::Format_RGB32);
+    setMask(QBitmap::fromImage(shown.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskInColor)));
     BgImage->lower();
     MainLabel2->SetCaption(Session().SystemTitle);
+    // A contact line the suite did not fill is not shown, nor "e-mail:" without an address.
+    for (TLabel *line : {MainLabel2, MainLabel4, MainLabel1, MainLabel5, MainLabel6, MainLabel8})
+        line->setVisible(!line->Caption().trimmed().isEmpty());
+    MainLabel7->setVisible(MainLabel8->isVisibleTo(this));
 }
 
 void TAbautForm::FormShow()
@@ -143,11 +156,11 @@ bool TAbautForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == MainLabel1) {
-            TAboutLinks::OpenWebPage(MainLabel1->Caption());
+            TAboutLinks::Report(TAboutLinks::OpenWebPage(MainLabel1->Caption()));
             return true;
         }
         if (watched == MainLabel8) {
-            TAboutLinks::OpenMail(MainLabel8->Caption());
+            TAboutLinks::Report(TAboutLinks::OpenMail(MainLabel8->Caption()));
             return true;
         }
         if (watched == BgImage || (qobject_cast<TLabel *>(watched) && watched->parent() == this)) {

@@ -1,4 +1,5 @@
 #include "framework/startscreen/AboutLinks.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 
 #include "platform/sys/Registry.h"
 #include "platform/sys/Shell.h"
@@ -9,7 +10,6 @@ namespace tp {
 
 namespace {
 
-const QString DesktopOpener = QStringLiteral("xdg-open");
 const QLatin1String RemoteSupportProgram("TeamViewer.exe");
 constexpr qsizetype MaxTailLength = 100;
 constexpr qsizetype MaxCommandLength = 300;
@@ -36,9 +36,10 @@ bool ProgramFound(const QString &program)
     return !program.isEmpty() && file.isFile() && file.isExecutable();
 }
 
-void OpenWithDesktop(const QString &address)
+// A link without an address starts nothing.
+bool NoAddress(const QString &address)
 {
-    ShellExecute({QStringLiteral("open"), DesktopOpener, address, QString(), TShowCommand::Normal});
+    return address.trimmed().isEmpty();
 }
 
 } // namespace
@@ -84,30 +85,43 @@ QString TAboutLinks::RegisteredRemoteSupport()
     return value.isEmpty() ? QString() : RemoteSupportCommand(value);
 }
 
-void TAboutLinks::OpenWebPage(const QString &address)
+TShellResult TAboutLinks::OpenWebPage(const QString &address)
 {
+    if (NoAddress(address))
+        return {};
     const QString browser = RegisteredBrowser().trimmed();
-    if (!ProgramFound(browser)) {
-        OpenWithDesktop(address);
-        return;
-    }
-    ShellExecute({QString(), browser, QLatin1Char(' ') + address, QString(), TShowCommand::Normal});
+    if (!ProgramFound(browser))
+        return OpenLink(address);
+    return StartProgram(browser, QLatin1Char(' ') + address);
 }
 
-void TAboutLinks::OpenMail(const QString &address)
+TShellResult TAboutLinks::OpenMail(const QString &address)
 {
-    OpenWithDesktop(QStringLiteral("mailto:") + address);
+    if (NoAddress(address))
+        return {};
+    return OpenLink(QStringLiteral("mailto:") + address);
 }
 
-void TAboutLinks::StartRemoteSupport()
+TShellResult TAboutLinks::OpenAddress(const QString &address)
+{
+    if (NoAddress(address))
+        return {};
+    return OpenLink(address);
+}
+
+void TAboutLinks::Report(const TShellResult &result)
+{
+    if (!result.Succeeded())
+        ShowMessageDialog(result.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+}
+
+TShellResult TAboutLinks::StartRemoteSupport()
 {
     QString program = RegisteredRemoteSupport();
     program.remove(QLatin1Char('"'));
-    if (!ProgramFound(program)) {
-        OpenWebPage(MakerContact().RemoteSupportPage);
-        return;
-    }
-    ShellExecute({QStringLiteral("open"), program, QString(), QString(), TShowCommand::Normal});
+    if (!ProgramFound(program))
+        return OpenWebPage(MakerContact().RemoteSupportPage);
+    return StartProgram(program, QString());
 }
 
 } // namespace tp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/Shell.h"
+
 #include <QString>
 
 namespace tp {
@@ -27,8 +29,9 @@ QString BrowserFromIconValue(const QString &value);
 // 300 characters, trimmed).
 QString RemoteSupportCommand(const QString &value);
 
-// What the about box's links do. A program is started only when its file is
-// there; otherwise the desktop's handler opens the address.
+// What the about box's links do; each tells why when it could not. A
+// registered program is started only when its file is there; otherwise the
+// desktop's opener opens the address. An empty address starts nothing.
 class TAboutLinks {
 public:
     TAboutLinks() = delete;
@@ -38,11 +41,15 @@ public:
     // TeamViewer's registered open command (HKEY_LOCAL_MACHINE).
     static QString RegisteredRemoteSupport();
     // The address in the registered browser.
-    static void OpenWebPage(const QString &address);
+    static TShellResult OpenWebPage(const QString &address);
     // A new mail to the address.
-    static void OpenMail(const QString &address);
+    static TShellResult OpenMail(const QString &address);
+    // The address as the desktop opens it.
+    static TShellResult OpenAddress(const QString &address);
+    // Shows why a link could not be opened; a success shows nothing.
+    static void Report(const TShellResult &result);
     // TeamViewer, or the remote-support page when it is not installed.
-    static void StartRemoteSupport();
+    static TShellResult StartRemoteSupport();
 };
 
 } // namespace tp

@@ -6,8 +6,8 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace tp {
 
@@ -15,6 +15,23 @@ namespace {
 
 const QString RootName = QStringLiteral("favorites");
 const QString Crlf = QStringLiteral("\r\n");
+
+// An attribute value in double quotes, with the ampersand, the angle
+// brackets and the double quote escaped.
+QString QuotedAttribute(const QString &value)
+{
+    QString escaped;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '&': escaped += QStringLiteral("&amp;"); break;
+        case '<': escaped += QStringLiteral("&lt;"); break;
+        case '>': escaped += QStringLiteral("&gt;"); break;
+        case '"': escaped += QStringLiteral("&quot;"); break;
+        default: escaped += c;
+        }
+    }
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
 
 QString UserSourceOf(int userId)
 {
@@ -25,19 +42,15 @@ QString UserSourceOf(int userId)
 
 QString FavouritesToXml(const QList<TFavourite> &items)
 {
-    QString xml;
-    QXmlStreamWriter writer(&xml);
-    writer.writeStartElement(RootName);
-    for (const TFavourite &item : items) {
-        writer.writeCharacters(Crlf);
-        writer.writeEmptyElement(QStringLiteral("favorite"));
-        writer.writeAttribute(QStringLiteral("name"), item.Code);
-        writer.writeAttribute(QStringLiteral("text"), item.Caption);
-        writer.writeAttribute(QStringLiteral("auto"), QString::number(item.Tag));
-    }
-    writer.writeCharacters(Crlf);
-    writer.writeEndElement();
-    return xml;
+    // Written by hand: the suite's other programs read and write these rows
+    // too, and keep exactly this spacing.
+    QStringList lines{QLatin1Char('<') + RootName + QLatin1Char('>')};
+    for (const TFavourite &item : items)
+        lines << QStringLiteral("<favorite name=%1 text=%2 auto=%3 />")
+                     .arg(QuotedAttribute(item.Code), QuotedAttribute(item.Caption),
+                          QuotedAttribute(QString::number(item.Tag)));
+    lines << QStringLiteral("</") + RootName + QLatin1Char('>');
+    return lines.join(Crlf);
 }
 
 QList<TFavourite> FavouritesFromXml(const QString &xml)

@@ -24,12 +24,14 @@ public:
     using Exception::Exception;
 };
 
-// The favourites as stored: "<favorites>", one "<favorite name=... text=...
-// auto=.../>" element per item, "</favorites>", the lines separated by CR LF.
+// The favourites as stored: "<favorites>", one "<favorite name="..."
+// text="..." auto="..." />" element per item (a blank before "/>"),
+// "</favorites>", the lines separated by CR LF.
 QString FavouritesToXml(const QList<TFavourite> &items);
-// The items of a favourites XML: the document's element must be named
-// "favorites" (any case); every element in it gives an item from its
-// attributes name, text and auto (an integer, 0 when it is none). An empty
+// The items of a favourites XML, whatever its spacing: the document's
+// element must be named "favorites" (any case); every element in it gives an
+// item from its attributes name, text and auto (an integer, 0 when it is
+// none). An empty
 // text gives no items; anything that is not such a document raises
 // EFavouritesError.
 QList<TFavourite> FavouritesFromXml(const QString &xml);

@@ -21,6 +21,8 @@ namespace {
 
 const QString SideSuffix = QStringLiteral("_SIDE");
 constexpr int FoldedHeight = 28;
+// Below the last favourite.
+constexpr int RowsMargin = 5;
 constexpr int FavouriteFontPoints = 10;
 constexpr TColor LabelHoverColor = 0xFFFFFF;
 constexpr TColor LabelColor = 0x808080;
@@ -80,9 +82,9 @@ void TStartFavourites::LoadFavourites(bool fromDatabase)
     FForm.FavoriteSC->resize(FForm.FavoriteSC->width(), 710);
     if (fromDatabase) {
         FForm.BackgroundImage2->SetAutoSize(false);
-        TImage *cap = FForm.BackgroundImage3;
-        cap->move(cap->x() + session.SideMenuWidth, cap->y());
-        FForm.BackgroundImage2->SetWidth(cap->x() + cap->width() - 20);
+        const TImage *cap = FForm.BackgroundImage3;
+        const int capLeft = cap->x() + session.SideMenuWidth;
+        FForm.PlaceHeaderCap(capLeft, capLeft + cap->width() - 20);
     }
     // The popup's items go once their click is over: this may run inside one.
     if (FForm.SideMenuButtonRigthPopup) {
@@ -112,8 +114,11 @@ void TStartFavourites::LoadFavourites(bool fromDatabase)
         button->setGeometry(-1, FForm.Scaled(i * (h + 1)), FForm.Scaled(210), FForm.Scaled(h + 1));
         button->show();
     }
-    content->resize(FForm.Scaled(210), FForm.Scaled(count * (h + 1)));
-    session.SideMenuHeight = FForm.Scaled(count == 0 ? FoldedHeight : (count + 1) * (h + 1) - 6);
+    const int rowsHeight = FForm.Scaled(count * (h + 1));
+    content->resize(FForm.Scaled(210), rowsHeight);
+    // The panel reaches just below its last row, so that every row shows whole.
+    session.SideMenuHeight = count == 0 ? FForm.Scaled(FoldedHeight)
+                                        : FForm.FavoriteSC->y() + rowsHeight + FForm.Scaled(RowsMargin);
     FForm.SideMenuP->resize(FForm.SideMenuP->width(), session.SideMenuHeight);
     FForm.SideLabel->SetCaption(TranslateByKey(QStringLiteral("MVSIDE_LABEL")) + QStringLiteral(" (%1)").arg(count));
 }

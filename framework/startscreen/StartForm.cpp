@@ -3,6 +3,7 @@
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "framework/login/UserLogin.h"
+#include "framework/startscreen/AboutLinks.h"
 #include "framework/startscreen/GraphicMenuItem.h"
 #include "framework/startscreen/PopupActionBarEx.h"
 #include "framework/startscreen/StartPictures.h"
@@ -34,6 +35,8 @@ constexpr int DesignClientWidth = 1178;
 constexpr int DesignClientHeight = 730;
 constexpr int DesignHeaderHeight = 50;
 constexpr TColor SideMenuColor = 0x3C3C3C;
+constexpr TColor LinkHoverColor = 0xFF6600;
+constexpr TColor LinkColor = 0x0000FF;
 
 // A stored position: an integer, or nothing.
 std::optional<int> StoredInteger(const QString &syskod)
@@ -48,6 +51,52 @@ std::optional<int> StoredInteger(const QString &syskod)
         return std::nullopt;
     return number;
 }
+
+// The part of a shown control, in its parent's coordinates, that the window
+// is made of: a panel in the window's own colour (no background and no frame
+// of its own) only where its controls are, as the window's colour is
+// see-through; a label only when it has a text; any other control whole.
+QRegion DrawnPart(const QWidget &control)
+{
+    if (const auto *label = qobject_cast<const TLabel *>(&control))
+        return label->Caption().isEmpty() ? QRegion() : QRegion(control.geometry());
+    const auto *panel = qobject_cast<const TPanel *>(&control);
+    if (!panel || panel->autoFillBackground() || panel->frameShape() != QFrame::NoFrame)
+        return control.geometry();
+    QRegion drawn;
+    for (const QWidget *child : control.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            drawn += DrawnPart(*child);
+    return drawn.translated(control.pos()) & QRegion(control.geometry());
+}
+
+// Passes a link label's hovers and clicks to the start form's link handlers.
+class TLinkLabelEvents : public QObject {
+public:
+    TLinkLabelEvents(TStartForm &form, TLabel &label, bool web) : QObject(&label), FForm(form), FLabel(label), FWeb(web)
+    {
+        label.setCursor(Qt::PointingHandCursor);
+        label.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (FWeb && event->type() == QEvent::Enter)
+            FForm.MainLabel1MouseEnter(&FLabel);
+        else if (FWeb && event->type() == QEvent::Leave)
+            FForm.MainLabel1MouseLeave(&FLabel);
+        else if (event->type() == QEvent::MouseButtonRelease &&
+                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            FWeb ? FForm.MainLabel1Click(&FLabel) : FForm.MainLabel8Click(&FLabel);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TStartForm &FForm;
+    TLabel &FLabel;
+    bool FWeb;
+};
 
 } // namespace
 
@@ -198,6 +247,15 @@ void TStartForm::FormCreate()
         Application().Terminate();
         return;
     }
+    if (Session().SideMenuShown) {
+        // The favourites panel shifts the header right by its width: the
+        // window grows by as much, so the title-bar buttons stay inside it,
+        // while the header keeps its place until the panel makes room.
+        FImage2RightMargin += Session().SideMenuWidth;
+        FImage3RightMargin += Session().SideMenuWidth;
+        StartFormNormalWidth() += Session().SideMenuWidth;
+        SetFormWidth(StartFormNormalWidth());
+    }
     if (Session().TranslateOn)
         SelfTranslate();
     if (StartFormServices().CheckVersions && !StartFormServices().CheckVersions(*this)) {
@@ -329,7 +387,7 @@ void TStartForm::WideNotWide(QObject *Sender)
 void TStartForm::MinimaClick(QObject *Sender)
 {
     static_cast<void>(Sender);
-    showMinimized();
+    Application().Minimize();
 }
 
 void TStartForm::AbautOn()
@@ -393,6 +451,46 @@ void TStartForm::SetApplicationTitle()
     const QString title = Hot_M()->GetSystemValue(QStringLiteral("HOT"), QStringLiteral("APPLICATION_TITLE"));
     if (!title.isEmpty())
         Application().SetTitle(title.left(10) + Application().Title());
+}
+
+void TStartForm::PlaceHeaderCap(int capLeft, int middleWidth)
+{
+    BackgroundImage3->move(capLeft, BackgroundImage3->y());
+    BackgroundImage2->SetWidth(middleWidth);
+    FImage2RightMargin = width() - BackgroundImage2->x() - middleWidth;
+    FImage3RightMargin = width() - capLeft;
+}
+
+void TStartForm::MainLabel1MouseEnter(TLabel *Sender)
+{
+    Sender->SetFontColor(LinkHoverColor);
+}
+
+void TStartForm::MainLabel1MouseLeave(TLabel *Sender)
+{
+    Sender->SetFontColor(LinkColor);
+}
+
+void TStartForm::MainLabel1Click(TLabel *Sender)
+{
+    static_cast<void>(Sender);
+    TAboutLinks::Report(TAboutLinks::OpenAddress(MakerContact().WebAddress));
+}
+
+void TStartForm::MainLabel8Click(TLabel *Sender)
+{
+    static_cast<void>(Sender);
+    TAboutLinks::Report(TAboutLinks::OpenMail(MakerContact().Email));
+}
+
+void TStartForm::SetWebLinkLabel(TLabel *label)
+{
+    new TLinkLabelEvents(*this, *label, true);
+}
+
+void TStartForm::SetMailLinkLabel(TLabel *label)
+{
+    new TLinkLabelEvents(*this, *label, false);
 }
 
 void TStartForm::MenuWatchingTimerTimer()
@@ -553,7 +651,7 @@ void TStartForm::UpdateShape()
     const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *control : controls)
         if (control->isVisible() || (!isVisible() && !control->isHidden()))
-            shape += control->geometry();
+            shape += DrawnPart(*control);
     if (shape.isEmpty())
         clearMask();
     else

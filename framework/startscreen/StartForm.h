@@ -156,6 +156,8 @@ public:
     // Wide mode: the header reaches the screen's right edge; normal mode:
     // the normal width. The click handler of the maximise button.
     void WideNotWide(QObject *Sender);
+    // Minimises the program, every shown window of it together; the click
+    // handler of the minimise button, and Ctrl+Shift+M.
     void MinimaClick(QObject *Sender);
     void AbautOn();
     void AbautOff();
@@ -171,6 +173,22 @@ public:
     // The application title gets the first 10 characters of the system
     // setting APPLICATION_TITLE in front.
     void SetApplicationTitle();
+    // Places the header's right cap at `capLeft` and makes its middle
+    // `middleWidth` wide; both keep their new distance from the right edge as
+    // the window's width changes.
+    void PlaceHeaderCap(int capLeft, int middleWidth);
+
+    // The handlers of a descendant's link labels: hovering a web link
+    // colours it; a click opens the maker's web site or a new mail to the
+    // maker's address (nothing when that address is empty).
+    void MainLabel1MouseEnter(TLabel *Sender);
+    void MainLabel1MouseLeave(TLabel *Sender);
+    void MainLabel1Click(TLabel *Sender);
+    void MainLabel8Click(TLabel *Sender);
+    // Gives a descendant's label the handlers of a web link (or of a mail
+    // link): its clicks and hovers reach them.
+    void SetWebLinkLabel(TLabel *label);
+    void SetMailLinkLabel(TLabel *label);
 
     // The menu timer completes the hover of SendObj.
     void MenuWatchingTimerTimer();

@@ -92,4 +92,18 @@ QImage PlainHeaderPicture(int width, int height)
     return picture;
 }
 
+QImage PlainAboutPicture(const QSize &size, int logoWidth, int headerHeight)
+{
+    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    const int band = qBound(0, headerHeight, picture.height() - 1);
+    painter.drawImage(0, 0, Band(QSize(qMax(1, logoWidth), qMax(1, band)), DarkTop, DarkBottom));
+    const QRect panel(0, band, picture.width(), picture.height() - band);
+    painter.drawImage(panel.topLeft(), Band(panel.size(), LightTop.lighter(104), LightTop));
+    painter.setPen(Line);
+    painter.drawRect(panel.adjusted(0, 0, -1, -1));
+    return picture;
+}
+
 } // namespace tp

@@ -14,5 +14,9 @@ namespace tp {
 QImage StartPicture(const QString &resName);
 // The header band between the logo and the right cap.
 QImage PlainHeaderPicture(int width, int height);
+// The about box's background: the logo at the top left over `logoWidth` ×
+// `headerHeight`, black (see-through) right of it in that band, and a framed
+// panel below for the box's lines.
+QImage PlainAboutPicture(const QSize &size, int logoWidth, int headerHeight);
 
 } // namespace tp

@@ -192,7 +192,7 @@ void TDataSet::Edit()
     }
     CheckCanModify();
     Notify(BeforeEdit);
-    CheckOperation([this] { FEditBuffer = FRecords.At(FCurrent); }, OnEditError);
+    CheckOperation([this] { FEditBuffer = FRecords.Record(FCurrent); }, OnEditError);
     SetState(TDataSetState::dsEdit);
     DataEvent(TDataEvent::deRecordChange);
     Notify(AfterEdit);
@@ -271,7 +271,7 @@ void TDataSet::InternalPost()
     if (FCalcColumns > 0)
         CalculateFields(FEditBuffer);
     if (FState == TDataSetState::dsEdit) {
-        FRecords.At(FCurrent) = FEditBuffer;
+        FRecords.Replace(FCurrent, FEditBuffer);
         return;
     }
     StoreNewRecord(FInsertPosition);
@@ -287,7 +287,7 @@ void TDataSet::InternalAddRecord(bool append)
 void TDataSet::StoreNewRecord(int position)
 {
     position = std::min(position, FRecords.Count());
-    FRecords.Insert(position, std::move(FEditBuffer));
+    FRecords.Insert(position, FEditBuffer);
     FCurrent = position;
 }
 
@@ -434,9 +434,10 @@ void TDataSet::CalculateAll()
         return;
     const auto width = static_cast<std::size_t>(FFieldDefs.Count() + FCalcColumns);
     for (int position = 0; position < FRecords.Count(); ++position) {
-        TRecordStore::TRecord &record = FRecords.At(position);
+        TRecordStore::TRecord record = FRecords.Record(position);
         record.resize(width, Variant::Null());
         CalculateFields(record);
+        FRecords.Replace(position, record);
     }
 }
 
@@ -445,24 +446,46 @@ TRecordStore::TRecord *TDataSet::ActiveBuffer()
     return const_cast<TRecordStore::TRecord *>(std::as_const(*this).ActiveBuffer());
 }
 
-const TRecordStore::TRecord *TDataSet::ActiveBuffer() const
+bool TDataSet::Buffered() const
 {
     switch (FState) {
-    case TDataSetState::dsEdit: case TDataSetState::dsInsert:
-        return &FEditBuffer;
-    case TDataSetState::dsCalcFields: case TDataSetState::dsFilter:
-        return FTempBuffer;
+    case TDataSetState::dsEdit: case TDataSetState::dsInsert: case TDataSetState::dsCalcFields:
+    case TDataSetState::dsFilter:
+        return true;
     default:
-        if (FReadPosition >= 0 && FReadPosition < FRecords.Count())
-            return &FRecords.At(FReadPosition);
-        return FCurrent < 0 ? nullptr : &FRecords.At(FCurrent);
+        return false;
     }
+}
+
+const TRecordStore::TRecord *TDataSet::ActiveBuffer() const
+{
+    if (!Buffered())
+        return nullptr;
+    return FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert ? &FEditBuffer : FTempBuffer;
+}
+
+int TDataSet::BrowsePosition() const
+{
+    return FReadPosition >= 0 && FReadPosition < FRecords.Count() ? FReadPosition : FCurrent;
+}
+
+const TRecordStore::TRecord *TDataSet::ActiveRecord(TRecordStore::TRecord &copy) const
+{
+    if (Buffered())
+        return ActiveBuffer();
+    const int position = BrowsePosition();
+    if (position < 0)
+        return nullptr;
+    copy = FRecords.Record(position);
+    return &copy;
 }
 
 Variant TDataSet::FieldValue(const TField *field) const
 {
-    const TRecordStore::TRecord *record = ActiveBuffer();
     const int column = field->FFieldNo;
+    if (!Buffered())
+        return RecordValue(BrowsePosition(), field);
+    const TRecordStore::TRecord *record = ActiveBuffer();
     if (!record || column < 0 || column >= static_cast<int>(record->size()))
         return Variant::Null();
     return (*record)[static_cast<std::size_t>(column)];
@@ -482,8 +505,7 @@ Variant TDataSet::RecordValue(int position, const TField *field) const
     const int column = field->FFieldNo;
     if (position < 0 || position >= FRecords.Count() || column < 0)
         return Variant::Null();
-    const TRecordStore::TRecord &record = FRecords.At(position);
-    return column < static_cast<int>(record.size()) ? record[static_cast<std::size_t>(column)] : Variant::Null();
+    return FRecords.Value(position, column);
 }
 
 void TDataSet::SetFieldValue(TField *field, const Variant &value)
@@ -657,12 +679,10 @@ int TDataSet::LocateRecord(const QString &keyFields, const QList<Variant> &keyVa
     if (fields.size() != keyValues.size())
         DatabaseError(QStringLiteral("Locate needs one value for each of the fields %1").arg(keyFields), this);
     for (int position = 0; position < FRecords.Count(); ++position) {
-        const TRecordStore::TRecord &record = FRecords.At(position);
         bool all = true;
         for (qsizetype i = 0; i < fields.size() && all; ++i) {
             const TField *field = fields[i];
-            const Variant value = field->FieldNo() >= 0 ? record[static_cast<std::size_t>(field->FieldNo())] : Variant::Null();
-            all = KeyMatches(field, value, keyValues[i], options);
+            all = KeyMatches(field, RecordValue(position, field), keyValues[i], options);
         }
         if (all)
             return position;

@@ -240,9 +240,14 @@ protected:
     TRecordStore &Records() { return FRecords; }
     const TRecordStore &Records() const { return FRecords; }
     virtual void CheckActive() const;
-    // The record the fields read and write: the edit buffer while editing.
+    // The record the fields read and write while one is held apart from the
+    // store: the edit buffer while editing, the record being calculated or
+    // filtered; null while browsing (the fields read the stored record).
     TRecordStore::TRecord *ActiveBuffer();
     const TRecordStore::TRecord *ActiveBuffer() const;
+    // The record the fields read: the buffer, or else the stored record
+    // copied into `copy`; null when there is none.
+    const TRecordStore::TRecord *ActiveRecord(TRecordStore::TRecord &copy) const;
     // A new record of the dataset's width, every value NULL.
     TRecordStore::TRecord EmptyRecord() const;
     // Runs OnCalcFields for `record` (in the dsCalcFields state).
@@ -266,6 +271,10 @@ private:
     friend class TField;
     friend class TDataSource;
 
+    // The state holds a record apart from the store (ActiveBuffer).
+    bool Buffered() const;
+    // The stored record the fields read while browsing.
+    int BrowsePosition() const;
     void AddField(TField *field);
     void RemoveField(TField *field);
     Variant FieldValue(const TField *field) const;

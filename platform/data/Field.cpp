@@ -122,6 +122,12 @@ void TField::SetAlignment(TAlignment value)
     FAlignmentSet = true;
 }
 
+int TField::TextLimit() const
+{
+    const bool text = FDataType == TFieldType::ftString || FDataType == TFieldType::ftFixedChar;
+    return text && FSize > 0 ? FSize : 0;
+}
+
 int TField::DisplayWidth() const
 {
     if (FDisplayWidth > 0)

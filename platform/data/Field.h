@@ -54,6 +54,9 @@ public:
     TFieldType DataType() const { return FDataType; }
     int Size() const { return FSize; }
     void SetSize(int size) { FSize = size; }
+    // The characters a text field holds (its size), which an edit of it takes
+    // at most; 0 for other fields and a text field of no set size.
+    int TextLimit() const;
     TFieldKind FieldKind() const { return FFieldKind; }
     void SetFieldKind(TFieldKind kind) { FFieldKind = kind; }
     // The value is no column of the records: a calculated or a lookup field.

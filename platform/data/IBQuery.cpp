@@ -2,10 +2,21 @@
 
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/ScopeGuard.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace tp {
 
 namespace {
+
+// The rows a fetching thread gathers before it hands them over.
+constexpr std::size_t RowsHandedOver = 128;
 
 // Bytes per character of the engine's character set ids (3 UNICODE_FSS, 4 UTF8).
 int BytesPerChar(int charset)
@@ -123,7 +134,8 @@ void TIBQuery::InternalOpen()
     FStatement->ExecQuery();
     FieldDefs().Clear();
     FColumns = ColumnFieldDefs(*FStatement, FieldDefs());
-    FetchAll();
+    if (!FRowByRow)
+        FetchAll();
 }
 
 void TIBQuery::InternalRefresh()
@@ -135,20 +147,132 @@ void TIBQuery::InternalRefresh()
     FetchAll();
 }
 
+void TIBQuery::PackRow(TRecordStore::TRowBuilder &row) const
+{
+    const int width = static_cast<int>(FColumns.size());
+    row.Start(width);
+    for (int i = 0; i < width; ++i) {
+        const TIBXSQLVAR &column = FStatement->Fields(FColumns[static_cast<std::size_t>(i)]);
+        // Text stays the bytes it came as until it is read.
+        QByteArrayView bytes;
+        TTextEncoding encoding = TTextEncoding::Latin1;
+        if (column.TextBytes(bytes, encoding))
+            row.SetText(i, bytes, encoding);
+        else
+            row.SetValue(i, column.AsVariant());
+    }
+}
+
 void TIBQuery::FetchAll()
 {
+    TRecordStore::TRowBuilder row;
     while (!FStatement->Eof()) {
-        TRecordStore::TRecord record;
-        record.reserve(FColumns.size());
-        for (int column : FColumns)
-            record.push_back(FStatement->Fields(column).AsVariant());
-        Records().Append(std::move(record));
+        PackRow(row);
+        Records().Append(row);
         // An executed procedure gives its one row without a cursor.
         if (!FStatement->Open())
             break;
         FStatement->Next();
     }
     FStatement->Close();
+}
+
+void TIBQuery::OpenRowByRow(const std::function<void()> &row)
+{
+    Close();
+    bool calculated = false;
+    for (int i = 0; i < FieldCount(); ++i)
+        calculated = calculated || Fields(i)->Calculated();
+    if (Filtered() || calculated) {
+        // Their rows need the dataset's whole work before a field can be read.
+        Open();
+        TScopeGuard closeOnError([this] { Close(); });
+        for (First(); !Eof(); Next())
+            row();
+        closeOnError.Dismiss();
+        First();
+        return;
+    }
+    FRowByRow = true;
+    {
+        const TScopeGuard reset([this] { FRowByRow = false; });
+        Open();
+    }
+    TScopeGuard closeOnError([this] { Close(); });
+    // The worker fetches and packs; this thread stores, makes current and hands over.
+    struct TShared {
+        std::mutex Lock;
+        std::condition_variable Ready;
+        std::vector<TRecordStore::TRow> Rows;
+        bool Done = false;
+        std::exception_ptr Error;
+        std::atomic<bool> Stop{false};
+    } shared;
+    std::thread worker([this, &shared] {
+        std::vector<TRecordStore::TRow> batch;
+        // Rows go over a few at a time: waking the other thread costs more than a row.
+        const auto handOver = [&shared, &batch] {
+            {
+                const std::lock_guard<std::mutex> lock(shared.Lock);
+                std::move(batch.begin(), batch.end(), std::back_inserter(shared.Rows));
+            }
+            batch.clear();
+            shared.Ready.notify_one();
+        };
+        try {
+            TRecordStore::TRowBuilder packer;
+            while (!shared.Stop && !FStatement->Eof()) {
+                PackRow(packer);
+                batch.push_back(TRecordStore::Pack(packer));
+                if (batch.size() >= RowsHandedOver)
+                    handOver();
+                if (!FStatement->Open())
+                    break;
+                FStatement->Next();
+            }
+            handOver();
+        } catch (...) {
+            // The rows fetched before the error are handed over first.
+            const std::lock_guard<std::mutex> lock(shared.Lock);
+            std::move(batch.begin(), batch.end(), std::back_inserter(shared.Rows));
+            shared.Error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(shared.Lock);
+            shared.Done = true;
+        }
+        shared.Ready.notify_one();
+    });
+    const auto stop = [&] {
+        shared.Stop = true;
+        if (worker.joinable())
+            worker.join();
+    };
+    // Also when `row` fails: the worker stops after the fetch it is in.
+    const TScopeGuard join(stop);
+    std::vector<TRecordStore::TRow> arrived;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(shared.Lock);
+            shared.Ready.wait(lock, [&shared] { return shared.Done || !shared.Rows.empty(); });
+            if (shared.Rows.empty()) {
+                if (shared.Error)
+                    std::rethrow_exception(shared.Error);
+                break;
+            }
+            arrived.swap(shared.Rows);
+        }
+        for (TRecordStore::TRow &fetched : arrived) {
+            Records().Append(std::move(fetched));
+            SetCurrentPosition(RecordCount() - 1);
+            row();
+        }
+        arrived.clear();
+    }
+    stop();
+    FStatement->Close();
+    closeOnError.Dismiss();
+    First();
 }
 
 void TIBQuery::InternalClose()

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tp {
@@ -47,6 +48,14 @@ public:
     int RowsAffected() const;
     // Reads the rows not yet read; the open has read them all, so an open query has none left.
     void FetchAll();
+    // Opens the query as Open does and hands each row over as soon as it has
+    // come: `row` runs on this thread with that row current (and the rows
+    // before it in the query), while the engine fetches the next rows on a
+    // thread of its own. The first error, of the engine (after the rows before
+    // it) or of `row`, stops the fetch, closes the query and is raised here. Afterwards the query is open
+    // on its first row, as after Open. A query with calculated or lookup fields
+    // or a filter reads all its rows first and then hands them over.
+    void OpenRowByRow(const std::function<void()> &row);
 
     // The field definitions of the statement's result columns: text as
     // ftString (ftFixedChar for CHAR) sized in characters, integers by their
@@ -65,6 +74,8 @@ protected:
     void InternalRefresh() override;
 
 private:
+    // The current row of the statement, packed.
+    void PackRow(TRecordStore::TRowBuilder &row) const;
     TIBTransaction *EffectiveTransaction() const;
     void ActivateConnection();
     void SetStatementParams();
@@ -75,6 +86,8 @@ private:
     TParams FParams;
     TIBSQL *FStatement;
     std::vector<int> FColumns;
+    // The next open leaves the rows to OpenRowByRow.
+    bool FRowByRow = false;
 };
 
 } // namespace tp

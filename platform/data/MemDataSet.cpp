@@ -45,17 +45,18 @@ void TMemDataSet::LoadFromDataSet(TDataSet *source)
         const TField *field = source->Fields(i);
         FieldDefs().Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
     }
-    FPending.clear();
+    FPending.Clear();
     const TBookmark bookmark = source->GetBookmark();
     source->DisableControls();
     {
         TScopeGuard enable([source] { source->EnableControls(); });
-        TScopeGuard drop([this] { FPending.clear(); });
+        TScopeGuard drop([this] { FPending.Clear(); });
+        TRecordStore::TRowBuilder row;
         for (source->First(); !source->Eof(); source->Next()) {
-            TRecordStore::TRecord record;
+            row.Start(source->FieldCount());
             for (int i = 0; i < source->FieldCount(); ++i)
-                record.push_back(source->Fields(i)->AsVariant());
-            FPending.push_back(std::move(record));
+                row.SetValue(i, source->Fields(i)->AsVariant());
+            FPending.Append(row);
         }
         if (source->BookmarkValid(bookmark))
             source->GotoBookmark(bookmark);
@@ -72,9 +73,8 @@ void TMemDataSet::InternalOpen()
             if (!field->Calculated())
                 FieldDefs().Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
         }
-    for (TRecordStore::TRecord &record : FPending)
-        Records().Append(std::move(record));
-    FPending.clear();
+    Records() = std::move(FPending);
+    FPending = TRecordStore();
 }
 
 void TMemDataSet::InternalClose()
@@ -104,10 +104,12 @@ void TMemDataSet::ApplyOrder(const QString &fieldNames, bool descending)
         Records().RestoreAddOrder();
     } else {
         QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
-        Records().Sort([&](const TRecordStore::TRecord &a, const TRecordStore::TRecord &b) {
-            for (const TField *field : fields) {
-                const auto column = static_cast<std::size_t>(field->FieldNo());
-                const int order = CompareValues(a[column], b[column], collator);
+        std::vector<int> columns;
+        for (const TField *field : fields)
+            columns.push_back(field->FieldNo());
+        Records().Sort(columns, [&](const TRecordStore::TRecord &a, const TRecordStore::TRecord &b) {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const int order = CompareValues(a[i], b[i], collator);
                 if (order != 0)
                     return descending ? order > 0 : order < 0;
             }

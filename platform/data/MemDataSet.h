@@ -69,7 +69,7 @@ private:
     void Reposition();
 
     // Rows taken by LoadFromDataSet for the open that follows.
-    std::vector<TRecordStore::TRecord> FPending;
+    TRecordStore FPending;
     QString FSortFields;
     QString FIndexFieldNames;
     QString FOrderFields;

@@ -6,18 +6,61 @@
 
 namespace tp {
 
-void TIBStatus::Raise(const char *operation, const QString &sql) const
+namespace {
+
+// The engine's error: its message lines joined with line breaks and its codes.
+EIBError EngineError(const ISC_STATUS *vector, const char *operation, const QString &sql)
 {
     long errorCode = 0;
-    if (FVector[0] == isc_arg_gds)
-        errorCode = static_cast<long>(FVector[1]);
-    const long sqlCode = isc_sqlcode(FVector);
+    if (vector[0] == isc_arg_gds)
+        errorCode = static_cast<long>(vector[1]);
+    const long sqlCode = isc_sqlcode(vector);
     QStringList lines;
-    const ISC_STATUS *cursor = FVector;
+    const ISC_STATUS *cursor = vector;
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
         lines << QString::fromUtf8(buffer);
-    throw EIBError(lines.join(QLatin1Char('\n')), sqlCode, errorCode, QString::fromLatin1(operation), sql);
+    return EIBError(lines.join(QLatin1Char('\n')), sqlCode, errorCode, QString::fromLatin1(operation), sql);
+}
+
+} // namespace
+
+bool TIBStatus::ConnectionLost() const
+{
+    if (!Failed())
+        return false;
+    // The codes of the vector: pairs of a kind and a value; a text argument takes two values.
+    for (const ISC_STATUS *item = FVector; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2) {
+        if (*item != isc_arg_gds)
+            continue;
+        switch (item[1]) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+        case isc_net_server_shutdown:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void TIBStatus::Raise(const char *operation, const QString &sql) const
+{
+    const EIBError error = EngineError(FVector, operation, sql);
+    if (ConnectionLost())
+        throw EIBConnectionLost(error);
+    throw error;
+}
+
+void TIBStatus::CheckConnect(const char *operation) const
+{
+    if (Failed())
+        throw EngineError(FVector, operation, QString());
 }
 
 } // namespace tp

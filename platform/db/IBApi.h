@@ -39,15 +39,20 @@ public:
     bool Failed() const { return FVector[0] == isc_arg_gds && FVector[1] != 0; }
     // The engine's error code of the failed call.
     ISC_STATUS Code() const { return FVector[1]; }
+    // The call failed because the connection to the server is gone.
+    bool ConnectionLost() const;
     // Raises EIBError when the call failed: the engine's message lines joined with
     // line breaks, its SQL code and first error code, `operation` (what the layer
-    // was doing) and `sql` (the statement's text, when there is one).
+    // was doing) and `sql` (the statement's text, when there is one). A call on
+    // a connection that is gone raises EIBConnectionLost.
     void Check(const char *operation, const QString &sql = QString()) const
     {
         if (Failed())
             Raise(operation, sql);
     }
     [[noreturn]] void Raise(const char *operation, const QString &sql = QString()) const;
+    // For the calls that make a connection: a server out of reach is no lost connection.
+    void CheckConnect(const char *operation) const;
 
 private:
     ISC_STATUS_ARRAY FVector{};

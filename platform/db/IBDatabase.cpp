@@ -5,6 +5,7 @@
 #include "platform/db/IBParamBlock.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/sys/TerminationSignals.h"
 
 namespace tp {
 
@@ -34,20 +35,58 @@ void TIBDatabase::SetDatabaseName(const QString &name)
 
 void TIBDatabase::SetConnected(bool value)
 {
+    if (!value && !Connected()) {
+        FLost = false;
+        return;
+    }
     if (value == Connected())
         return;
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             IBClientError(TIBClientError::DatabaseNameMissing);
-        DoConnect();
+        try {
+            DoConnect();
+        } catch (const EIBConnectionLost &) {
+            throw;
+        } catch (const EIBError &e) {
+            // Connecting again after a loss: the user still learns of the loss, with the reason it lasts.
+            if (!FLost)
+                throw;
+            throw EIBConnectionLost(e);
+        }
+        FLost = false;
         if (AfterConnect)
             AfterConnect(this);
         return;
     }
     emit BeforeDisconnect();
+    // A transaction ending above may have found the connection gone and let go of it.
+    if (!FHandle.Assigned()) {
+        FLost = false;
+        return;
+    }
     TIBStatus status;
     isc_detach_database(status, Raw(FHandle));
+    if (status.ConnectionLost()) {
+        FHandle.Clear();
+        return;
+    }
     status.Check("detach database");
+    FHandle.Clear();
+}
+
+void TIBDatabase::ConnectionLost()
+{
+    // Set first: the transactions and statements letting go below see it, and
+    // a second report while they do is the same loss.
+    if (!FHandle.Assigned() || FLost)
+        return;
+    FLost = true;
+    qWarning("TIBDatabase: the connection to %s is gone", qUtf8Printable(FDatabaseName));
+    emit BeforeDisconnect();
+    // Frees what the client library keeps of it; the server side is gone already.
+    TIBStatus ignored;
+    isc_detach_database(ignored, Raw(FHandle));
     FHandle.Clear();
 }
 
@@ -61,7 +100,9 @@ void TIBDatabase::DoConnect()
     TIBHandle handle;
     isc_attach_database(status, static_cast<short>(name.size()), name.constData(), Raw(handle),
                         static_cast<short>(dpb.size()), dpb.constData());
-    status.Check("attach database");
+    // The client library takes the termination signals over on its first attach.
+    ReclaimTerminationSignals();
+    status.CheckConnect("attach database");
     FHandle = handle;
 }
 
@@ -98,7 +139,8 @@ void TIBDatabase::CreateDatabase()
     isc_tr_handle transaction = 0;
     isc_dsql_execute_immediate(status, &handle, &transaction, static_cast<unsigned short>(bytes.size()),
                                bytes.constData(), static_cast<unsigned short>(FSQLDialect), nullptr);
-    status.Check("create database");
+    ReclaimTerminationSignals();
+    status.CheckConnect("create database");
     isc_detach_database(status, &handle);
     status.Check("detach database");
 }
@@ -116,7 +158,7 @@ QByteArray TIBDatabase::EncodeString(const QString &text) const
 
 QString TIBDatabase::DecodeString(const QByteArray &bytes) const
 {
-    return FUtf8 ? QString::fromUtf8(bytes) : FromCp1250(bytes);
+    return DecodeText(bytes, TextEncoding());
 }
 
 } // namespace tp

@@ -4,6 +4,7 @@
 #include "platform/db/IBHandle.h"
 #include "platform/db/IBSQLMonitor.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/TextEncoding.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -40,10 +41,22 @@ public:
 
     bool Connected() const { return FHandle.Assigned(); }
     void SetConnected(bool value);
+    // Opening a lost connection connects again as the first open did; when
+    // that fails too, the error is a lost connection's.
     void Open() { SetConnected(true); }
     // Ends the open transactions of this connection by their default action,
-    // frees the statements' handles, then detaches.
+    // frees the statements' handles, then detaches. A connection found gone on
+    // the way counts as closed; a lost one is forgotten.
     void Close() { SetConnected(false); }
+
+    // The connection was open and is gone (a call on it found so): nothing of
+    // it is held any more, and the next open or transaction start connects
+    // again.
+    bool Lost() const { return FLost; }
+    // Lets go of a connection that is gone: its transactions and statements
+    // drop their handles without asking the server, and it counts as lost.
+    // Nothing happens when it is not connected.
+    void ConnectionLost();
 
     // Run with the connection as sender once a connect has attached.
     std::function<void(QObject *sender)> AfterConnect;
@@ -60,6 +73,8 @@ public:
     QString CharacterSet() const;
     QByteArray EncodeString(const QString &text) const;
     QString DecodeString(const QByteArray &bytes) const;
+    // The encoding of text on the wire: UTF-8 or the Windows code page 1250.
+    TTextEncoding TextEncoding() const { return FUtf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp1250; }
 
 signals:
     // The connection is about to detach: transactions and statements let go.
@@ -78,6 +93,7 @@ private:
     TIBHandle FHandle;
     QPointer<TIBTransaction> FDefaultTransaction;
     bool FUtf8 = false;
+    bool FLost = false;
 };
 
 } // namespace tp

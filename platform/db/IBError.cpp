@@ -10,6 +10,19 @@ EIBError::EIBError(QString message, long sqlCode, long ibErrorCode, QString oper
 {
 }
 
+EIBConnectionLost::EIBConnectionLost(const EIBError &reason)
+    : EIBError(LostText() + QLatin1Char('\n') + reason.Message(), reason.SQLCode(), reason.IBErrorCode(),
+               reason.Operation(), reason.SQL())
+{
+}
+
+EIBConnectionLost::EIBConnectionLost() : EIBError(LostText(), 0, 0) {}
+
+QString EIBConnectionLost::LostText()
+{
+    return QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
+}
+
 QString IBClientErrorText(TIBClientError error)
 {
     switch (error) {

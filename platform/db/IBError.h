@@ -25,6 +25,17 @@ private:
     QString FSQL;
 };
 
+// The connection to the server is gone (the server stopped, the network broke,
+// an administrator ended the connection): the message names the loss in the
+// user's words, with the engine's own text below it.
+class EIBConnectionLost : public EIBError {
+public:
+    explicit EIBConnectionLost(const EIBError &reason);
+    // The user's words alone: the connection was found gone before any call.
+    EIBConnectionLost();
+    static QString LostText();
+};
+
 // An error the database access layer raises itself, before or without the engine.
 class EIBClientError : public EDatabaseError {
 public:

@@ -25,6 +25,17 @@ bool IsNameChar(QChar c)
     return IsNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('$');
 }
 
+// Raises the statement's failure; a connection found gone is let go of first,
+// so that the next transaction attaches again.
+void CheckOn(TIBDatabase *database, const TIBStatus &status, const char *operation, const QString &sql)
+{
+    if (!status.Failed())
+        return;
+    if (status.ConnectionLost() && database)
+        database->ConnectionLost();
+    status.Raise(operation, sql);
+}
+
 XSQLDA *DA(const std::unique_ptr<char[]> &buffer)
 {
     return reinterpret_cast<XSQLDA *>(buffer.get());
@@ -134,8 +145,11 @@ void TIBSQL::CheckReady() const
 {
     if (!FDatabase)
         IBClientError(TIBClientError::DatabaseNotAssigned);
-    if (!FDatabase->Connected())
+    if (!FDatabase->Connected()) {
+        if (FDatabase->Lost())
+            throw EIBConnectionLost();
         IBClientError(TIBClientError::DatabaseClosed);
+    }
     if (!FTransaction)
         IBClientError(TIBClientError::TransactionNotAssigned);
     if (!FTransaction->InTransaction())
@@ -158,11 +172,11 @@ void TIBSQL::Prepare()
     const QByteArray text = FDatabase->EncodeString(parsed.sql);
     TIBStatus status;
     isc_dsql_allocate_statement(status, Raw(FDatabase->Handle()), Raw(FHandle));
-    status.Check("allocate statement", FSQL);
+    CheckOn(FDatabase, status, "allocate statement", FSQL);
     TScopeGuard freeHandle([this] { FreeHandle(); });
     isc_dsql_prepare(status, Raw(FTransaction->Handle()), Raw(FHandle), static_cast<unsigned short>(text.size()),
                      text.constData(), static_cast<unsigned short>(FDatabase->SQLDialect()), nullptr);
-    status.Check("prepare", FSQL);
+    CheckOn(FDatabase, status, "prepare", FSQL);
     ReadStatementType();
     Describe(true, {});
     Describe(false, parsed.names);
@@ -192,7 +206,7 @@ void TIBSQL::ReadStatementType()
     char buffer[16] = {};
     TIBStatus status;
     isc_dsql_sql_info(status, Raw(FHandle), sizeof items, items, sizeof buffer, buffer);
-    status.Check("read statement type", FSQL);
+    CheckOn(FDatabase, status, "read statement type", FSQL);
     FSQLType = TIBSQLTypes::SQLUnknown;
     TIBInfoReader reader(buffer, sizeof buffer);
     if (!reader.Next() || reader.Item() != isc_info_sql_stmt_type)
@@ -210,7 +224,7 @@ void TIBSQL::Describe(bool output, const QStringList &names)
             isc_dsql_describe(status, Raw(FHandle), SQLDA_VERSION1, DA(buffer));
         else
             isc_dsql_describe_bind(status, Raw(FHandle), SQLDA_VERSION1, DA(buffer));
-        status.Check(output ? "describe columns" : "describe parameters", FSQL);
+        CheckOn(FDatabase, status, output ? "describe columns" : "describe parameters", FSQL);
     };
     describe();
     if (DA(buffer)->sqld > DA(buffer)->sqln) {
@@ -265,7 +279,7 @@ void TIBSQL::ExecQuery()
     switch (FSQLType) {
     case TIBSQLTypes::SQLSelect: case TIBSQLTypes::SQLSelectForUpdate:
         isc_dsql_execute(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in);
-        status.Check("open cursor", FSQL);
+        CheckOn(FDatabase, status, "open cursor", FSQL);
         FCursorOpen = true;
         FEof = false;
         if (FGoToFirstRecordOnExecute)
@@ -274,12 +288,12 @@ void TIBSQL::ExecQuery()
     case TIBSQLTypes::SQLExecProcedure:
         isc_dsql_execute2(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in,
                           FFields.empty() ? nullptr : DA(FOutDA));
-        status.Check("execute procedure", FSQL);
+        CheckOn(FDatabase, status, "execute procedure", FSQL);
         FEof = FFields.empty();
         break;
     default:
         isc_dsql_execute(status, Raw(FTransaction->Handle()), Raw(FHandle), dialect, in);
-        status.Check("execute", FSQL);
+        CheckOn(FDatabase, status, "execute", FSQL);
         FEof = true;
         break;
     }
@@ -298,7 +312,7 @@ bool TIBSQL::Next()
         FEof = true;
         return false;
     }
-    status.Check("fetch", FSQL);
+    CheckOn(FDatabase, status, "fetch", FSQL);
     return true;
 }
 
@@ -361,7 +375,7 @@ int TIBSQL::RowsAffected() const
     TIBStatus status;
     // The engine's call takes the handle's address although it only reads it.
     isc_dsql_sql_info(status, Raw(const_cast<TIBHandle &>(FHandle)), sizeof items, items, sizeof buffer, buffer);
-    status.Check("read affected rows", FSQL);
+    CheckOn(FDatabase, status, "read affected rows", FSQL);
     TIBInfoReader reader(buffer, sizeof buffer);
     if (!reader.Next() || reader.Item() != isc_info_sql_records)
         return -1;

@@ -36,10 +36,23 @@ void TIBTransaction::StartTransaction()
 {
     if (!FDefaultDatabase)
         IBClientError(TIBClientError::DatabaseNotAssigned);
-    if (!FDefaultDatabase->Connected())
+    if (!FDefaultDatabase->Connected() && !FDefaultDatabase->Lost())
         IBClientError(TIBClientError::DatabaseClosed);
     if (InTransaction())
         IBClientError(TIBClientError::TransactionActive);
+    FDefaultDatabase->Open();
+    try {
+        Begin();
+    } catch (const EIBConnectionLost &) {
+        // Gone while nobody used it: nothing of this transaction was done yet.
+        FDefaultDatabase->ConnectionLost();
+        FDefaultDatabase->Open();
+        Begin();
+    }
+}
+
+void TIBTransaction::Begin()
+{
     const QByteArray tpb = IBParamBlock::TransactionParams(FParams);
     TIBStatus status;
     TIBHandle handle;
@@ -79,35 +92,61 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
 {
     CheckInTransaction();
     TIBStatus status;
+    const char *operation = "";
     switch (action) {
     case TTransactionAction::TACommitRetaining:
         isc_commit_retaining(status, Raw(FHandle));
-        status.Check("commit retaining");
+        operation = "commit retaining";
         break;
     case TTransactionAction::TARollbackRetaining:
         isc_rollback_retaining(status, Raw(FHandle));
-        status.Check("rollback retaining");
+        operation = "rollback retaining";
         break;
     case TTransactionAction::TACommit:
         emit BeforeEnd();
         isc_commit_transaction(status, Raw(FHandle));
-        status.Check("commit");
+        operation = "commit";
         break;
     case TTransactionAction::TARollback:
         emit BeforeEnd();
         isc_rollback_transaction(status, Raw(FHandle));
-        status.Check("rollback");
+        operation = "rollback";
         break;
     }
+    if (status.ConnectionLost()) {
+        Forget();
+        if (FDefaultDatabase)
+            FDefaultDatabase->ConnectionLost();
+    }
+    status.Check(operation);
 }
 
 void TIBTransaction::EndByDefaultAction()
 {
     if (!InTransaction())
         return;
+    // Its connection is being let go of as gone: there is no server to ask.
+    if (FDefaultDatabase && FDefaultDatabase->Lost()) {
+        emit BeforeEnd();
+        Forget();
+        return;
+    }
     const bool commit = FDefaultAction == TTransactionAction::TACommit
                         || FDefaultAction == TTransactionAction::TACommitRetaining;
-    EndTransaction(commit ? TTransactionAction::TACommit : TTransactionAction::TARollback);
+    try {
+        EndTransaction(commit ? TTransactionAction::TACommit : TTransactionAction::TARollback);
+    } catch (const EIBConnectionLost &e) {
+        // Ended with its connection; the closing goes on.
+        qWarning("TIBTransaction: %s", e.what());
+    }
+}
+
+void TIBTransaction::Forget()
+{
+    // What the client library keeps of it goes; the server ended it with the connection.
+    TIBStatus ignored;
+    isc_rollback_transaction(ignored, Raw(FHandle));
+    FHandle.Clear();
 }
 
 } // namespace tp

@@ -34,6 +34,8 @@ public:
     bool InTransaction() const { return FHandle.Assigned(); }
     bool Active() const { return InTransaction(); }
 
+    // A lost connection is attached again first; one found gone by the start
+    // itself too, once.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -50,8 +52,11 @@ signals:
 
 private:
     void CheckInTransaction() const;
+    void Begin();
     void EndTransaction(TTransactionAction action);
     void EndByDefaultAction();
+    // The connection is gone, and the transaction with it: the handle goes.
+    void Forget();
 
     QPointer<TIBDatabase> FDefaultDatabase;
     QStringList FParams;

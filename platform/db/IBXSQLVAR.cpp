@@ -181,13 +181,13 @@ bool TIBXSQLVAR::IsNull() const
     return (FEngine->Var.sqltype & 1) != 0 && FEngine->Indicator == -1;
 }
 
-QString TIBXSQLVAR::DecodeText(const QByteArray &bytes, int charset) const
+TTextEncoding TIBXSQLVAR::EncodingOf(int charset) const
 {
     switch (charset) {
-    case csOctets: case csAscii: case csIso8859_1: return QString::fromLatin1(bytes);
-    case csUtf8: case csUnicodeFss: return QString::fromUtf8(bytes);
-    case csWin1250: return FromCp1250(bytes);
-    default: return FStatement->Database()->DecodeString(bytes);
+    case csOctets: case csAscii: case csIso8859_1: return TTextEncoding::Latin1;
+    case csUtf8: case csUnicodeFss: return TTextEncoding::Utf8;
+    case csWin1250: return TTextEncoding::Cp1250;
+    default: return FStatement->Database()->TextEncoding();
     }
 }
 
@@ -208,18 +208,11 @@ Variant TIBXSQLVAR::AsVariant() const
     const char *data = FEngine->Var.sqldata;
     const int scale = FEngine->Var.sqlscale;
     switch (FEngine->Var.sqltype & ~1) {
-    case SQL_TEXT: {
-        const int charset = FEngine->Var.sqlsubtype & 0xFF;
-        QString text = DecodeText(QByteArray(data, FEngine->Var.sqllen), charset);
-        // A multi-byte character set pads the buffer to its byte length: keep the declared length.
-        const qsizetype chars = FEngine->Var.sqllen / BytesPerChar(charset);
-        while (text.size() > chars && text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
-        return text;
-    }
-    case SQL_VARYING: {
-        const auto length = Read<unsigned short>(data);
-        return DecodeText(QByteArray(data + 2, length), FEngine->Var.sqlsubtype & 0xFF);
+    case SQL_TEXT: case SQL_VARYING: {
+        QByteArrayView bytes;
+        TTextEncoding encoding = TTextEncoding::Latin1;
+        TextBytes(bytes, encoding);
+        return DecodeText(bytes, encoding);
     }
     case SQL_SHORT: {
         const auto v = Read<std::int16_t>(data);
@@ -245,12 +238,47 @@ Variant TIBXSQLVAR::AsVariant() const
     case SQL_BLOB: {
         const QByteArray bytes = ReadBlob(FStatement, Read<ISC_QUAD>(data));
         if (FEngine->Var.sqlsubtype == isc_blob_text)
-            return DecodeText(bytes, FEngine->Var.sqlscale & 0xFF);
+            return DecodeText(bytes, EncodingOf(FEngine->Var.sqlscale & 0xFF));
         return QString::fromLatin1(bytes);
     }
     default:
         IBClientError(TIBClientError::UnsupportedFeature);
     }
+}
+
+bool TIBXSQLVAR::TextBytes(QByteArrayView &bytes, TTextEncoding &encoding) const
+{
+    const int type = FEngine->Var.sqltype & ~1;
+    if (IsNull() || (type != SQL_TEXT && type != SQL_VARYING))
+        return false;
+    const char *data = FEngine->Var.sqldata;
+    const int charset = FEngine->Var.sqlsubtype & 0xFF;
+    encoding = EncodingOf(charset);
+    if (type == SQL_VARYING) {
+        bytes = QByteArrayView(data + 2, Read<unsigned short>(data));
+        return true;
+    }
+    bytes = QByteArrayView(data, FEngine->Var.sqllen);
+    if (BytesPerChar(charset) > 1) {
+        // A multi-byte character set pads the buffer to its byte length: the
+        // value keeps its declared length in characters (as a QString counts them).
+        const qsizetype chars = FEngine->Var.sqllen / BytesPerChar(charset);
+        qsizetype units = 0;
+        if (bytes.isValidUtf8()) {
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                if ((byte & 0xC0) != 0x80)
+                    units += byte >= 0xF0 ? 2 : 1;
+            }
+        } else {
+            units = QString::fromUtf8(bytes).size();
+        }
+        while (units > chars && bytes.endsWith(' ')) {
+            bytes.chop(1);
+            --units;
+        }
+    }
+    return true;
 }
 
 void TIBXSQLVAR::SetValue(const Variant &value)

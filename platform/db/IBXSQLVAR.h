@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/rtl/TextEncoding.h"
 #include "platform/rtl/Variant.h"
+
+#include <QByteArrayView>
 
 #include <QList>
 #include <QString>
@@ -49,6 +52,11 @@ public:
 
     bool IsNull() const;
     Variant AsVariant() const;
+    // A CHAR or VARCHAR value as the bytes the engine gave (a CHAR of a
+    // multi-byte character set without the padding beyond its length) and
+    // their encoding: AsVariant's text without decoding it. False for NULL
+    // and for the other types.
+    bool TextBytes(QByteArrayView &bytes, TTextEncoding &encoding) const;
     QString AsString() const { return AsVariant().AsString(); }
     int AsInteger() const { return AsVariant().AsInteger(); }
     std::int64_t AsInt64() const { return AsVariant().AsInt64(); }
@@ -74,7 +82,7 @@ private:
     void AddDuplicate(TIBXSQLVAR *other) { FDuplicates.append(other); }
     void SetOwnValue(const Variant &value);
     void SetBuffer(short sqlType, short scale, short subtype, const void *data, std::size_t size);
-    QString DecodeText(const QByteArray &bytes, int charset) const;
+    TTextEncoding EncodingOf(int charset) const;
     QByteArray EncodeText(const QString &text, int charset) const;
 
     TIBSQL *FStatement;

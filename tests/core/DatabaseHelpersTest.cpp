@@ -5,9 +5,11 @@
 #include "core/Session.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Screen.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PrivateServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace tp;
 using tptest::ErrorOf;
@@ -327,32 +330,22 @@ TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
 {
     struct Case {
         const char *what;
-        bool translator;
         bool translateOn;
-        const char *defaultLine;
         const char *loadedLine;
         const char *text;
     } cases[] = {
-        {"no text registered", true, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
-        {"no global translator", false, false, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
-        {"a registered default", true, false, "x22_HRobj_NoIni=Hiányzik a morvane.ini!", nullptr,
-         "Hiányzik a morvane.ini!"},
-        {"translated", true, true, nullptr, "RC_X22_HROBJ_NOINI=morvane.ini not found", "morvane.ini not found"},
-        {"translation on, no translation", true, true, nullptr, nullptr, "Nem található a morvane.ini fájl!"},
+        {"built-in text", false, nullptr, "Nem található a morvane.ini fájl!"},
+        {"translated", true, "RC_X22_HROBJ_NOINI=morvane.ini not found", "morvane.ini not found"},
+        {"translation on, no translation", true, nullptr, "Nem található a morvane.ini fájl!"},
     };
     tptest::TempDir dir;
     SetProgramPath(dir.File(QStringLiteral("prog.exe")));
     for (const Case &c : cases) {
-        DoneGlobalTranslator();
-        if (c.translator) {
-            InitGlobalTranslator();
-            if (c.defaultLine)
-                GlobalTransl()->ListConst().Add(QString::fromUtf8(c.defaultLine));
-            TStringList loaded;
-            if (c.loadedLine)
-                loaded.Add(QString::fromUtf8(c.loadedLine));
-            GlobalTransl()->SetList(loaded);
-        }
+        ResetGlobalTranslator();
+        TStringList loaded;
+        if (c.loadedLine)
+            loaded.Add(QString::fromUtf8(c.loadedLine));
+        GlobalTransl()->SetList(loaded);
         Session().TranslateOn = c.translateOn;
         tptest::MessageBoxRecorder boxes;
         EXPECT_EQ(GetDatabasePath(), "-1") << c.what;
@@ -361,9 +354,38 @@ TEST_F(DatabaseAlias, MissingIniIsReportedInTheProgramsLanguage)
         EXPECT_EQ(boxes.Shown().at(0).Icon, TMessageIcon::Error);
         EXPECT_EQ(boxes.Shown().at(0).Buttons, TMessageButtons::OK);
     }
-    DoneGlobalTranslator();
-    InitGlobalTranslator();
+    ResetGlobalTranslator();
     ResetSession();
+}
+
+TEST(DatabaseHelpers, AfterTheServerWasAwayTheNextActionGoesOnOnANewConnection)
+{
+    if (!tptest::PrivateServer::Available())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird servers";
+    tptest::PrivateServer server;
+    tptest::TempDir dir;
+    TIBDatabase db;
+    db.SetDatabaseName(server.DatabaseName(dir.File(QStringLiteral("framework.fdb"))));
+    db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + server.Password()});
+    db.CreateDatabase();
+    db.Params() << QStringLiteral("lc_ctype=UTF8");
+    db.Open();
+    NativeDatabase() = &db;
+    const TScopeGuard reset([] { ResetSession(); });
+    ExecuteSql(QStringLiteral("create table ITEMS (ID integer, NEV varchar(20))"));
+    ExecuteSql(QStringLiteral("insert into ITEMS values (1, 'x')"));
+    server.Stop();
+    // Every action names the loss in the user's words, the engine's below.
+    for (const auto &action : std::vector<std::function<void()>>{
+             [] { SelectValue(QStringLiteral("select NEV from ITEMS"), QString()); },
+             [] { ExecuteSql(QStringLiteral("update ITEMS set NEV = 'y'")); },
+         }) {
+        const QString message = ErrorOf(action);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Megszakadt a kapcsolat az adatbázissal.\n"))) << message.toStdString();
+    }
+    server.Start();
+    EXPECT_EQ(ExecuteSql(QStringLiteral("update ITEMS set NEV = 'z'")), 1);
+    EXPECT_EQ(SelectValue(QStringLiteral("select NEV from ITEMS"), QString()), "z");
 }
 
 } // namespace

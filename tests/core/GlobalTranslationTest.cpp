@@ -1,6 +1,7 @@
 #include "SettingsDatabase.h"
 
 #include "core/BooleanWords.h"
+#include "core/BuiltInTexts.h"
 #include "core/GlobalLists.h"
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
@@ -42,8 +43,7 @@ class GlobalTranslationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DoneGlobalTranslator();
-        InitGlobalTranslator();
+        ResetGlobalTranslator();
         FTrue = TrueBoolStrs();
         FFalse = FalseBoolStrs();
     }
@@ -51,8 +51,7 @@ protected:
     {
         TrueBoolStrs() = FTrue;
         FalseBoolStrs() = FFalse;
-        DoneGlobalTranslator();
-        InitGlobalTranslator();
+        ResetGlobalTranslator();
         ResetSession();
     }
 
@@ -68,12 +67,46 @@ QString Line(TGlobalList list, int index)
 
 } // namespace
 
-TEST_F(GlobalTranslationTest, ExistsFromTheStart)
+TEST_F(GlobalTranslationTest, ExistsFromTheStartWithEveryBuiltInText)
 {
     ASSERT_NE(GlobalTransl(), nullptr);
-    EXPECT_GE(GlobalTransl()->ListConst().Capacity(), 2048);
-    EXPECT_EQ(GlobalTransl()->ListConst().Count(), 0);
+    TStringList &defaults = GlobalTransl()->ListConst();
+    EXPECT_GE(defaults.Capacity(), 2048);
+    EXPECT_EQ(defaults.Count(), int(BuiltInTexts().size()));
     EXPECT_EQ(GlobalTransl()->Owner(), nullptr);
+    Session().TranslateOn = false;
+    for (const auto &[key, text] : BuiltInTexts()) {
+        EXPECT_FALSE(text.isEmpty()) << key.toStdString();
+        EXPECT_EQ(TranslateByKey(key), text) << key.toStdString();
+    }
+    // The texts that are joined to others keep their blanks.
+    EXPECT_EQ(TranslateByKey(QStringLiteral("MVSIDE_TOR")), " törlése a kedvencek közül");
+    EXPECT_EQ(TranslateByKey(QStringLiteral("VERSION")), "Verzió: ");
+}
+
+TEST_F(GlobalTranslationTest, TranslationRowsWinOverTheBuiltInTexts)
+{
+    TStringList loaded;
+    loaded.Add(QStringLiteral("RC_X10_FELH=User:"));
+    GlobalTransl()->SetList(loaded);
+
+    Session().TranslateOn = true;
+    EXPECT_EQ(TranslateByKey(QStringLiteral("X10_FELH")), "User:");
+    // A key of this language without a row keeps its built-in text.
+    EXPECT_EQ(TranslateByKey(QStringLiteral("X10_HELP")), "A súgó nem érhető el!");
+    EXPECT_EQ(GlobalTransl()->GetRes(QStringLiteral("x10_help")), "A súgó nem érhető el!");
+
+    Session().TranslateOn = false;
+    EXPECT_EQ(TranslateByKey(QStringLiteral("X10_FELH")), "Felhasználó:");
+}
+
+TEST_F(GlobalTranslationTest, ANewGlobalTranslatorHasTheBuiltInTextsAgain)
+{
+    DoneGlobalTranslator();
+    InitGlobalTranslator();
+    InitGlobalTranslator();
+    EXPECT_EQ(GlobalTransl()->ListConst().Count(), int(BuiltInTexts().size()));
+    EXPECT_EQ(TranslateByKey(QStringLiteral("x23_napt")), "Naptár");
 }
 
 TEST_F(GlobalTranslationTest, TranslateByKeyBeforeAndAfterTheGlobalTranslator)
@@ -84,21 +117,21 @@ TEST_F(GlobalTranslationTest, TranslateByKeyBeforeAndAfterTheGlobalTranslator)
 
     InitGlobalTranslator();
     TQLTranslate &global = *GlobalTransl();
-    global.ListConst().Add(QStringLiteral("x22_HRobj_NoIni=Nem található\\na fájl!"));
+    global.ListConst().Add(QStringLiteral("Proba_NoIni=Nem található\\na fájl!"));
     TStringList loaded;
-    loaded.Add(QStringLiteral("RC_X22_HROBJ_NOINI=File not found"));
+    loaded.Add(QStringLiteral("RC_PROBA_NOINI=File not found"));
     loaded.Add(QStringLiteral("RC_TRANSLATEDONLY=Only"));
     global.SetList(loaded);
 
     // Off: the default line as it is, never the loaded text or the key.
     Session().TranslateOn = false;
-    EXPECT_EQ(TranslateByKey(QStringLiteral("x22_HRobj_NoIni")), "Nem található\\na fájl!");
+    EXPECT_EQ(TranslateByKey(QStringLiteral("Proba_NoIni")), "Nem található\\na fájl!");
     EXPECT_EQ(TranslateByKey(QStringLiteral("TranslatedOnly")), "");
     EXPECT_EQ(TranslateByKey(QStringLiteral("Nincs")), "");
 
     // On: GetRes, the loaded text first, "\n" made a line break.
     Session().TranslateOn = true;
-    EXPECT_EQ(TranslateByKey(QStringLiteral("x22_hrobj_noini")), "File not found");
+    EXPECT_EQ(TranslateByKey(QStringLiteral("proba_noini")), "File not found");
     EXPECT_EQ(TranslateByKey(QStringLiteral("TranslatedOnly")), "Only");
     global.ListConst().Add(QStringLiteral("Csak=Alap\\nszöveg"));
     EXPECT_EQ(TranslateByKey(QStringLiteral("Csak")), "Alap\r\nszöveg");
@@ -107,25 +140,10 @@ TEST_F(GlobalTranslationTest, TranslateByKeyBeforeAndAfterTheGlobalTranslator)
 
 TEST_F(GlobalTranslationTest, TheLowerLayersReachKeyTextsThroughTheGlobalTranslator)
 {
-    GlobalTransl()->ListConst().Add(QStringLiteral("Y20_OLD=Oldal"));
     Session().TranslateOn = false;
     EXPECT_EQ(KeyText(QStringLiteral("Y20_OLD")), "Oldal");
     DoneGlobalTranslator();
     EXPECT_EQ(KeyText(QStringLiteral("Y20_OLD")), "Y20_OLD");
-}
-
-TEST_F(GlobalTranslationTest, DefaultTextsAreAddedOnlyForKeysWithoutALine)
-{
-    TStringList &defaults = GlobalTransl()->ListConst();
-    defaults.Add(QStringLiteral("Gomb=Saját"));
-    AddGlobalDefaultTexts({QStringLiteral("gomb=Alap"), QStringLiteral("Cim=Címke"), QStringLiteral("Cim=Másik")});
-    EXPECT_EQ(defaults.Count(), 2);
-    EXPECT_EQ(TranslateByKey(QStringLiteral("Gomb")), "Saját");
-    EXPECT_EQ(TranslateByKey(QStringLiteral("Cim")), "Címke");
-
-    DoneGlobalTranslator();
-    AddGlobalDefaultTexts({QStringLiteral("Cim=Címke")});
-    EXPECT_EQ(GlobalTransl(), nullptr);
 }
 
 TEST_F(GlobalTranslationTest, InitGlobalTranslationBuildsTheListsAndBooleanWords)

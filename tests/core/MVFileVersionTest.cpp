@@ -60,6 +60,19 @@ TEST(MVFileVersion, FindsTheRecordAnywhereInTheFile)
     }
 }
 
+TEST(MVFileVersion, FindsTheRecordWhereverTheFileIsCutForReading)
+{
+    // The file is read in pieces of a mebibyte: records before, across and after the first cut.
+    const QByteArray record = Record(3, 1, 4, 15);
+    tptest::TempDir dir;
+    for (const qsizetype at : {qsizetype(1 << 20) - record.size(), qsizetype(1 << 20) - 14, qsizetype(1 << 20) - 1,
+                               qsizetype(1 << 20), qsizetype(3 << 20) + 7}) {
+        QByteArray bytes(at, 'x');
+        bytes += record + QByteArray(100, 'x');
+        EXPECT_EQ(TMVFileVersion(WriteFile(dir, bytes)).Version(), QStringLiteral("3.1.4.15")) << at;
+    }
+}
+
 TEST(MVFileVersion, NumbersUseBothBytes)
 {
     tptest::TempDir dir;

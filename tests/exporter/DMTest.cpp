@@ -11,6 +11,7 @@
 #include "platform/sys/ProgramEnvironment.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QFile>
@@ -72,7 +73,7 @@ struct ConnectedDM {
 
     explicit ConnectedDM(const suitedb::Options &options)
     {
-        suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), options);
+        tptest::BuildSuite(path, options);
         dm.NativeDB->SetDatabaseName(path);
         dm.NativeDB->Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
         dm.NativeDB->Open();
@@ -143,7 +144,7 @@ TEST(DMConnect, ADatabaseHeldByAnotherProgramShowsTheEngineReason)
 {
     tptest::TempDir dir;
     const QString db = dir.File("Hotel.fdb");
-    suitedb::CreateDatabase(db);
+    tptest::CreateSuiteDatabase(db);
     WriteFile(dir.File("morvane.ini"), "[DBPATH]\r\nPATH=" + db.toUtf8() + "\r\n");
     // Another program's embedded engine keeps the database open.
     QProcess other;
@@ -170,7 +171,7 @@ TEST(DMConnect, ConnectsThroughTheIniPath)
 {
     tptest::TempDir dir;
     const QString db = dir.File("Hotel.fdb");
-    suitedb::CreateDatabase(db);
+    tptest::CreateSuiteDatabase(db);
     WriteFile(dir.File("morvane.ini"), "[DBPATH]\r\nPATH=" + db.toUtf8() + "\r\n");
     ProgramPlace place(dir.Path());
     tptest::MessageBoxRecorder boxes;
@@ -188,7 +189,7 @@ TEST(DMConnect, IniWithoutTheKeyFallsBackToTheAliasDirectory)
 {
     tptest::TempDir dir;
     const QString db = dir.File("aliased.fdb");
-    suitedb::CreateDatabase(db);
+    tptest::CreateSuiteDatabase(db);
     WriteFile(dir.File("morvane.ini"), "[OTHER]\r\nX=1\r\n");
     WriteFile(dir.File("aliases.conf"), "[HOTDAT]\r\nSERVER NAME=" + db.toUtf8() + "\r\n");
     ProgramPlace place(dir.Path());

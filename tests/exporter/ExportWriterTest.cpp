@@ -390,7 +390,8 @@ TEST(ExportWriterHeader, TemplatesTheRunCannotRelyOn)
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<nyomtatvanyok>\r\n  <nyomtatvany>\r\n"
         "    <nyomtatvanyinformacio>\r\n      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n"
         "      <idoszak>\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig>\r\n      </idoszak>\r\n"
-        "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n      <mezo eazon=\"0A0001C007A\">Kovács és Fia</mezo>\r\n");
+        "    </nyomtatvanyinformacio>\r\n    <mezok>\r\n      <mezo eazon=\"0A0001C007A\">Kovács és Fia</mezo>\r\n"
+        "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n");
     QByteArray withoutPeriod = good;
     withoutPeriod.replace("      <idoszak>\r\n        <tol>20230101</tol>\r\n        <ig>20230131</ig>\r\n      </idoszak>\r\n",
                           "");

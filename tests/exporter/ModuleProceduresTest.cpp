@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ class InstalledSuite {
 public:
     explicit InstalledSuite(const QString &version)
     {
-        suitedb::Build(FPath, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, true, true});
+        tptest::BuildSuite(FPath, suitedb::Options{version, true, true});
         FDM.NativeDB->SetDatabaseName(FPath);
         FDM.NativeDB->Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
         FDM.NativeDB->Open();

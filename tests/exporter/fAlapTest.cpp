@@ -25,6 +25,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
@@ -40,14 +41,17 @@ namespace {
 const QString Title = tptest::InstalledProgram::Title;
 const QString Duplicate = QStringLiteral("Ilyen paraméterekkel már van másik lap kitöltve");
 
-// The exporter in a test folder beside a suite database with sample rows, its
-// main window shown on the settings page.
+// The exporter in a test folder beside a suite database with sample rows (or
+// the demo's database), its main window shown on the settings page.
 class Program : public tptest::InstalledProgram {
 public:
-    explicit Program(const QString &version = QStringLiteral("902"), bool fok = true)
+    explicit Program(const QString &version = QStringLiteral("902"), bool fok = true, bool demo = false)
         : InstalledProgram(
               [&](const QString &path) {
-                  suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{version, fok, true});
+                  if (demo)
+                      tptest::BuildExporterDemo(path);
+                  else
+                      tptest::BuildSuite(path, suitedb::Options{version, fok, true});
               },
               true, false)
     {
@@ -390,6 +394,47 @@ TEST(fAlap, CateringPlacesTakeTheSiteAndBlockOfThePickedRow)
         a->PahT->First();
         EXPECT_EQ(a->BtoTelCombo->KeyValue().AsString(), "VA_2");
         EXPECT_EQ(a->BtoTelCombo->Text(), "Napfény Étterem-VA");
+    }
+}
+
+TEST(fAlap, EveryPlaceOfTheDemoOpensWithItsSourceAndSavesAChange)
+{
+    Program p(QStringLiteral("902"), true, true);
+    TfAlap *a = p.Alap;
+    const auto source = [&p](int autinc) {
+        return p.Value(QStringLiteral("select ALREND || '|' || coalesce(HTLNUM, '') || '|' || coalesce(TELNUM, '') || "
+                                      "'|' || coalesce(BTOKOD, '') || '|' || coalesce(PAHAJT, '') from HOTPAH "
+                                      "where AUTINC = %1")
+                           .arg(autinc));
+    };
+    const int count = a->PahT->RecordCount();
+    ASSERT_EQ(count, 4);
+    for (int recNo = 1; recNo <= count; ++recNo) {
+        a->PahT->SetRecNo(recNo);
+        const QString name = a->PahT->FieldByName(QStringLiteral("PAHNEV"))->AsString();
+        const QString module = a->PahT->FieldByName(QStringLiteral("ALREND"))->AsString();
+        const QString block = a->PahT->FieldByName(QStringLiteral("BTOKOD"))->AsString();
+        const int autinc = a->PahT->FieldByName(QStringLiteral("AUTINC"))->AsInteger();
+        SCOPED_TRACE(name.toStdString());
+        // The module's panel shows the place's own source.
+        if (module == QLatin1String("FRO")) {
+            EXPECT_TRUE(a->FroPanel->Visible());
+            EXPECT_EQ(a->HtlCombo->currentText(), "Balaton Gyöngye Wellness Hotel");
+        } else if (module == QLatin1String("FOK")) {
+            EXPECT_TRUE(a->FokPanel->Visible());
+            EXPECT_EQ(a->BtoTelCombo->KeyValue().AsString(), block + QStringLiteral("_2"));
+            EXPECT_EQ(a->BtoKodText->Caption(), block);
+        } else {
+            EXPECT_TRUE(a->SpaPanel->Visible());
+            EXPECT_EQ(a->SpaBTOCombo->currentText(), block);
+        }
+        const QString before = source(autinc);
+        a->ModositBTN->Click();
+        Program::Type(a->PahAjtEdit, QStringLiteral("%1").arg(recNo));
+        a->RogBTN->Click();
+        EXPECT_EQ(p.Boxes.Count(), 0) << p.Boxes.Texts().join(QLatin1Char('/')).toStdString();
+        ASSERT_FALSE(p.Editing());
+        EXPECT_EQ(source(autinc), before.left(before.lastIndexOf(QLatin1Char('|')) + 1) + QString::number(recNo));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "InstalledProgram.h"
+
 #include "controls/grids/QLDBCheckGrid.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
@@ -15,6 +16,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "InstalledProgram.h"
+#include "SentDefinitions.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -24,8 +29,11 @@
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/PageControl.h"
 #include "platform/ui/panels/Panel.h"
+#include "support/ChildProcess.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PrivateServer.h"
 #include "support/Screenshot.h"
+#include "support/SuiteDatabases.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
@@ -35,13 +43,17 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLockFile>
-#include <QSysInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSysInfo>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 #include <sys/file.h>
+#include <gtest/gtest.h>
 
 using namespace tp;
 
@@ -122,21 +134,15 @@ std::string PageSummary(const QList<XmlField> &fields)
 class Program : public tptest::InstalledProgram {
 public:
     enum Database { SampleRows, Demo };
-    explicit Program(Database database = SampleRows)
+    explicit Program(Database database = SampleRows, const QString &server = QString())
         : InstalledProgram(
               [database](const QString &path) {
-                  const QDir fixtures(QStringLiteral(TP_FIXTURE_DIR));
-                  suitedb::Build(path, fixtures.path(),
-                                 suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
-                  if (database != Demo)
-                      return;
-                  TIBDatabase db;
-                  suitedb::Connect(db, path);
-                  for (const char *file : {"../../exporter/resources/RC_HOTPAH.sql",
-                                           "../../exporter/resources/RC_SQL_SEGED_FOK_902.sql", "demo_902.sql"})
-                      suitedb::RunScriptFile(db, fixtures.filePath(QString::fromLatin1(file)));
+                  if (database == Demo)
+                      tptest::BuildExporterDemo(path);
+                  else
+                      tptest::BuildSuite(path, suitedb::Options{QStringLiteral("902"), true, database == SampleRows});
               },
-              true, true)
+              true, true, server)
     {
         if (database == SampleRows)
             SetClock([] { return QDateTime(QDate(2024, 4, 15), QTime(9, 0)); });
@@ -144,26 +150,6 @@ public:
         Konv = Form->fKonv;
     }
 
-    void AddPlace(const QString &values)
-    {
-        Sql(QStringLiteral("insert into HOTPAH (ALREND, HTLNUM, TELNUM, BTOKOD, ATUTAL, BELSZA, KONVER, PAHNEV, PAHIRA, "
-                           "PAHVAR, PAHUTC, PAHKTR, PAHHSZ, PAHAJT) values (")
-            + values + QLatin1Char(')'));
-    }
-    // `count` front-office invoices of one hotel on one day, keys from `first` on.
-    void AddInvoices(int hotel, const char *day, int count, int first)
-    {
-        Sql(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
-                           "insert into FROSZA (SZASRC, SZANUM, NAPDAT, HTLNUM, BTOKOD, BTOAZO, KELTEV, SORSZA, ELOLEG, "
-                           "STORNO, ADOSZA, PARNEV, PARIRA, PARVAR, PARCIM, VALKOD, ARFOLY, OSSZEG, VALOSZ) values "
-                           "(3, %2 + :i, date '%3', %4, 'FA', 'A1', 2024, %2 + :i, 'N', 'N', '12345678-2-19', "
-                           "'Kovács és Társa Bt.', '8200', 'Veszprém', 'Óváros tér 5.', 'HUF', 1, 127, 127); "
-                           "i = i + 1; end end")
-                .arg(count)
-                .arg(first)
-                .arg(QLatin1String(day))
-                .arg(hotel));
-    }
     int ProcedureCount(const char *name)
     {
         return DM()->IBQueryGetValue(QStringLiteral("select count(*) from rdb$procedures where rdb$procedure_name = '%1'")
@@ -175,18 +161,6 @@ public:
     {
         Boxes.Clear();
         Form->bKonvertalas->Click();
-    }
-    QString Output() const { return FDir.File("PTGSZLAH_240301_240331.xml"); }
-    // Files of a run that must not outlive it: temporary files and locks.
-    QStringList RunFiles() const
-    {
-        return QDir(FDir.Path()).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
-    }
-    void WriteFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(FDir.File(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 
     TfKonv *Konv = nullptr;
@@ -225,6 +199,32 @@ TEST(fKonvRun, WholeFileOfTheFixtureDatabase)
     EXPECT_FALSE(p.Form->SB->Visible());
     EXPECT_EQ(p.Form->SB->MaxValue(), 27);
     EXPECT_EQ(p.Form->SB->Progress(), 27);
+}
+
+TEST(fKonvRun, AProcedureIsInstalledOnlyWhenTheDatabaseHoldsAnotherText)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    tptest::SentDefinitions definitions;
+    p.Press();
+    ASSERT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent.size(), 1);
+    const QByteArray expected = ReadAll(p.Output());
+    // The next run finds it in place.
+    definitions.Sent.clear();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent, QStringList());
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    // Another program version left its own text: the run puts the script's in its place.
+    QString older = TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2);
+    older.replace(QStringLiteral("VEVCIM varchar(90)"), QStringLiteral("VEVCIM varchar(91)"));
+    p.Sql(older);
+    definitions.Sent.clear();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(definitions.Sent.size(), 1);
+    EXPECT_EQ(ReadAll(p.Output()), expected);
 }
 
 TEST(fKonvRun, PagingAcrossPlacesAndDays)
@@ -302,7 +302,8 @@ TEST(fKonvRun, OutputThatCannotBeCreated)
     ASSERT_TRUE(QDir().mkdir(p.Output()));
     p.Press();
     ASSERT_EQ(p.Boxes.Count(), 1);
-    EXPECT_EQ(p.Boxes.Shown()[0].Text, QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!"));
+    EXPECT_EQ(p.Boxes.Shown()[0].Text,
+              QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!\r\nIs a directory"));
     EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
     EXPECT_FALSE(p.Form->SB->Visible());
 }
@@ -313,11 +314,18 @@ TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
         const char *from;
         const char *to;
         const char *message;
+        // The XML reader's own reason follows the message.
+        bool readersReason;
     } cases[] = {
         {"PTGSZLAH", "PTGSZLAX",
-         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!"},
-        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor."},
-        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású."},
+         "Nem megfelelő a sablon!\r\nA dokumentáció alapján az ÁNYK-ban hozza létre a PTGSZLAH-ból a sablon.xml-t!", false},
+        {"<mezok>", "<mezok/>", "Nem megfelelő a sablon!\r\nHiányzik a <mezok> sor.", false},
+        {"Napfény", "Napf\xE9ny", "Nem megfelelő a sablon!\r\nA sablon nem UTF-8 kódolású.", false},
+        // A first-page field's value with XML's special characters as they are (line 21).
+        {">Napfény Wellness Szálloda Kft.</mezo>", ">A & B <C> Kft.</mezo>",
+         "Nem megfelelő a sablon!\r\nA sablon nem szabályos XML, a(z) 21. sorban: ", true},
+        // A closing tag without its ">" (line 20): the reader finds it missing at the next line's "<".
+        {">18</mezo>", ">18</mezo", "Nem megfelelő a sablon!\r\nA sablon nem szabályos XML, a(z) 21. sorban: ", true},
     };
     for (const auto &c : cases) {
         Program p;
@@ -328,7 +336,14 @@ TEST(fKonvRun, TemplatesTheRunCannotRelyOnWriteNothing)
         // An earlier export of the month stays as it was.
         p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
         p.Press();
-        EXPECT_EQ(p.Boxes.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.to;
+        ASSERT_EQ(p.Boxes.Count(), 1) << c.to;
+        const QString text = p.Boxes.Texts()[0];
+        const QString message = QString::fromUtf8(c.message);
+        if (c.readersReason)
+            EXPECT_TRUE(text.startsWith(message) && text.size() > message.size()) << text.toStdString();
+        else
+            EXPECT_EQ(text, message) << c.to;
+        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
         EXPECT_EQ(ReadAll(p.Output()), "earlier") << c.to;
         EXPECT_EQ(p.RunFiles(), QStringList()) << c.to;
         EXPECT_FALSE(p.Form->SB->Visible());
@@ -541,6 +556,47 @@ TEST(fKonvPreSelection, TheGridShowsWholeDatesCodesAndTitles)
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
 }
 
+TEST(fKonvPreSelection, TheReviewOpensOnItsFirstRowWithAmountsRightAlignedAsAmounts)
+{
+    Program p(Program::Demo);
+    Review r(p);
+    r.Start();
+    ASSERT_TRUE(r.Reviewing()) << p.Boxes.Texts().join(QLatin1Char('/')).toStdString();
+    TQLDBCheckGrid *grid = p.Konv->CGCheck;
+    // More rows than the page shows: the list could open anywhere.
+    ASSERT_GT(grid->RowCount(), grid->viewport()->height() / grid->rowHeight(0));
+    tptest::SaveScreenshot(p.Form, QStringLiteral("preselection-demo.png"));
+    EXPECT_EQ(r.Rows()->RecNo(), 1);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->minimum());
+    // The first row stands whole right under the titles.
+    EXPECT_EQ(grid->rowAt(0), 0);
+    EXPECT_EQ(grid->rowViewportPosition(0), 0);
+    EXPECT_EQ(grid->CellRect(1, 1).top(), grid->CellRect(1, 0).bottom() + 1);
+
+    const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\u00A0\\d{3})*,\\d\\d$"));
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+        const TColumn *column = grid->Columns(c);
+        const QString name = column->FieldName();
+        const bool isAmount = name == QLatin1String("AFAOSZ") || name == QLatin1String("BRUOSZ");
+        if (name.isEmpty())
+            continue;
+        EXPECT_EQ(column->Alignment(), isAmount ? TAlignment::taRightJustify : TAlignment::taLeftJustify)
+            << name.toStdString();
+        if (!isAmount)
+            continue;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            const QString shown = grid->Model().DisplayText(row, *column);
+            EXPECT_TRUE(amount.match(shown).hasMatch()) << name.toStdString() << ": " << shown.toStdString();
+        }
+    }
+    // The step and the cancel tell what they do.
+    EXPECT_FALSE(p.Konv->bKonvAdat2c->Hint().isEmpty());
+    EXPECT_FALSE(p.Konv->bKilep->Hint().isEmpty());
+    EXPECT_NE(p.Konv->bKonvAdat2c->Hint(), p.Konv->bKilep->Hint());
+    p.Konv->bKilep->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
+}
+
 TEST(fKonvPreSelection, NothingTickedStillWritesThePlacesFirstPage)
 {
     Program p;
@@ -678,7 +734,8 @@ TEST(fKonvPreSelection, OutputThatCannotBeCreatedNamesTheFile)
     // A folder in the way of the second file.
     ASSERT_TRUE(QDir(p.FDir.File(".")).mkdir(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml")));
     r.Start();
-    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + r.All() + QStringLiteral(")!")});
+    EXPECT_EQ(p.Boxes.Texts(),
+              QStringList{QStringLiteral("Az XML nem hozható létre: (") + r.All() + QStringLiteral(")!\r\nIs a directory")});
     EXPECT_FALSE(p.Form->tsKonv->TabVisible());
 }
 
@@ -797,7 +854,8 @@ TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     ASSERT_EQ(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
     p.Press();
-    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + p.Output() + QStringLiteral(")!")});
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Az XML nem hozható létre: (") + p.Output()
+                                           + QStringLiteral(")!\r\nA fájlt egy másik program zárolja.")});
     EXPECT_EQ(ReadAll(p.Output()), "earlier");
     held.close();
     p.Press();
@@ -891,15 +949,28 @@ TEST(fKonvSafety, ProceduresAreReleasedAndAnotherInstallHoldingThemIsNamed)
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
     running.Close();
     tr.Commit();
-    // While the other workstation is installing the procedure itself, this run says so and writes nothing.
+    // The other workstation installing the procedure this run finds in place already does not stop it.
+    const QString script = TDM::GetRES(QStringLiteral("RC_SQL_FRO_902"));
     TIBTransaction installing;
     installing.SetDefaultDatabase(&other);
-    installing.StartTransaction();
     TIBSQL ddl;
     ddl.SetParamCheck(false);
     ddl.SetDatabase(&other);
     ddl.SetTransaction(&installing);
-    ddl.SetSQL(TDM::GetRES(QStringLiteral("RC_SQL_FRO_902")).trimmed().chopped(2));
+    ddl.SetSQL(script.trimmed().chopped(2));
+    installing.StartTransaction();
+    ddl.ExecQuery();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(ReadAll(p.Output()), expected);
+    installing.Rollback();
+    // While it installs the procedure that this run has to replace (another text is in place), this run
+    // says so and writes nothing.
+    QString older = script;
+    older.replace(QStringLiteral("VEVCIM varchar(90)"), QStringLiteral("VEVCIM varchar(91)"));
+    ASSERT_NE(older, script);
+    suitedb::RunScript(other, older);
+    installing.StartTransaction();
     ddl.ExecQuery();
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
     p.Press();
@@ -938,4 +1009,178 @@ TEST(fKonvSafety, SpecialCharactersOfAnyFieldGiveWellFormedXml)
     EXPECT_EQ(FieldValue(fields, "0B0001B011A"), "1/A");
     EXPECT_EQ(FieldValue(fields, "0B0001C0001DA"), "Nagy & Kis <Bt>");
     EXPECT_TRUE(FieldValue(fields, "0B0001C0001AA").contains("A&<")) << FieldValue(fields, "0B0001C0001AA").toStdString();
+}
+
+namespace {
+
+const QString LostConnection = QStringLiteral("Megszakadt a kapcsolat az adatbázissal.\n");
+
+// The exporter on a database that a server of the test's own serves.
+struct ServedProgram {
+    ServedProgram() : p(Program::SampleRows, server.Address()) {}
+
+    tptest::PrivateServer server;
+    Program p;
+};
+
+} // namespace
+
+TEST(fKonvLostConnection, AServerGoneMidRunEndsItWithTheReasonAndTheWindowGoesOn)
+{
+    if (!tptest::PrivateServer::Available())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird servers";
+    ServedProgram s;
+    Program &p = s.p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    // The run looks at the window messages once, after its file is made: the server goes then.
+    QTimer::singleShot(0, [&s] { s.server.Stop(); });
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    const QString text = p.Boxes.Texts()[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hiba a konvertálás során!\r\n\r\n") + LostConnection)) << text.toStdString();
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    EXPECT_FALSE(p.Form->SB->Visible());
+    EXPECT_FALSE(p.Konv->Busy());
+    // Still away: the next try says so.
+    p.Press();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_TRUE(p.Boxes.Texts()[0].startsWith(LostConnection)) << p.Boxes.Texts()[0].toStdString();
+    // Back: the export runs on a new connection.
+    s.server.Start();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_TRUE(ReadAll(p.Output()).endsWith("</nyomtatvanyok>\r\n"));
+    EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+TEST(fKonvLostConnection, AServerGoneDuringAReviewEndsTheStepTheCancelAndTheWindowCleanly)
+{
+    if (!tptest::PrivateServer::Available())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird servers";
+    ServedProgram s;
+    Program &p = s.p;
+    Review r(p);
+    p.AddInvoices(12, "2024-03-20", 4, 5000);
+    p.AddInvoices(13, "2024-03-21", 2, 6000);
+    p.AddPlace(QString::fromUtf8(PlaceA));
+    p.AddPlace(QString::fromUtf8(PlaceB));
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+
+    // The step writes the place shown and needs the server for the next one.
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    s.server.Stop();
+    r.Step();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_TRUE(p.Boxes.Texts()[0].startsWith(LostConnection)) << p.Boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_FALSE(p.Konv->Run());
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(r.All()), "earlier");
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+
+    // The cancel button.
+    s.server.Start();
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    s.server.Stop();
+    p.Boxes.Clear();
+    p.Konv->bKilep->Click();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Cancelled});
+    EXPECT_TRUE(r.RequestPagesBack());
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(r.All()), "earlier");
+
+    // The window closing as the program ends.
+    s.server.Start();
+    r.Start();
+    ASSERT_TRUE(r.Reviewing());
+    ASSERT_EQ(p.RunFiles().size(), 4);
+    s.server.Stop();
+    p.Quit();
+    EXPECT_EQ(p.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(r.All()), "earlier");
+    EXPECT_FALSE(QFile::exists(r.Chosen()));
+}
+
+TEST(fKonvRun, APlaceOfAnUnknownModuleIsNamed)
+{
+    Program p;
+    p.AddPlace(QStringLiteral("'XYZ', 10, null, null, 'I', 'I', 'I', 'Ismeretlen pult', '8230', 'Balatonfüred', "
+                              "'Fő', 'utca', '12', '9'"));
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{QStringLiteral("Hiba a konvertálás során!\r\n\r\nA(z) \"Ismeretlen pult\" "
+                                                          "pénzátvételi hely alrendszere (XYZ) ismeretlen, a számlái nem "
+                                                          "exportálhatók.")});
+    EXPECT_FALSE(QFile::exists(p.Output()));
+    EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+namespace {
+
+// Writes a line per message box shown since the last report ("box: " and its
+// text, line breaks as "|"), then the files a run left on the disk ("left: ").
+void Report(Program &p, const QString &disk)
+{
+    for (QString text : p.Boxes.Texts())
+        std::printf("box: %s\n", qUtf8Printable(text.replace(QStringLiteral("\r\n"), QStringLiteral("|"))));
+    const QStringList left = QDir(disk).entryList({QStringLiteral("*.tmp"), QStringLiteral("*.lock")},
+                                                  QDir::Files | QDir::Hidden);
+    std::printf("left: %s\n", qUtf8Printable(left.join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// A single-file export whose template and output lie on `disk` (the argument),
+// a small disk of its own: first with less room than the file needs, then
+// with none left at all. Reports what each export showed and left.
+TP_CHILD_ENTRY(ExportOnSmallDisk)
+{
+    const QString disk = arguments.value(0);
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    // Some 140 KB of invoices.
+    p.AddInvoices(10, "2024-03-20", 300, 5000);
+    const QString sablon = disk + QStringLiteral("/Sablon.xml");
+    if (!QFile::copy(p.FDir.File("Sablon.xml"), sablon))
+        return 2;
+    p.Form->lSablon->SetCaption(sablon);
+    p.Press();
+    Report(p, disk);
+    QFile filler(disk + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 2;
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    p.Press();
+    Report(p, disk);
+    std::printf("done\n");
+    return 0;
+}
+
+TEST(fKonvDiskFull, AFullDiskIsNamedAndTheRunLeavesNothing)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "no private mount of a small disk here";
+    // The disk is mounted in a mount namespace of the child's own, and goes with it.
+    tptest::TempDir disk;
+    const QString mountAndRun = QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"");
+    tptest::RunningProgram child(QStringList{QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("--propagation"),
+                                             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                             mountAndRun, QStringLiteral("sh"), disk.Path()}
+                                 + tptest::ChildCommand(QStringLiteral("ExportOnSmallDisk"), {disk.Path()}));
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    EXPECT_EQ(child.Ended(), 0);
+    const QString output = disk.File(QStringLiteral("PTGSZLAH_240301_240331.xml"));
+    EXPECT_EQ(QString::fromUtf8(child.Output()),
+              QStringLiteral("box: Hiba a konvertálás során!||Az XML nem írható: No space left on device\n"
+                             "left: \n"
+                             "box: Az XML nem hozható létre: (%1)!|No space left on device\n"
+                             "left: \n"
+                             "done\n")
+                  .arg(output));
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/panels/PageControl.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ public:
     Program(bool withIni, const QDateTime &now)
         : InstalledProgram(
               [](const QString &path) {
-                  suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
+                  tptest::BuildSuite(path, suitedb::Options{"902", true, true});
               },
               withIni, false)
     {
@@ -106,10 +107,10 @@ TEST(fMain, AFailedStartLeavesOnlyTheExitButton)
 {
     struct Case { std::function<void(const QString &)> database; const char *reason; } cases[] = {
         // None of the suite's tables.
-        {[](const QString &path) { suitedb::CreateDatabase(path); }, "HOTSYS"},
+        {[](const QString &path) { tptest::CreateSuiteDatabase(path); }, "HOTSYS"},
         // The catering invoice-number format is missing and cannot be written.
         {[](const QString &path) {
-             suitedb::Build(path, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{"902", true, true});
+             tptest::BuildSuite(path, suitedb::Options{"902", true, true});
              MakeReadOnly(path);
          },
          "read-only"},

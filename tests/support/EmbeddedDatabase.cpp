@@ -1,5 +1,7 @@
 #include "support/EmbeddedDatabase.h"
 
+#include "tools/suitedb/SuiteDatabase.h"
+
 namespace tptest {
 
 EmbeddedDatabase::EmbeddedDatabase(const QString &fileName) : FPath(FDir.File(fileName))
@@ -7,6 +9,8 @@ EmbeddedDatabase::EmbeddedDatabase(const QString &fileName) : FPath(FDir.File(fi
     FDb.SetDatabaseName(FPath);
     FDb.SetParams(Login());
     FDb.CreateDatabase();
+    // A throwaway file: its commits need not wait for the disk.
+    suitedb::SetForcedWrites(FPath, false);
     FDb.Params() << QStringLiteral("lc_ctype=UTF8");
     FDb.SetDefaultTransaction(&FTr);
     FDb.Open();
@@ -21,22 +25,12 @@ void EmbeddedDatabase::Run(const QString &sql, const std::function<void(tp::TIBS
 {
     if (!FDb.Connected())
         FDb.Open();
-    tp::TIBTransaction tr;
-    tr.SetDefaultDatabase(&FDb);
-    tr.StartTransaction();
-    tp::TIBSQL q;
-    q.SetDatabase(&FDb);
-    q.SetTransaction(&tr);
-    q.SetParamCheck(false);
-    q.SetSQL(sql);
-    q.ExecQuery();
-    read(q);
-    tr.Commit();
+    suitedb::Run(FDb, sql, read);
 }
 
 void EmbeddedDatabase::Exec(const QString &sql)
 {
-    Run(sql, [](tp::TIBSQL &) {});
+    Run(sql, {});
 }
 
 tp::Variant EmbeddedDatabase::Value(const QString &sql)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +13,9 @@ public:
     TempDir();
     QString Path() const { return FDir.path(); }
     QString File(const QString &name) const { return FDir.filePath(name); }
+    // Writes the file `name` (a path inside the folder; its folders are
+    // made), runnable by everybody when asked; returns its full path.
+    QString Write(const QString &name, const QByteArray &content, bool executable = false) const;
 
 private:
     QTemporaryDir FDir;

@@ -1,4 +1,5 @@
 #include "platform/ui/app/QtApplication.h"
+#include "support/ChildProcess.h"
 #include "support/TestDisplay.h"
 
 #include <cstdio>
@@ -22,7 +23,8 @@ bool OnlyListing(int argc, char **argv)
 // resources, event processing and the errors of event handlers work as in the
 // program: offscreen, or, for the programs of tests that need popups, focus
 // and activation (TP_DISPLAY_TESTS), on an X server of their own. Listing the
-// tests needs no server.
+// tests needs no server. Started as a child of a test, it runs that child's
+// part instead of the tests.
 int main(int argc, char **argv)
 {
     std::optional<tptest::TestDisplay> display;
@@ -36,6 +38,8 @@ int main(int argc, char **argv)
     if (!display && qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tp::TQtApplication app(argc, argv);
+    if (int exitCode = 0; tptest::RunChildEntry(QCoreApplication::arguments(), exitCode))
+        return exitCode;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,10 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBTransaction.h"
+#include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -25,12 +27,25 @@ QStringList FixtureFiles(const Options &options)
     return files;
 }
 
-void CreateDatabase(const QString &path)
+void CreateDatabase(const QString &path, bool forcedWrites)
 {
     tp::TIBDatabase db;
     db.SetDatabaseName(path);
     db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey");
     db.CreateDatabase();
+    if (!forcedWrites)
+        SetForcedWrites(path, false);
+}
+
+void SetForcedWrites(const QString &path, bool on)
+{
+    // An attachment that names the setting changes it in the database's header.
+    tp::TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=masterkey")
+                << QStringLiteral("force_write=%1").arg(on ? 1 : 0);
+    db.Open();
+    db.Close();
 }
 
 void Connect(tp::TIBDatabase &db, const QString &path)
@@ -67,13 +82,89 @@ void RunScriptFile(tp::TIBDatabase &db, const QString &fileName)
     }
 }
 
+void Run(tp::TIBDatabase &db, const QString &sql, const std::function<void(tp::TIBSQL &)> &read)
+{
+    tp::TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    tp::TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SetParamCheck(false);
+    q.SetSQL(sql);
+    q.ExecQuery();
+    if (read)
+        read(q);
+    tr.Commit();
+}
+
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql)
+{
+    tp::Variant value;
+    Run(db, sql, [&value](tp::TIBSQL &q) {
+        if (!q.Eof())
+            value = q.Fields(0).AsVariant();
+    });
+    return value;
+}
+
 void Build(const QString &path, const QString &fixtureDir, const Options &options)
 {
-    CreateDatabase(path);
+    CreateDatabase(path, options.ForcedWrites);
     tp::TIBDatabase db;
     Connect(db, path);
     for (const QString &name : FixtureFiles(options))
         RunScriptFile(db, QDir(fixtureDir).filePath(name));
+}
+
+void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites)
+{
+    const QDir source(sourceDir);
+    Build(path, source.filePath(QStringLiteral("tests/fixtures")), Options{QStringLiteral("902"), true, false, forcedWrites});
+    tp::TIBDatabase db;
+    Connect(db, path);
+    for (const char *file : {"exporter/resources/RC_HOTPAH.sql", "exporter/resources/RC_SQL_SEGED_FOK_902.sql",
+                             "tests/fixtures/demo_902.sql"})
+        RunScriptFile(db, source.filePath(QString::fromLatin1(file)));
+}
+
+Period PreviousMonth(const QDate &today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+int InvoicesIn(const QString &path, const Period &period)
+{
+    tp::TIBDatabase db;
+    Connect(db, path);
+    const QString between = QStringLiteral(" between '%1' and '%2')")
+                                .arg(period.First.toString(Qt::ISODate), period.Last.toString(Qt::ISODate));
+    return SelectValue(db, QStringLiteral("select (select count(*) from FROSZA where NAPDAT") + between
+                               + QStringLiteral(" + (select count(*) from FOKVSZ where DATUMA") + between
+                               + QStringLiteral(" + (select count(*) from GYOSZA where NAPDAT") + between
+                               + QStringLiteral(" from RDB$DATABASE"))
+        .AsInteger();
+}
+
+DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today)
+{
+    DemoMade made = DemoMade::Made;
+    if (QFileInfo::exists(path)) {
+        if (InvoicesIn(path, PreviousMonth(today)) > 0)
+            return DemoMade::Kept;
+        if (!QFile::remove(path))
+            throw tp::Exception(QStringLiteral("Cannot remove %1").arg(path));
+        made = DemoMade::MadeAgain;
+    }
+    try {
+        BuildExporterDemo(path, sourceDir);
+    } catch (...) {
+        // A half-made database would pass for the demo's next time.
+        QFile::remove(path);
+        throw;
+    }
+    return made;
 }
 
 QStringList SuiteDemoFixtureFiles()
@@ -90,9 +181,9 @@ QStringList SuiteDemoAttachments()
             QStringLiteral("ALK/2/jegyzet.txt")};
 }
 
-void BuildSuiteDemo(const QString &path, const QString &fixtureDir)
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir, bool forcedWrites)
 {
-    CreateDatabase(path);
+    CreateDatabase(path, forcedWrites);
     {
         tp::TIBDatabase db;
         Connect(db, path);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/rtl/Variant.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tp {
 class TIBDatabase;
+class TIBSQL;
 }
 
 namespace suitedb {
@@ -14,21 +19,54 @@ struct Options {
     QString Version = QStringLiteral("902");
     bool Fok = true;  // the catering module's tables (FOKVSZ, ...)
     bool Rows = true; // the sample rows that exercise the export rules
+    // Off: a commit does not wait for the disk (throwaway databases of the tests).
+    bool ForcedWrites = true;
 };
 
 // The fixture files that build a database with these options, in order.
 QStringList FixtureFiles(const Options &options);
 
-// Creates the database file (user SYSDBA, UTF8) and leaves it closed.
-void CreateDatabase(const QString &path);
+// Creates the database file (user SYSDBA, UTF8) and leaves it closed; with
+// `forcedWrites` off the engine does not wait for the disk at each commit.
+void CreateDatabase(const QString &path, bool forcedWrites = true);
+// Switches the database's forced writes on or off (it must not be in use).
+void SetForcedWrites(const QString &path, bool on);
 // Opens a connection as SYSDBA with a UTF8 connection character set.
 void Connect(tp::TIBDatabase &db, const QString &path);
 // Runs a script whose statements end with "!!", each committed as it runs.
 void RunScript(tp::TIBDatabase &db, const QString &script);
 void RunScriptFile(tp::TIBDatabase &db, const QString &fileName);
 
+// Runs one statement in a transaction of its own, committed at once; `read`
+// sees its rows before the commit.
+void Run(tp::TIBDatabase &db, const QString &sql, const std::function<void(tp::TIBSQL &)> &read = {});
+// The first column of the first row of `sql`, read in a transaction of its
+// own; Empty when there is no row.
+tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql);
+
 // Creates a suite database at `path` from the files in `fixtureDir`.
 void Build(const QString &path, const QString &fixtureDir, const Options &options);
+
+// The exporter's demo database at `path`, from the sources in `sourceDir`:
+// the "902" schema with all three modules, the exporter's own table and
+// catering helper procedure, and the demo's places with the invoices of the
+// month before the day it is made.
+void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites = true);
+// The first and the last day of the month before `today`'s: the period the
+// exporter proposes.
+struct Period {
+    QDate First;
+    QDate Last;
+};
+Period PreviousMonth(const QDate &today);
+// How many invoices of the three modules the suite database at `path` holds
+// that were issued in `period`.
+int InvoicesIn(const QString &path, const Period &period);
+enum class DemoMade { Kept, Made, MadeAgain };
+// Makes the exporter's demo database at `path` when there is none, and again
+// when the one there holds no invoice of the period the exporter proposes on
+// `today`; one that cannot be read is left alone and the error raised.
+DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today);
 
 // The fixture files of the suite host's demo database, in order: the common
 // tables with their rows, the framework's settings, session and login tables
@@ -40,6 +78,6 @@ QStringList SuiteDemoAttachments();
 // Creates the suite host's demo database at `path` from the fixtures in
 // `fixtureDir`, and the attached documents in the folder HOT_Docs beside it
 // (where the attachments of system HOT live when no folder is set).
-void BuildSuiteDemo(const QString &path, const QString &fixtureDir);
+void BuildSuiteDemo(const QString &path, const QString &fixtureDir, bool forcedWrites = true);
 
 } // namespace suitedb

@@ -1,12 +1,13 @@
-// Makes the demo database: the "902" suite schema with all three modules, the
-// exporter's own table and helper procedure, and a month of invoices for the
-// previous month with a few cash-receipt places.
-#include "platform/db/IBDatabase.h"
+// Makes the exporter's demo database: the "902" suite schema with all three
+// modules, the exporter's own table and helper procedure, and a few
+// cash-receipt places with the invoices of the month before the day it is
+// made. A database already there is kept while it holds invoices of the month
+// before today, the period the exporter proposes, and made again otherwise.
 #include "platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QDate>
 
 #include <cstdio>
 
@@ -18,19 +19,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tp-makedemo DATABASE SOURCE-FOLDER\n");
         return 2;
     }
-    const QString path = args[1];
-    const QDir source(args[2]);
+    const QDate today = QDate::currentDate();
     try {
-        suitedb::Build(path, source.filePath(QStringLiteral("tests/fixtures")),
-                       suitedb::Options{QStringLiteral("902"), true, false});
-        tp::TIBDatabase db;
-        suitedb::Connect(db, path);
-        for (const char *file : {"exporter/resources/RC_HOTPAH.sql", "exporter/resources/RC_SQL_SEGED_FOK_902.sql",
-                                 "tests/fixtures/demo_902.sql"})
-            suitedb::RunScriptFile(db, source.filePath(QString::fromLatin1(file)));
+        if (suitedb::MakeExporterDemo(args[1], args[2], today) == suitedb::DemoMade::MadeAgain) {
+            const suitedb::Period period = suitedb::PreviousMonth(today);
+            std::printf("tp-makedemo: the demo database held no invoices of %s, the period the exporter proposes; "
+                        "made it again with that month's invoices.\n",
+                        qPrintable(period.First.toString(QStringLiteral("yyyy.MM."))));
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tp-makedemo: %s\n", e.what());
-        QFile::remove(path);
         return 1;
     }
     return 0;

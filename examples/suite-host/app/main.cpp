@@ -7,14 +7,22 @@
 #include "examples/suite-host/SuiteHostSession.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/QtApplication.h"
+#include "platform/ui/app/QtLanguage.h"
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
     tp::InitializeCoreUnits();
     tp::TQtApplication qt(argc, argv);
+    // Qt's own dialogs speak Hungarian like the rest of the program.
+    tp::InstallQtHungarian();
+    // Before the database client loads: it takes the signals over when it first attaches.
+    tp::Application().CloseOnTerminationSignals();
     tp::Application().SetTitle(QStringLiteral("Tallyport keretrendszer-bemutató"));
     tp::StartSuiteHostSession(&qt);
-    tp::Application().CreateForm<tp::TSuiteHostForm>();
+    // The program frees its window before it ends.
+    const std::unique_ptr<tp::TSuiteHostForm> form(tp::Application().CreateForm<tp::TSuiteHostForm>());
     // A cancelled login ends the program.
     if (tp::Application().Terminated())
         return 1;

@@ -1,12 +1,20 @@
 #include "platform/ui/app/Application.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/sys/TerminationSignals.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/MinimizedWindows.h"
 #include "platform/ui/app/Screen.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 namespace tp {
+
+void TApplication::Minimize()
+{
+    TMinimizedWindows::MinimizeAll();
+}
 
 void TApplication::ProcessMessages()
 {
@@ -61,12 +69,39 @@ void TApplication::HandleEvent(const std::function<void()> &work)
     }
 }
 
+void TApplication::CloseOnTerminationSignals()
+{
+    if (FSignalNotifier)
+        return;
+    const int descriptor = WatchTerminationSignals();
+    if (descriptor < 0)
+        return;
+    FSignalNotifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FSignalNotifier, [this] {
+        DrainTerminationSignals();
+        CloseOnSignal();
+    });
+}
+
+void TApplication::CloseOnSignal()
+{
+    qWarning("%s: closing on a termination signal", qUtf8Printable(QCoreApplication::applicationName()));
+    if (FMainForm && FMainForm->isVisible())
+        FMainForm->Close();
+    Terminate();
+    // Also the loops of modal windows shown before the message loop runs.
+    QCoreApplication::exit(0);
+}
+
 void TApplication::RestoreStartupState()
 {
     FTitle.clear();
     FHelpFile.clear();
     FMainForm = nullptr;
     FTerminated = false;
+    delete FSignalNotifier;
+    FSignalNotifier = nullptr;
+    StopWatchingTerminationSignals();
 }
 
 int MainFormZoom()

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 
+class QSocketNotifier;
 class QWidget;
 
 namespace tp {
@@ -30,6 +31,10 @@ public:
     template <class F, class... Args>
     F *CreateForm(Args &&...args);
 
+    // Minimises every shown window of the program together; when the user
+    // restores any of them, the others come back with it.
+    void Minimize();
+
     // Handles the pending window messages, then returns.
     void ProcessMessages();
     // Ends the message loop; before the loop runs, Run returns at once after
@@ -52,15 +57,26 @@ public:
     // no such wrapper: the application's event dispatch shows them.
     void HandleEvent(const std::function<void()> &work);
 
-    // Back to the state at start-up: no title, no main window, not terminated (tests).
+    // From now on SIGTERM and SIGINT close the program as closing its main
+    // window does: windows shown modally end as cancelled, the main window
+    // closes, and the message loop ends even when no window closes (before it
+    // runs or while only a modal window is up). Call once, right after the Qt
+    // application object is made, before the database client loads.
+    void CloseOnTerminationSignals();
+
+    // Back to the state at start-up: no title, no main window, not terminated,
+    // the termination signals not watched (tests).
     void RestoreStartupState();
 
 private:
+    void CloseOnSignal();
+
     QString FTitle;
     QString FHelpFile;
     TForm *FMainForm = nullptr;
     bool FTerminated = false;
     bool FRunning = false;
+    QSocketNotifier *FSignalNotifier = nullptr;
 };
 
 TApplication &Application();

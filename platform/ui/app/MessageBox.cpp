@@ -1,5 +1,6 @@
 #include "platform/ui/app/MessageBox.h"
 
+#include "platform/sys/TerminationSignals.h"
 #include "platform/ui/app/Application.h"
 
 #include <QAbstractButton>
@@ -25,8 +26,19 @@ QString ButtonCaption(QMessageBox::StandardButton button)
     }
 }
 
+// What a box closed without a button answers.
+int Unanswered(const TMessageRequest &request)
+{
+    return request.Buttons == TMessageButtons::OK ? IDOK : IDCANCEL;
+}
+
 int AskUser(const TMessageRequest &request)
 {
+    // The program is ending on a termination signal: nobody is there to answer.
+    if (TerminationRequested()) {
+        qWarning("%s", qUtf8Printable(request.Text));
+        return Unanswered(request);
+    }
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : Application().MainForm();
     QMessageBox box(parent);
     box.setWindowModality(Qt::ApplicationModal);
@@ -60,7 +72,7 @@ int AskUser(const TMessageRequest &request)
     case B::Ignore: return IDIGNORE;
     case B::Yes: return IDYES;
     case B::No: return IDNO;
-    default: return request.Buttons == TMessageButtons::OK ? IDOK : IDCANCEL;
+    default: return Unanswered(request);
     }
 }
 

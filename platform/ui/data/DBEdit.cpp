@@ -18,10 +18,8 @@ TDBEdit::TDBEdit(QWidget *parent) : TControl<QLineEdit>(parent)
 void TDBEdit::DataChange()
 {
     TField *field = FDataLink.Field();
-    const int size = field && (field->DataType() == TFieldType::ftString || field->DataType() == TFieldType::ftFixedChar)
-        ? field->Size()
-        : 0;
-    setMaxLength(size > 0 ? size : 32767);
+    const int limit = field ? field->TextLimit() : 0;
+    setMaxLength(limit > 0 ? limit : 32767);
     const QString shown = field ? field->AsString() : QString();
     // Fixed-length text comes padded; the edit shows what was typed.
     setText(field && field->DataType() == TFieldType::ftFixedChar ? shown.trimmed() : shown);

@@ -260,8 +260,12 @@ QLineEdit *TDBGrid::CreateEditor(QWidget *parent, TColumn *column)
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    const TField *field = column ? column->Field() : nullptr;
     // A lookup field's text is chosen from its list, not typed.
-    editor->setReadOnly(column && column->Field() && column->Field()->Lookup());
+    editor->setReadOnly(field && field->Lookup());
+    // No more text than the field holds: the database would refuse the row.
+    if (const int limit = field ? field->TextLimit() : 0; limit > 0)
+        editor->setMaxLength(limit);
     editor->setFont(font());
     return editor;
 }

@@ -53,9 +53,18 @@ void TColumn::SetVisible(bool visible)
     FModel.ColumnChanged(true);
 }
 
+TAlignment TColumn::Alignment() const
+{
+    if (FAlignmentSet)
+        return FAlignment;
+    const TField *field = Field();
+    return field ? field->Alignment() : TAlignment::taLeftJustify;
+}
+
 void TColumn::SetAlignment(TAlignment alignment)
 {
     FAlignment = alignment;
+    FAlignmentSet = true;
     FModel.ColumnChanged(false);
 }
 

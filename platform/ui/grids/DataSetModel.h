@@ -18,7 +18,8 @@ class TDataSetModel;
 class TField;
 
 // One column of a data grid: the field it shows, its title, width,
-// visibility and alignment.
+// visibility and alignment (the field's until one is set: numbers right,
+// the rest left).
 class TColumn {
 public:
     explicit TColumn(TDataSetModel &model) : FModel(model) {}
@@ -37,7 +38,7 @@ public:
     void SetWidth(int width);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
-    TAlignment Alignment() const { return FAlignment; }
+    TAlignment Alignment() const;
     void SetAlignment(TAlignment alignment);
     // The input-method name the column's editor asks for; grids may give it
     // a meaning of their own.
@@ -56,6 +57,7 @@ private:
     int FWidth = 64;
     bool FVisible = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
+    bool FAlignmentSet = false;
     QString FImeName;
 };
 

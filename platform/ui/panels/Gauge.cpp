@@ -1,5 +1,6 @@
 #include "platform/ui/panels/Gauge.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace tp {
@@ -13,13 +14,13 @@ TGauge::TGauge(QWidget *parent) : TControl<QWidget>(parent)
 void TGauge::SetMinValue(int value)
 {
     FMinValue = value;
-    repaint();
+    Changed();
 }
 
 void TGauge::SetMaxValue(int value)
 {
     FMaxValue = value;
-    repaint();
+    Changed();
 }
 
 void TGauge::SetProgress(int value)
@@ -30,7 +31,16 @@ void TGauge::SetProgress(int value)
     FProgress = value;
     // A long run advances it once per row: only a change that shows is painted.
     if (PercentDone() != shown)
-        repaint();
+        Changed();
+}
+
+void TGauge::Changed()
+{
+    update();
+    // The window's pending repaint, delivered as the event loop delivers it,
+    // without the input and timers a waiting run must not see.
+    if (isVisible() && (!FPainted.isValid() || FPainted.hasExpired(PaintInterval)))
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 int TGauge::PercentDone() const
@@ -43,6 +53,7 @@ int TGauge::PercentDone() const
 
 void TGauge::paintEvent(QPaintEvent *)
 {
+    FPainted.start();
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.fillRect(rect(), palette().color(backgroundRole()));

@@ -2,13 +2,16 @@
 
 #include "platform/ui/app/Control.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace tp {
 
-// A horizontal progress bar with the percentage in its middle. It repaints
-// at once when its progress changes the percentage shown, so it moves even
-// while a long run keeps the message loop waiting.
+// A horizontal progress bar with the percentage in its middle. A change of
+// the percentage shown asks for the ordinary repaint of the event loop; while
+// a long run keeps the loop waiting, what is asked for is painted now and
+// then (at most once every PaintInterval), so the bar still moves and costs
+// the run almost nothing. The last value is painted when the loop runs again.
 class TGauge : public TControl<QWidget> {
     Q_OBJECT
 public:
@@ -24,10 +27,17 @@ public:
     // 0..100; 0 while the range is empty.
     int PercentDone() const;
 
+    // The shortest time between two paints while the event loop waits.
+    static constexpr int PaintInterval = 60;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The percentage shown has changed.
+    void Changed();
+
+    QElapsedTimer FPainted;
     int FMinValue = 0;
     int FMaxValue = 100;
     int FProgress = 0;

@@ -148,6 +148,22 @@ TEST_F(MVDateEditTest, PresetDatesFromTheBusinessDate)
 
     EXPECT_EQ(DateParamTypeName(TDateParamType::ptNone).toStdString(), "Normál szerkesztő");
     EXPECT_EQ(DateParamTypeName(TDateParamType::ptEnd).toStdString(), "Gép dátum");
+    // Each preset's name says what date it gives: the month back is 30 days.
+    const std::pair<TDateParamType, const char *> names[] = {
+        {TDateParamType::ptMa, "Ma"},
+        {TDateParamType::ptHolnap, "Holnap"},
+        {TDateParamType::ptTegnap, "Tegnap"},
+        {TDateParamType::ptPluszHet, "Egy hét múlva"},
+        {TDateParamType::ptMinuszHet, "Egy héttel ezelőtt"},
+        {TDateParamType::ptPluszHo, "Egy hónap múlva"},
+        {TDateParamType::ptPluszHo2, "Két hónap múlva"},
+        {TDateParamType::ptPluszHo3, "Három hónap múlva"},
+        {TDateParamType::ptMinuszHo, "30 nappal ezelőtt"},
+        {TDateParamType::ptHoEleje, "A hónap első napja"},
+        {TDateParamType::ptHoVege, "A hónap utolsó napja"},
+    };
+    for (const auto &[type, name] : names)
+        EXPECT_EQ(DateParamTypeName(type), QString::fromUtf8(name)) << int(type);
 }
 
 TEST_F(MVDateEditTest, ApplyingPresets)
@@ -328,11 +344,13 @@ TEST_F(MVDateEditTest, PresetMenu)
     EXPECT_TRUE(items.at(14)->isVisible());
     menu->hide();
 
-    // Choosing one: the preset's date, and the empty partner gets today.
+    // Choosing one: the preset's name and date, and the empty partner gets today.
     items.at(2)->trigger();
     EXPECT_EQ(Edit.ParamType(), TDateParamType::ptHoEleje);
+    EXPECT_EQ(Edit.Text(), "A hónap első napja");
     EXPECT_EQ(Shown(Edit.Value()), Shown(D(2024, 3, 1)));
     EXPECT_EQ(to.ParamType(), TDateParamType::ptMa);
+    EXPECT_EQ(to.Text(), "Ma");
     EXPECT_TRUE(to.Valid());
     EXPECT_EQ(Shown(to.Value()), Shown(D(2024, 3, 31)));
 

@@ -12,6 +12,15 @@
 #include "framework/login/JelszoDlg.h"
 #include "framework/startscreen/GraphicMenuItem.h"
 #include "framework/trace/SQLTraceForm.h"
+#include "controls/lookup/MVDBComboList.h"
+#include "controls/indicators/XProgressBar.h"
+#include "platform/ui/panels/ScrollBox.h"
+#include "framework/startscreen/StartForm.h"
+#include "framework/startscreen/AboutLinks.h"
+#include "framework/startscreen/AbautForm.h"
+#include "framework/params/HOTX26P.h"
+#include "framework/login/UserLogin.h"
+#include "framework/dialogs/MVCopizhatoMsgDlg.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -20,18 +29,24 @@
 #include "platform/ui/app/Menu.h"
 #include "platform/ui/app/MenuItem.h"
 #include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/SuiteDatabases.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -48,7 +63,7 @@ protected:
     void SetUp() override
     {
         Path = Dir.File(QStringLiteral("suite.fdb"));
-        suitedb::BuildSuiteDemo(Path, QStringLiteral(TP_FIXTURE_DIR));
+        tptest::BuildSuiteDemo(Path);
         // The workstation connects as SYSDBA, whom the embedded engine lets
         // at every table of the demo.
         TIniFile ini(Dir.File(QStringLiteral("Morvane.ini")));
@@ -67,6 +82,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete SqlTraceForm();
         PasswordDialogClass() = nullptr;
+        TUserLogin::SetServiceAccessCheck({});
+        MakerContact() = {};
+        StartFormServices() = {};
         ResetSession();
         SetProgramPath(QString());
         QDir::setCurrent(SavedFolder);
@@ -170,27 +188,30 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     ASSERT_TRUE(form->MenuPanel->isVisible());
     EXPECT_TRUE(button("SUBBUTTON_HOTX26P")->isVisible());
     tptest::SaveScreenshot(form.get(), QStringLiteral("suite-host-menu.png"));
-    button("SUBBUTTON_HOTX26P")->Click();
+    // The export options show modally, as their callers show them.
+    EXPECT_EQ(ShowModalAndClose([&] { button("SUBBUTTON_HOTX26P")->Click(); },
+                                QStringLiteral("suite-host-hotx26p.png")),
+              "tp::THOTX26P");
     EXPECT_FALSE(form->MenuPanel->isVisible());
-    const std::unique_ptr<QWidget> exportOptions(FindOpenWindow(QStringLiteral("HOTX26P")));
-    ASSERT_NE(exportOptions, nullptr) << "a leaf opens the window of its name; " << BoxTexts().toStdString();
-    EXPECT_TRUE(exportOptions->isVisible());
-    EXPECT_EQ(ShowModalAndClose([&] { button("BUTTONX_Aba")->Click(); }, QStringLiteral("suite-host-about.png")),
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("HOTX26P")), nullptr) << "the caller frees it";
+    QString aboutLines;
+    EXPECT_EQ(ShowModalAndClose(
+                  [&] {
+                      QTimer::singleShot(100, [&] {
+                          if (AbautForm())
+                              for (const TLabel *line : AbautForm()->findChildren<TLabel *>())
+                                  if (line->isVisible())
+                                      aboutLines += line->Caption() + QLatin1Char('|');
+                      });
+                      button("BUTTONX_Aba")->Click();
+                  },
+                  QStringLiteral("suite-host-about.png")),
               "tp::TAbautForm")
         << "the logo opens the about box";
-
-    // A leaf without a click of its own is a window code the start screen
-    // opens by name.
-    for (int i = 0; i < form->WindowsItem->Count(); ++i) {
-        TMenuItem *item = form->WindowsItem->Items(i);
-        if (item->OnClick || item->Caption() == QLatin1String("-"))
-            continue;
-        const std::unique_ptr<TForm> window(OpenForm(item->Name()));
-        ASSERT_NE(window, nullptr) << item->Name().toStdString() << ": " << BoxTexts().toStdString();
-        EXPECT_EQ(FormClassName(*window->metaObject()), QStringLiteral("T") + item->Name());
-        ShowMe(*window);
-        tptest::SaveScreenshot(window.get(), QStringLiteral("suite-host-%1.png").arg(item->Name().toLower()));
-    }
+    // The demo's own contact lines, and "e-mail:" with its address.
+    for (const QString &line : {MakerContact().CompanyName, MakerContact().WebAddress, MakerContact().Phone,
+                                MakerContact().Address, MakerContact().Email, QStringLiteral("e-mail:")})
+        EXPECT_TRUE(!line.isEmpty() && aboutLines.contains(line + QLatin1Char('|'))) << aboutLines.toStdString();
 
     form->AttachmentsItem->Click();
     auto *attachments = qobject_cast<THOT470 *>(FindOpenWindow(QStringLiteral("HOT470")));
@@ -225,6 +246,26 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
         tptest::SaveScreenshot(gallery, QStringLiteral("suite-host-gallery-%1.png").arg(page + 1));
     }
     EXPECT_EQ(gallery->findChild<TExDBGrid *>()->RowCount(), 6) << "the grid shows the users";
+    const auto *progress = gallery->findChild<TXProgressBar *>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->Level(), 6) << "60 of 100";
+    EXPECT_EQ(progress->size(), QSize(108, 72)) << "its pictures are not stretched";
+    const auto *comboList = gallery->findChild<TMVDBComboList *>();
+    ASSERT_NE(comboList, nullptr);
+    EXPECT_EQ(comboList->Style(), TComboBoxStyle::csOwnerDrawFixed);
+    EXPECT_EQ(comboList->DisplayText(comboList->currentIndex()), "Aktív");
+    // Groups and lines say what each control is for, not its class.
+    static const QRegularExpression className(QStringLiteral("^T[A-Z]"));
+    for (const QGroupBox *box : gallery->findChildren<QGroupBox *>())
+        EXPECT_FALSE(className.match(box->title()).hasMatch()) << box->title().toStdString();
+    for (const QFormLayout *lines : gallery->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < lines->rowCount(); ++row) {
+            const QLayoutItem *caption = lines->itemAt(row, QFormLayout::LabelRole);
+            const auto *label = caption ? qobject_cast<const QLabel *>(caption->widget()) : nullptr;
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(className.match(label->text()).hasMatch()) << label->text().toStdString();
+        }
+    }
 
     EXPECT_EQ(ShowModalAndClose([&] { form->DatumItem->Click(); }, QStringLiteral("suite-host-datum.png")),
               "tp::TDatumDlg");
@@ -249,6 +290,110 @@ TEST_F(SuiteHostTest, TheDemoToolMakesADatabaseTheHostStartsOnAndItsWindowsOpen)
     EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
     form->ExitItem->Click();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SuiteHostTest, TheExportOptionsTellWhatTheirExportWouldBeWrittenTo)
+{
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("ANNA"), QStringLiteral("titok")));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
+    form->show();
+    QString told;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<THOTX26P *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetExcelFilePath(Dir.Path());
+        dialog->SetExcelFileName(QStringLiteral("vendegek"));
+        // The message that follows the dialog is read and closed in turn.
+        QTimer::singleShot(200, [&] {
+            auto *message = qobject_cast<TMVCopizhatoMsgDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(message, nullptr);
+            told = message->CopyText();
+            message->SetModalResult(mrOk);
+        });
+        dialog->XclBtn->click();
+    });
+    form->ExportOptionsItem->Click();
+    EXPECT_TRUE(told.contains(QDir(Dir.Path()).filePath(QStringLiteral("vendegek.xlsx")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Microsoft Excel 2007/2010/2013 XML (*.xlsx)"))) << told.toStdString();
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("HOTX26P")), nullptr);
+}
+
+TEST_F(SuiteHostTest, TheFavouritesShowWholeAndOpenTheirWindowsAsTheMenuDoes)
+{
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("ANNA"), QStringLiteral("titok")));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
+    form->show();
+    QApplication::processEvents();
+    tptest::SaveScreenshot(form.get(), QStringLiteral("suite-host-favourites.png"));
+    ASSERT_TRUE(Session().SideMenuShown);
+    ASSERT_TRUE(form->SideMenuP->isVisible());
+    const QList<TGraphicMenuItem *> rows = form->FavoriteSC->Content()->findChildren<TGraphicMenuItem *>();
+    QStringList captions;
+    for (const TGraphicMenuItem *row : rows) {
+        captions << row->Caption();
+        EXPECT_LE(row->mapTo(form->SideMenuP, QPoint(0, row->height())).y(), form->SideMenuP->height())
+            << row->Caption().toStdString();
+    }
+    EXPECT_EQ(captions, QStringList({"Dokumentumok", "Dátumválasztó"}));
+    // The window's own buttons and the links stand inside the window.
+    for (const char *name : {"BUTTONX_KILEPES", "BUTTONX_Wide", "BUTTONX_Min"})
+        EXPECT_TRUE(form->rect().contains(
+            qobject_cast<QWidget *>(ComponentModel::FindComponent(form.get(), QString::fromLatin1(name)))->geometry()))
+            << name;
+    for (const TLabel *link : {form->MainLabel1, form->MainLabel8}) {
+        EXPECT_TRUE(link->isVisible());
+        EXPECT_TRUE(form->mask().contains(link->geometry().center())) << link->Caption().toStdString();
+    }
+
+    // The documents favourite opens the user's own documents, as the menu does.
+    rows.at(0)->Click();
+    auto *attachments = qobject_cast<THOT470 *>(FindOpenWindow(QStringLiteral("HOT470")));
+    ASSERT_NE(attachments, nullptr) << BoxTexts().toStdString();
+    EXPECT_EQ(attachments->GroupCode(), "ALK");
+    EXPECT_EQ(attachments->FolderID(), "1");
+    EXPECT_TRUE(attachments->Grant());
+    delete attachments;
+    EXPECT_EQ(ShowModalAndClose([&] { rows.at(1)->Click(); }, QStringLiteral("suite-host-favourite-datum.png")),
+              "tp::TDatumDlg");
+    EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
+}
+
+TEST_F(SuiteHostTest, TheDemosRightsShowTheRuleOfTheDocumentsWindow)
+{
+    // PETER has the plain right: he sees the documents but adds none.
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("PETER"), QStringLiteral("plain1")));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
+    bool fullRight = true;
+    EXPECT_TRUE(CheckWindowRightMax(QStringLiteral("HOT470"), fullRight));
+    EXPECT_FALSE(fullRight);
+    form->AttachmentsItem->Click();
+    auto *attachments = qobject_cast<THOT470 *>(FindOpenWindow(QStringLiteral("HOT470")));
+    ASSERT_NE(attachments, nullptr) << BoxTexts().toStdString();
+    EXPECT_FALSE(attachments->Grant());
+    delete attachments;
+    // The seven-character code of the export options needs no right.
+    EXPECT_TRUE(CheckWindowRight(QStringLiteral("HOTX26P")));
+    // Kis Márta has no right to the documents: their menu button is off.
+    EXPECT_TRUE(TUserLogin::CheckPsw(QStringLiteral("mvs"), QStringLiteral("szerviz"), true));
+    EXPECT_FALSE(CheckWindowRight(QStringLiteral("HOT470")));
+    form->RecreateMenu();
+    const auto *documents = qobject_cast<TGraphicMenuItem *>(ComponentModel::FindComponent(form.get(), QStringLiteral("SUBBUTTON_HOT470")));
+    EXPECT_EQ(documents, nullptr);
+}
+
+TEST_F(SuiteHostTest, TheServiceUserLogsInWithTheDaysDemoAccessCode)
+{
+    EXPECT_EQ(DemoServiceAccessCode(QDate(2024, 3, 5)), "240305");
+    {
+        const std::unique_ptr<TSuiteHostForm> form(
+            StartHost(QStringLiteral("MVS"), DemoServiceAccessCode(QDate::currentDate().addDays(-1))));
+        EXPECT_TRUE(Application().Terminated()) << "yesterday's code is refused";
+    }
+    Application().RestoreStartupState();
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("MVS"), DemoServiceAccessCode(QDate::currentDate())));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
+    EXPECT_EQ(Session().UserId, 100);
+    EXPECT_EQ(Session().LoginName, "MVS");
 }
 
 TEST_F(SuiteHostTest, AWrongPasswordLetsNobodyInAndEndsTheProgram)

@@ -11,11 +11,13 @@
 #include "platform/sys/Shell.h"
 #include "platform/ui/app/Form.h"
 #include "support/TempDir.h"
-#include "tools/suitedb/SuiteDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQueue>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -49,10 +51,8 @@ class AttachmentFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        suitedb::RunScriptFile(Db.Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
         Base = Files.File(QStringLiteral("docs"));
-        Db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
-                    .arg(Base));
+        Db.AddAttachmentFolders(Base);
         Hot_M() = &Hot;
         SetProgramPath(QStringLiteral("/opt/morvane/hot.exe"));
         QDir().mkpath(Files.File(QStringLiteral("src")));
@@ -328,12 +328,13 @@ TEST_F(AttachmentFolderTest, DeleteAsksThenRemovesTheFileAndItsRow)
     EXPECT_TRUE(Folder.FilesT->IsEmpty());
 }
 
-TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheShell)
+TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheDesktopsOpener)
 {
     QList<TShellRequest> requests;
-    SetShellHandler([&requests](const TShellRequest &request) {
+    TShellResult answer;
+    SetShellHandler([&](const TShellRequest &request) {
         requests << request;
-        return true;
+        return answer;
     });
     Open(QStringLiteral("SZLA"), QStringLiteral("12"));
     Folder.OpenSelectedFile();
@@ -341,11 +342,176 @@ TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheShell)
     Folder.AddFilesFromList({Source("a.txt", "a")});
     Folder.OpenSelectedFile();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].Verb, "open");
-    EXPECT_EQ(requests[0].Program, Folder.Path() + "a.txt");
-    EXPECT_EQ(requests[0].Parameters, "");
-    EXPECT_EQ(requests[0].Directory, ".");
-    EXPECT_EQ(requests[0].Show, TShowCommand::Normal);
+    EXPECT_EQ(requests[0].Action, TShellAction::Open);
+    EXPECT_EQ(requests[0].Address, QUrl::fromLocalFile(Folder.Path() + "a.txt"));
+    EXPECT_TRUE(Asked.isEmpty());
+
+    // The desktop's failure is told with its reason.
+    answer = {QStringLiteral("nincs hozzá alkalmazás")};
+    Answers << mrOk;
+    Folder.OpenSelectedFile();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1a.txt\" nem nyitható meg: nincs hozzá alkalmazás").arg(Folder.Path()));
+    EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
+    EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
+}
+
+// An attachment that is a program is not opened, and the user is told so.
+TEST_F(AttachmentFolderTest, AnAttachedProgramIsNotOpened)
+{
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.AddFilesFromList({Source("szamla.pdf", "#!/bin/sh\nrm -rf ~\n")});
+    Answers << mrOk;
+    Folder.OpenSelectedFile();
+    EXPECT_EQ(handed, 0);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg.").arg(Folder.Path()));
+}
+
+TEST_F(AttachmentFolderTest, ACopyKeepsTheDocumentsOwnDate)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    const QString source = Source("szerződés.pdf", "pdf");
+    const QDateTime written(QDate(2021, 4, 30), QTime(16, 45, 12, 250));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    Folder.AddFilesFromList({source});
+    const QString copy = Folder.Path() + "szerződés.pdf";
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written);
+    EXPECT_EQ(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->AsDateTime(), TDateTime::FromDateTime(written));
+    EXPECT_GE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->AsDateTime().ToDateTime(), before)
+        << "copied now";
+
+    // Listed again later, the dates are the same.
+    Folder.LoadFiles();
+    EXPECT_EQ(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->AsDateTime(), TDateTime::FromDateTime(written));
+
+    // Replacing it takes the new document's date.
+    const QDateTime newer(QDate(2023, 1, 2), QTime(8, 0));
+    const QString second = Files.File("second");
+    QDir().mkpath(second);
+    WriteFile(second + "/szerződés.pdf", "new pdf");
+    {
+        QFile file(second + "/szerződés.pdf");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(newer, QFileDevice::FileModificationTime));
+    }
+    Answers << mrYes;
+    Folder.AddFilesFromList({second + "/szerződés.pdf"});
+    EXPECT_EQ(QFileInfo(copy).lastModified(), newer);
+    EXPECT_EQ(ReadFile(copy), "new pdf");
+}
+
+TEST_F(AttachmentFolderTest, FilesWhoseNamesBeginWithADotAreListedToo)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    WriteFile(Folder.Path() + ".rejtett", "h");
+    WriteFile(Folder.Path() + "b.txt", "b");
+    Folder.LoadFiles();
+    EXPECT_EQ(Rows(), QStringList({".rejtett", "b.txt"}));
+    Answers << mrYes;
+    Folder.FilesT->First();
+    Folder.DeleteSelectedFile();
+    EXPECT_FALSE(QFile::exists(Folder.Path() + ".rejtett"));
+}
+
+// A link planted in the shared folder under an attachment's name: replacing
+// the attachment replaces the link, and never the file it points to.
+TEST_F(AttachmentFolderTest, OverwritingNeverWritesThroughALink)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    ASSERT_TRUE(Folder.PathValid());
+    const QString outside = Files.File(QStringLiteral("outside.txt"));
+    WriteFile(outside, "someone else's file");
+    ASSERT_TRUE(QFile::link(outside, Folder.Path() + "normal.txt"));
+    Folder.LoadFiles();
+    ASSERT_EQ(Rows(), QStringList({"normal.txt"}));
+
+    Answers << mrYes;
+    Folder.AddFilesFromList({Source("normal.txt", "attached")});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(ReadFile(outside), "someone else's file");
+    const QFileInfo entry(Folder.Path() + "normal.txt");
+    EXPECT_FALSE(entry.isSymLink()) << "the entry itself was replaced";
+    EXPECT_EQ(ReadFile(entry.filePath()), "attached");
+    EXPECT_EQ(Rows(), QStringList({"normal.txt"}));
+
+    // Deleting a link removes the link alone.
+    ASSERT_TRUE(QFile::link(outside, Folder.Path() + "link.txt"));
+    Folder.LoadFiles();
+    ASSERT_TRUE(Folder.FilesT->Locate(QStringLiteral("Name"), Variant(QStringLiteral("link"))));
+    Answers << mrYes;
+    Folder.DeleteSelectedFile();
+    EXPECT_FALSE(QFileInfo(Folder.Path() + "link.txt").isSymLink());
+    EXPECT_EQ(ReadFile(outside), "someone else's file");
+}
+
+// Without a group code and a record id the folder is the base of every
+// record's folder: nothing is copied there.
+TEST_F(AttachmentFolderTest, WithoutARecordTheFilesAreOnlyListed)
+{
+    Open(QString(), QStringLiteral("  "));
+    EXPECT_FALSE(Folder.HasRecord());
+    const QString a = Source("a.txt", "alpha");
+    const QString b = Source(".b", "beta");
+    Answers << mrOk;
+    Folder.AddFilesFromList({a, b});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, "A fájlok nincsenek csatolva: dokumentumot csak egy tétel \"Dokumentumok\" ablakából "
+                             "lehet csatolni.");
+    EXPECT_EQ(Asked[0].Type, TMsgDlgType::Warning);
+    EXPECT_FALSE(QDir(Base).exists()) << "nothing copied, no folder made";
+    EXPECT_EQ(Rows(), QStringList({"a.txt", ".b"}));
+    Folder.FilesT->First();
+    EXPECT_EQ(Field("FileName"), a);
+    EXPECT_EQ(Field("FromPath"), Files.File("src") + "/");
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("IsNew"))->AsBoolean());
+    EXPECT_TRUE(Folder.FilesT->FieldByName(QStringLiteral("Creation"))->IsNull()) << "not copied";
+    EXPECT_FALSE(Folder.FilesT->FieldByName(QStringLiteral("ModifyDate"))->IsNull());
+
+    // The user's own files are not attachments to delete.
+    Folder.DeleteSelectedFile();
+    EXPECT_EQ(ReadFile(a), "alpha");
+    EXPECT_EQ(Asked.size(), 1);
+    // An empty list says nothing.
+    Folder.AddFilesFromList({});
+    EXPECT_EQ(Asked.size(), 1);
+
+    // A group code alone, or an id alone, names a record's folder.
+    Open(QStringLiteral("SZLA"), QString());
+    EXPECT_TRUE(Folder.HasRecord());
+    Open(QString(), QStringLiteral("12"));
+    EXPECT_TRUE(Folder.HasRecord());
+}
+
+TEST_F(AttachmentFolderTest, FilesDroppedForAnotherRecordAreNotAttachedHere)
+{
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.TakeDroppedFiles(QStringLiteral("SZLA"), QStringLiteral("12"), {Source("a.txt", "a")});
+    EXPECT_EQ(Rows(), QStringList({"a.txt"}));
+    EXPECT_TRUE(Asked.isEmpty());
+
+    Answers << mrOk << mrOk;
+    Folder.TakeDroppedFiles(QStringLiteral("SZLA"), QStringLiteral("13"), {Source("b.txt", "b")});
+    Folder.TakeDroppedFiles(QString(), QString(), {Source("c.txt", "c")});
+    EXPECT_EQ(Rows(), QStringList({"a.txt"}));
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[0].Text, "A fájlok nincsenek csatolva: a \"Dokumentumok\" ablak egy másik tétel dokumentumait "
+                             "mutatja.");
+    EXPECT_EQ(Asked[1].Text, "A fájlok nincsenek csatolva: dokumentumot csak egy tétel \"Dokumentumok\" ablakából "
+                             "lehet csatolni.");
+    EXPECT_FALSE(QFile::exists(Files.File("docs/SZLA/13/b.txt")));
 }
 
 TEST_F(AttachmentFolderTest, SortOrdersByTheFieldBothWays)

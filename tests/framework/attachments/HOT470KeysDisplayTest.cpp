@@ -7,7 +7,6 @@
 #include "framework/attachments/HOT470b.h"
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/OpenForm.h"
-#include "framework/support/AttachmentsData.h"
 #include "framework/support/LoginDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -27,7 +26,9 @@ class HOT470KeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tptest::AddAttachmentsData(Db, Files.File(QStringLiteral("docs")));
+        Db.AddAttachmentFolders(Files.File(QStringLiteral("docs")));
+        // A shown window looks for a newer program version.
+        Db.AddVersionTable();
         Hot_M() = &Hot;
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = false;

@@ -9,12 +9,13 @@
 #include "framework/forms/FrameworkMessages.h"
 #include "framework/forms/MVDropTarget.h"
 #include "framework/support/FileDrops.h"
-#include "framework/support/AttachmentsData.h"
 #include "framework/support/LoginDatabase.h"
+#include "framework/support/MessageDialogAnswerer.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/QtLanguage.h"
 #include "platform/ui/graphics/Color.h"
 #include "platform/ui/grids/DataSetModel.h"
 #include "platform/ui/panels/Panel.h"
@@ -28,10 +29,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QQueue>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,12 +60,54 @@ void Activate(QWidget *window)
     QCoreApplication::sendPostedEvents(window);
 }
 
+// The rows of the window's list: the fields' texts joined.
+QStringList RowsOf(THOT470 &window, const char *field, const char *second = nullptr)
+{
+    QStringList rows;
+    TMemDataSet *table = window.HOT470b->FilesT;
+    for (table->First(); !table->Eof(); table->Next())
+        rows << table->FieldByName(QString::fromLatin1(field))->AsString()
+                    + (second ? table->FieldByName(QString::fromLatin1(second))->AsString() : QString());
+    return rows;
+}
+
+// A shown framework window whose drops open the documents window.
+std::unique_ptr<TMVForm> DropOpener()
+{
+    std::unique_ptr<TMVForm> owner(TForm::Create<TMVForm>());
+    owner->show();
+    TMVDropTarget *target = owner->MvDropTarget();
+    target->SetPostDroppedMessage(true);
+    target->SetAutoOpenDroppedFilesForm(true);
+    target->SetActive(true);
+    return owner;
+}
+
+// Once a documents window shows modally, `look` sees it activated, and then
+// it is closed.
+void WhenTheDocumentsShow(const std::function<void(THOT470 &)> &look)
+{
+    QTimer::singleShot(0, [look] {
+        auto *window = qobject_cast<THOT470 *>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the documents window is not shown";
+            return;
+        }
+        if (window->IsFirstActivate)
+            Activate(window);
+        look(*window);
+        window->SetModalResult(mrOk);
+    });
+}
+
 // The window of record 12 of group "SZLA", its folder under a temporary one.
 class HOT470Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tptest::AddAttachmentsData(Db, Files.File(QStringLiteral("docs")));
+        Db.AddAttachmentFolders(Files.File(QStringLiteral("docs")));
+        // A shown window looks for a newer program version.
+        Db.AddVersionTable();
         Hot_M() = &Hot;
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = false;
@@ -92,15 +141,7 @@ protected:
         WriteFile(path, name.toUtf8());
         return path;
     }
-    QStringList Rows()
-    {
-        QStringList rows;
-        TMemDataSet *table = Window->HOT470b->FilesT;
-        for (table->First(); !table->Eof(); table->Next())
-            rows << table->FieldByName(QStringLiteral("Name"))->AsString()
-                        + table->FieldByName(QStringLiteral("Ext"))->AsString();
-        return rows;
-    }
+    QStringList Rows() { return RowsOf(*Window, "Name", "Ext"); }
     bool Shown(QWidget *button) { return !button->isHidden() && button->isEnabled(); }
 
     // No error box may show.
@@ -230,6 +271,9 @@ TEST_F(HOT470Test, WithoutTheGrantADropDoesNothing)
 
 TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
 {
+    // Qt's own dialog speaks the program's language, as in the programs.
+    const auto english = qScopeGuard(RemoveQtHungarian);
+    InstallQtHungarian();
     THOT470 &window = Make(true);
     window.show();
     Activate(&window);
@@ -243,6 +287,8 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
     });
     guard.start(5000);
     QString title;
+    QStringList buttons;
+    QString fileNameLabel;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -250,6 +296,9 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
             return;
         }
         title = dialog->windowTitle();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        fileNameLabel = dialog->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text();
         tptest::SaveScreenshot(dialog, QStringLiteral("hot470-dialog.png"));
         // Typed in, as the user may.
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -259,6 +308,9 @@ TEST_F(HOT470Test, TheNewButtonAddsTheFilesChosenInTheDialog)
     });
     window.UjBtn->click();
     EXPECT_EQ(title, "A csatolandó dokumentum kiválasztása");
+    EXPECT_TRUE(buttons.contains("Csatol")) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains("Mégse")) << buttons.join('|').toStdString();
+    EXPECT_EQ(fileNameLabel, "Fájl &neve:");
     EXPECT_EQ(Rows(), QStringList({"választott.txt"}));
     EXPECT_TRUE(QFile::exists(Folder + "választott.txt"));
 
@@ -287,7 +339,7 @@ TEST_F(HOT470Test, ADoubleClickOpensTheFileAndATitleClickSorts)
     QList<TShellRequest> requests;
     SetShellHandler([&requests](const TShellRequest &request) {
         requests << request;
-        return true;
+        return TShellResult{};
     });
     QDir().mkpath(Folder);
     for (const char *name : {"b.txt", "a.pdf", "c.doc"})
@@ -300,7 +352,7 @@ TEST_F(HOT470Test, ADoubleClickOpensTheFileAndATitleClickSorts)
     const QPoint cell = grid->visualRect(grid->Model().index(0, 0)).center();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].Program, Folder + "a.pdf");
+    EXPECT_EQ(requests[0].Address, QUrl::fromLocalFile(Folder + "a.pdf"));
 
     auto clickTitle = [grid](int column) {
         const int x = grid->horizontalHeader()->sectionViewportPosition(column) + 5;
@@ -314,40 +366,24 @@ TEST_F(HOT470Test, ADoubleClickOpensTheFileAndATitleClickSorts)
 
 TEST_F(HOT470Test, AWindowThatOpensItsDropsShowsThemInTheDocumentsWindow)
 {
-    std::unique_ptr<TMVForm> owner(TForm::Create<TMVForm>());
+    const std::unique_ptr<TMVForm> owner = DropOpener();
     owner->resize(900, 700);
-    owner->show();
-    TMVDropTarget *target = owner->MvDropTarget();
-    target->SetPostDroppedMessage(true);
-    target->SetAutoOpenDroppedFilesForm(true);
-    target->OnBeforeOpenDroppedForm = [](QObject *, QString &title, QString &, QString &, QString &group,
-                                         QString &id) {
+    owner->MvDropTarget()->OnBeforeOpenDroppedForm = [](QObject *, QString &title, QString &, QString &,
+                                                        QString &group, QString &id) {
         title = QStringLiteral("Behúzott dokumentumok");
         group = QStringLiteral("SZLA");
         id = QStringLiteral("12");
     };
-    target->SetActive(true);
     QStringList rows;
     QString caption;
     bool granted = false;
     bool placed = false;
-    QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<THOT470 *>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the documents window is not shown";
-            return;
-        }
-        if (window->IsFirstActivate)
-            Activate(window);
-        caption = window->Caption();
-        granted = window->Grant();
-        placed = window->geometry().bottomRight() == owner->geometry().bottomRight();
-        TMemDataSet *table = window->HOT470b->FilesT;
-        for (table->First(); !table->Eof(); table->Next())
-            rows << table->FieldByName(QStringLiteral("Name"))->AsString()
-                        + table->FieldByName(QStringLiteral("Ext"))->AsString();
-        tptest::SaveScreenshot(window, QStringLiteral("hot470-dropped.png"));
-        window->SetModalResult(mrOk);
+    WhenTheDocumentsShow([&](THOT470 &window) {
+        caption = window.Caption();
+        granted = window.Grant();
+        placed = window.geometry().bottomRight() == owner->geometry().bottomRight();
+        rows = RowsOf(window, "Name", "Ext");
+        tptest::SaveScreenshot(&window, QStringLiteral("hot470-dropped.png"));
     });
     EXPECT_TRUE(tptest::DropFiles(owner.get(), {Source("a.txt"), Source("b.pdf")}));
     QCoreApplication::sendPostedEvents(owner.get());
@@ -358,6 +394,77 @@ TEST_F(HOT470Test, AWindowThatOpensItsDropsShowsThemInTheDocumentsWindow)
     EXPECT_TRUE(QFile::exists(Folder + "b.pdf"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindOpenWindow(QStringLiteral("HOT470")), nullptr) << "released afterwards";
+}
+
+// The documents of record 12 are open already (opened from the menu, not
+// modally) when files are dropped for it on another window.
+TEST_F(HOT470Test, ADropForTheRecordWhoseDocumentsAreOpenAddsThemThere)
+{
+    THOT470 &documents = Make(true);
+    documents.show();
+    Activate(&documents);
+    const QPointer<THOT470> open = &documents;
+    QString group = QStringLiteral("SZLA");
+    QString id = QStringLiteral("12");
+    const std::unique_ptr<TMVForm> owner = DropOpener();
+    owner->MvDropTarget()->OnBeforeOpenDroppedForm = [&group, &id](QObject *, QString &, QString &, QString &,
+                                                                   QString &AGroupCode, QString &AFolderID) {
+        AGroupCode = group;
+        AFolderID = id;
+    };
+    auto drop = [&owner](const QStringList &files) {
+        EXPECT_TRUE(tptest::DropFiles(owner.get(), files));
+        QCoreApplication::sendPostedEvents(owner.get());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    drop({Source("a.txt"), Source("b.pdf")});
+    ASSERT_FALSE(open.isNull()) << "a window the drop did not open stays";
+    EXPECT_TRUE(documents.isVisible());
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("HOT470")), &documents);
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.pdf"}));
+    EXPECT_TRUE(QFile::exists(Folder + "b.pdf"));
+    EXPECT_TRUE(Shown(documents.TorolBtn));
+
+    // For another record, and for none, nothing is attached here; the user
+    // is told why.
+    id = QStringLiteral("13");
+    drop({Source("c.txt")});
+    group.clear();
+    id.clear();
+    drop({Source("d.txt")});
+    ASSERT_FALSE(open.isNull());
+    EXPECT_EQ(Asked, QStringList({"A fájlok nincsenek csatolva: a \"Dokumentumok\" ablak egy másik tétel "
+                                  "dokumentumait mutatja.",
+                                  "A fájlok nincsenek csatolva: dokumentumot csak egy tétel \"Dokumentumok\" "
+                                  "ablakából lehet csatolni."}));
+    EXPECT_EQ(Rows(), QStringList({"a.txt", "b.pdf"}));
+    EXPECT_EQ(QDir(Files.File(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QDir(Files.File(QStringLiteral("docs/SZLA/13"))).exists());
+}
+
+// Automatic opening without a record: the documents window only lists the
+// dropped files, and nothing lands in the base folder where nobody would
+// find it.
+TEST_F(HOT470Test, ADropOpeningTheDocumentsWithoutARecordCopiesNothing)
+{
+    const std::unique_ptr<TMVForm> owner = DropOpener();
+    tptest::MessageDialogAnswerer answerer;
+    QStringList rows;
+    bool buttonsHidden = false;
+    WhenTheDocumentsShow([&](THOT470 &window) {
+        rows = RowsOf(window, "FileName");
+        buttonsHidden = !Shown(window.UjBtn) && !Shown(window.TorolBtn);
+        tptest::SaveScreenshot(&window, QStringLiteral("hot470-norecord.png"));
+    });
+    const QStringList dropped{Source("a.txt"), Source("b.pdf")};
+    EXPECT_TRUE(tptest::DropFiles(owner.get(), dropped));
+    QCoreApplication::sendPostedEvents(owner.get());
+    EXPECT_EQ(rows, dropped);
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_EQ(answerer.Texts(), QStringList({"A fájlok nincsenek csatolva: dokumentumot csak egy tétel "
+                                             "\"Dokumentumok\" ablakából lehet csatolni."}));
+    EXPECT_FALSE(QDir(Files.File(QStringLiteral("docs"))).exists()) << "nothing copied";
+    EXPECT_TRUE(QFile::exists(dropped[0]));
 }
 
 TEST_F(HOT470Test, TheDocumentsWindowNeedsAnActiveTargetAndAFrameworkWindow)

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -74,8 +75,7 @@ protected:
         SetShellHandler({});
         SetPrintOutputFile({});
         Application().RestoreStartupState();
-        if (GlobalTransl())
-            GlobalTransl()->ListConst().Clear();
+        ResetGlobalTranslator();
         ResetSession();
     }
 
@@ -106,7 +106,7 @@ TEST_F(DatumDlgTest, OpensOnTheStartDateWithYearAndMonthButtonsToMatch)
 {
     Open(D(2024, 1, 31));
     EXPECT_EQ(Shown(*Dlg), QDate(2024, 1, 31));
-    EXPECT_EQ(Dlg->Caption(), " - 2024. " + GetMonthName(1));
+    EXPECT_EQ(Dlg->Caption(), "Naptár - 2024. január");
     EXPECT_EQ(Dlg->Ev2->Caption(), "2023");
     EXPECT_EQ(Dlg->Ev3->Caption(), "2024");
     EXPECT_EQ(Dlg->Ev4->Caption(), "2025");
@@ -157,7 +157,7 @@ TEST_F(DatumDlgTest, MonthAndYearButtonsKeepTheDayWhereTheMonthHasIt)
         button->Click();
         EXPECT_EQ(Shown(*Dlg), c.Expected) << c.Press;
         const int year = c.Expected.year();
-        EXPECT_EQ(Dlg->Caption(), QStringLiteral(" - %1. ").arg(year) + GetMonthName(c.Expected.month())) << c.Press;
+        EXPECT_EQ(Dlg->Caption(), QStringLiteral("Naptár - %1. ").arg(year) + GetMonthName(c.Expected.month())) << c.Press;
         EXPECT_EQ(Dlg->Ev2->Caption(), QString::number(year - 1)) << c.Press;
         EXPECT_EQ(Dlg->Ev4->Caption(), QString::number(year + 1)) << c.Press;
         EXPECT_TRUE(Dlg->Ev3->Down()) << c.Press;
@@ -307,7 +307,6 @@ TEST_F(DatumDlgTest, FirstActivationRunsOnceAndShowsTheOpenersWindowNameInTheSta
 
 TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSetUp)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_LOCALIZATION=Fordítás")});
     QList<TMVForm *> opened;
     MVFormServices().ShowFormLocalization = [&opened](TMVForm &form) { opened << &form; };
     for (const bool skipSetup : {false, true}) {
@@ -317,7 +316,7 @@ TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSet
         ASSERT_NE(menu, nullptr) << skipSetup;
         ASSERT_EQ(menu->actions().size(), 2) << skipSetup;
         EXPECT_TRUE(menu->actions()[0]->isSeparator());
-        EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+        EXPECT_EQ(menu->actions()[1]->text(), "Lokalizáció");
         opened.clear();
         menu->actions()[1]->trigger();
         EXPECT_EQ(opened, QList<TMVForm *>({Dlg.get()})) << skipSetup;
@@ -326,14 +325,15 @@ TEST_F(DatumDlgTest, SystemMenuCarriesTheTranslationItemOnceAlsoWithoutWindowSet
 
 TEST_F(DatumDlgTest, TheBaseFormsKeysComeFirst)
 {
-    Session().HelpDir = QStringLiteral("/srv/help/");
-    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
-    QStringList started;
-    SetShellHandler([&started](const TShellRequest &request) {
-        started << request.Parameters;
-        return true;
-    });
     tptest::TempDir dir;
+    const QString topic = dir.Write(QStringLiteral("help/Morvane/Dat/DatumDlg.htm"), "<html></html>");
+    Session().HelpDir = dir.File(QStringLiteral("help/"));
+    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
+    QList<QUrl> started;
+    SetShellHandler([&started](const TShellRequest &request) {
+        started << request.Address;
+        return TShellResult{};
+    });
     const QString pdf = dir.File(QStringLiteral("picker.pdf"));
     SetPrintOutputFile(pdf);
     Open(D(2024, 6, 15));
@@ -341,7 +341,7 @@ TEST_F(DatumDlgTest, TheBaseFormsKeysComeFirst)
     Dlg->DateGrid->setFocus();
 
     QTest::keyClick(Dlg->DateGrid, Qt::Key_F1);
-    EXPECT_EQ(started, QStringList({"/srv/help/Morvane.chm ::/Dat/DatumDlg.htm"}));
+    EXPECT_EQ(started, QList<QUrl>({QUrl::fromLocalFile(topic)}));
     QTest::keyClick(Dlg->DateGrid, Qt::Key_F5, Qt::ControlModifier);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

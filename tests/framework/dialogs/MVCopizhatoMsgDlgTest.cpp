@@ -59,8 +59,7 @@ class MessageDialogTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        DoneGlobalTranslator();
-        InitGlobalTranslator();
+        ResetGlobalTranslator();
         ResetSession();
         ResetMessageButtonWidths();
         Application().RestoreStartupState();
@@ -190,16 +189,15 @@ TEST_F(MessageDialogTest, CaptionsAndIconsByDialogType)
 
 TEST_F(MessageDialogTest, TranslatedAndUntranslatedTexts)
 {
-    // Translation off: the framework's built-in texts, unless a default line
-    // for the key was there before.
-    GlobalTransl()->ListConst().Add("X22_BTNC_2=Nem, köszönöm");
+    // Translation off: the built-in texts, from the first dialog on.
     auto dialog = CreateMessageDialog("x", TMsgDlgType::Confirmation, {B::Yes, B::No}, true, false);
     EXPECT_EQ(dialog->Caption(), "Megerősítés");
     EXPECT_EQ(ButtonOf(*dialog, "Yes")->Caption(), "Igen");
-    EXPECT_EQ(ButtonOf(*dialog, "No")->Caption(), "Nem, köszönöm");
+    EXPECT_EQ(ButtonOf(*dialog, "No")->Caption(), "Nem");
     EXPECT_EQ(dialog->findChild<TCheckBox *>("CheckBox")->Caption(), "Ne kérdezze többször");
 
-    // Translation on: the loaded texts come first.
+    // Translation on: the loaded texts come first; a key without one keeps
+    // its built-in text.
     TStringList loaded;
     loaded.Add("RC_X22_CAPT_4=Confirm");
     loaded.Add("RC_X22_BTNC_1=Yes");
@@ -208,7 +206,7 @@ TEST_F(MessageDialogTest, TranslatedAndUntranslatedTexts)
     dialog = CreateMessageDialog("x", TMsgDlgType::Confirmation, {B::Yes, B::No}, false, false);
     EXPECT_EQ(dialog->Caption(), "Confirm");
     EXPECT_EQ(ButtonOf(*dialog, "Yes")->Caption(), "Yes");
-    EXPECT_EQ(ButtonOf(*dialog, "No")->Caption(), "Nem, köszönöm");
+    EXPECT_EQ(ButtonOf(*dialog, "No")->Caption(), "Nem");
 }
 
 TEST_F(MessageDialogTest, TheGeometryFollowsTheLayout)

@@ -9,6 +9,7 @@
 #include "framework/forms/FrameworkMessages.h"
 #include "framework/forms/MvFrame.h"
 #include "framework/support/LoginDatabase.h"
+#include "framework/support/MessageDialogAnswerer.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/Shell.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -175,8 +177,7 @@ protected:
         SetShellHandler({});
         SetPrintOutputFile({});
         ResetSession();
-        if (GlobalTransl())
-            GlobalTransl()->ListConst().Clear();
+        ResetGlobalTranslator();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -495,7 +496,6 @@ TEST_F(MVFormTest, MenuItemsClickTheirButtons)
 
 TEST_F(MVFormTest, StatusPanelsAfterActivation)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_FELH=Felhasználó:")});
     Session().StatusInfoText = QStringLiteral("Teszt");
     std::unique_ptr<TSampleForm> form(MakeForm());
     Activate(form.get());
@@ -614,7 +614,6 @@ TEST_F(MVFormTest, CreateSetsTheWindowUp)
 
 TEST_F(MVFormTest, LocalisationItemGoesToTheRegisteredHandler)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_LOCALIZATION=Fordítás")});
     QList<TMVForm *> opened;
     MVFormServices().ShowFormLocalization = [&opened](TMVForm &form) { opened << &form; };
     std::unique_ptr<TSampleForm> form(MakeForm());
@@ -622,7 +621,7 @@ TEST_F(MVFormTest, LocalisationItemGoesToTheRegisteredHandler)
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_TRUE(menu->actions()[0]->isSeparator());
-    EXPECT_EQ(menu->actions()[1]->text(), "Fordítás");
+    EXPECT_EQ(menu->actions()[1]->text(), "Lokalizáció");
     menu->actions()[1]->trigger();
     EXPECT_EQ(opened, QList<TMVForm *>({form.get()}));
     EXPECT_EQ(Perform(form.get(), WM_SYSCOMMAND, 0xF060), 0) << "other commands are left to the platform";
@@ -698,36 +697,69 @@ TEST_F(MVFormTest, TranslatesItsComponentsAtCreate)
     Hot_M() = nullptr;
 }
 
+// The help file's topics stand unpacked in a folder of its name.
 TEST_F(MVFormTest, HelpOpensTheWindowsTopicFromTheStoredFolder)
 {
+    tptest::TempDir help;
+    const QString topic = help.Write(QStringLiteral("Morvane/Sam/SampleForm.htm"), "<html>Minta ablak</html>");
+    const QString ownTopic = help.Write(QStringLiteral("Sam/SampleForm.htm"), "<html>Minta ablak</html>");
     tptest::LoginDatabase db;
-    db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'RE_HELP', '/srv/help')"));
+    db.Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'RE_HELP', '%1')").arg(help.Path()));
     THot_M hot(&db.Db());
     Hot_M() = &hot;
-    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
     QList<TShellRequest> requests;
     SetShellHandler([&requests](const TShellRequest &request) {
         requests << request;
-        return false;
+        return TShellResult{};
     });
+    tptest::MessageDialogAnswerer answerer;
     std::unique_ptr<TSampleForm> form(MakeForm());
-    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F1, Qt::NoModifier));
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].Verb, "open");
-    EXPECT_EQ(requests[0].Program, "hh");
-    EXPECT_EQ(requests[0].Parameters, "/srv/help/Morvane.chm ::/Sam/SampleForm.htm");
-    EXPECT_EQ(requests[0].Directory, "/srv/help/");
-    EXPECT_EQ(requests[0].Show, TShowCommand::Maximized);
-    EXPECT_EQ(Session().HelpDir, "/srv/help/") << "remembered for later presses";
+    // The help file's name with or without its extension, or none: its
+    // topics, or the folder's own.
+    for (const char *helpFile : {"Morvane.chm", "Morvane", ""}) {
+        SCOPED_TRACE(helpFile);
+        Application().SetHelpFile(QString::fromLatin1(helpFile));
+        requests.clear();
+        EXPECT_TRUE(form->FormKeyDown(Qt::Key_F1, Qt::NoModifier));
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].Action, TShellAction::Open);
+        EXPECT_EQ(requests[0].Address, QUrl::fromLocalFile(*helpFile ? topic : ownTopic));
+    }
+    EXPECT_EQ(Session().HelpDir, help.Path() + "/") << "remembered for later presses";
+    EXPECT_TRUE(answerer.Texts().isEmpty());
     Hot_M() = nullptr;
+    Application().RestoreStartupState();
+}
+
+TEST_F(MVFormTest, HelpThatCannotBeShownSaysSo)
+{
+    tptest::TempDir help;
+    Session().HelpDir = help.Path();
+    Application().SetHelpFile(QStringLiteral("Morvane.chm"));
+    int handed = 0;
+    TShellResult answer{QStringLiteral("nincs böngésző")};
+    SetShellHandler([&](const TShellRequest &) {
+        ++handed;
+        return answer;
+    });
+    tptest::MessageDialogAnswerer answerer;
+    std::unique_ptr<TSampleForm> form(MakeForm());
+    form->FormKeyDown(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(handed, 0) << "the topic is missing";
+    help.Write(QStringLiteral("Morvane/Sam/SampleForm.htm"), "<html>Minta ablak</html>");
+    form->FormKeyDown(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(handed, 1) << "the opener fails";
+    EXPECT_EQ(answerer.Texts(), QStringList({"A súgó nem érhető el!", "A súgó nem érhető el!"}));
     Application().RestoreStartupState();
 }
 
 TEST_F(MVFormTest, HelpWithoutAFolderSaysSo)
 {
-    AddGlobalDefaultTexts({QStringLiteral("X10_HELP=A súgó nem érhető el.")});
     bool started = false;
-    SetShellHandler([&started](const TShellRequest &) { return started = true; });
+    SetShellHandler([&started](const TShellRequest &) {
+        started = true;
+        return TShellResult{};
+    });
     std::unique_ptr<TSampleForm> form(MakeForm([](TSampleForm &f) { f.AddMenuItem("MEHELP"); }));
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -738,7 +770,7 @@ TEST_F(MVFormTest, HelpWithoutAFolderSaysSo)
         dialog->SetModalResult(mrOk);
     });
     form->MenHel->Click();
-    EXPECT_TRUE(shown.contains(QStringLiteral("A súgó nem érhető el."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A súgó nem érhető el!"))) << shown.toStdString();
     EXPECT_FALSE(started);
 }
 

@@ -98,13 +98,6 @@ public:
     bool CanStart() override { return true; }
 };
 
-const QStringList Texts = {QStringLiteral("X93_TEVN=Nincs ilyen ablak"), QStringLiteral("X93_NPRI=Nincs nyomtató"),
-                           QStringLiteral("X10_CHANGE=Bejelentkezik más felhasználóként?"),
-                           QStringLiteral("X10_AGAIN=Ehhez az ablakhoz sincs joga"),
-                           // The dialogs' captions tell their kinds.
-                           QStringLiteral("X22_CAPT_1=Figyelmeztetés"), QStringLiteral("X22_CAPT_2=Hiba"),
-                           QStringLiteral("X22_CAPT_3=Információ")};
-
 class OpenFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,7 +107,6 @@ protected:
         RegisterFormClass<THOT192>();
         OpenWindows() = std::make_unique<TOpenWindowList>();
         Session().LoginRequired = true;
-        AddGlobalDefaultTexts(Texts);
         SetPasswordDialogClass<TScriptedJelszoDlg>();
         Script() = {};
         WindowsMade() = 0;
@@ -169,7 +161,7 @@ TEST_F(OpenFormTest, AnUnknownNameIsReported)
     bool isNew = false;
     EXPECT_EQ(OpenFormEx(QStringLiteral("HOT999"), isNew), nullptr);
     EXPECT_TRUE(isNew);
-    EXPECT_EQ(FBoxes.Texts(), QStringList({"Nincs ilyen ablak"}));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Ez az ablak ebben a programban nem érhető el!"}));
     EXPECT_EQ(FBoxes.Captions(), QStringList({"Információ"}));
     EXPECT_EQ(FBoxes.Buttons(), QStringList({"OK"}));
 }
@@ -180,7 +172,7 @@ TEST_F(OpenFormTest, AListWindowNeedsSomewhereToPrint)
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true));
     EXPECT_EQ(OpenForm(QStringLiteral("HOT192")), nullptr);
-    EXPECT_EQ(FBoxes.Texts(), QStringList({"Belső hiba:Nincs nyomtató"}));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Belső hiba:Nincs telepítve nyomtató!"}));
     EXPECT_EQ(FBoxes.Captions(), QStringList({"Hiba"}));
     EXPECT_EQ(WindowsMade(), 0);
 
@@ -220,7 +212,7 @@ TEST_F(OpenFormTest, WithoutTheRightTheUserMayLogInAsAnother)
         EXPECT_EQ(Application().Terminated(), c.Terminated);
         EXPECT_EQ(Script().Runs, c.LoginRuns);
         EXPECT_EQ(Session().LoginName, c.User);
-        EXPECT_EQ(FBoxes.Texts(), QStringList({"Bejelentkezik más felhasználóként?"}));
+        EXPECT_EQ(FBoxes.Texts(), QStringList({"Ehhez az ablakhoz nincs jogosultsága. Bejelentkezik más felhasználóként?"}));
         EXPECT_EQ(FBoxes.Captions(), QStringList({"Figyelmeztetés"}));
         EXPECT_EQ(FBoxes.Buttons(), QStringList({"Yes,No"}));
         delete window;
@@ -235,7 +227,7 @@ TEST_F(OpenFormTest, ANewUserWithoutTheRightEither)
         OpenForm(QStringLiteral("HOT102"));
         ADD_FAILURE() << "no exception";
     } catch (const EX93Exception &error) {
-        EXPECT_EQ(error.Message(), "Ehhez az ablakhoz sincs joga");
+        EXPECT_EQ(error.Message(), "Ehhez az ablakhoz az új felhasználónak sincs jogosultsága!");
     }
     EXPECT_EQ(WindowsMade(), 0);
 }
@@ -258,8 +250,8 @@ TEST_F(OpenFormTest, AUsersShortcutToAWindowTheNewLoginMayNotOpenEitherEndsInAMe
         QTimer::singleShot(0, &window, [&] { loopWentOn = true; });
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }));
-    EXPECT_EQ(FBoxes.Texts(), QStringList({"Bejelentkezik más felhasználóként?"}));
-    EXPECT_EQ(FOtherBoxes.Texts(), QStringList({"Ehhez az ablakhoz sincs joga."}));
+    EXPECT_EQ(FBoxes.Texts(), QStringList({"Ehhez az ablakhoz nincs jogosultsága. Bejelentkezik más felhasználóként?"}));
+    EXPECT_EQ(FOtherBoxes.Texts(), QStringList({"Ehhez az ablakhoz az új felhasználónak sincs jogosultsága!"}));
     EXPECT_EQ(Script().Runs, 1);
     EXPECT_EQ(WindowsMade(), 0);
     FOtherBoxes.Clear();

@@ -93,7 +93,6 @@ TEST_F(VersionCheckTest, AFailingQueryRaisesAndIsAskedAgainNextTime)
 
 TEST_F(VersionCheckTest, TheCaptionCarriesTheWarningOrTheNoteOfANewerVersion)
 {
-    GlobalTransl()->ListConst().Add(QStringLiteral("NewW=Új verzió érhető el!"));
     TForm window;
     struct Case {
         const char *Warning;
@@ -102,7 +101,7 @@ TEST_F(VersionCheckTest, TheCaptionCarriesTheWarningOrTheNoteOfANewerVersion)
     };
     const Case cases[] = {
         {"Lejárt licenc", "5.2.0.9", QStringLiteral("Számlák >>> Lejárt licenc")},
-        {"", "5.2.0.9", QStringLiteral("Számlák >>> Új verzió érhető el!")},
+        {"", "5.2.0.9", QStringLiteral("Számlák >>> Új programverzió érhető el!")},
         {"", "5.2.0.14", QStringLiteral("Számlák")},
     };
     for (const Case &c : cases) {

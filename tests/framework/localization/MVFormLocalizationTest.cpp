@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -237,6 +238,29 @@ TEST_F(MVFormLocalizationTest, EnterInTheGridPostsTheEditedRow)
     // Enter while browsing posts nothing.
     Editor->GridKeyDown(key, Qt::NoModifier);
     EXPECT_EQ(Texts().State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(MVFormLocalizationTest, ATranslationTypedLongerThanItsColumnStopsAtTheColumnsSize)
+{
+    Open();
+    tptest::MessageBoxRecorder boxes;
+    Editor->show();
+    ASSERT_TRUE(Texts().Locate(QStringLiteral("COMNAM"), Variant(QStringLiteral("LABEL1"))));
+    TExDBGrid *grid = Editor->Grid;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->Model().index(grid->CurrentRow(), 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit *editor = grid->InplaceEdit();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    const QString typed = QString(160, QLatin1Char('x'));
+    QTest::keyClicks(editor, typed);
+    EXPECT_EQ(editor->text().size(), 150);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Texts(), QStringList()) << "the database never sees a text it cannot hold";
+    EXPECT_EQ(Texts().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored(2, QStringLiteral("LABEL1")), typed.left(150));
 }
 
 TEST_F(MVFormLocalizationTest, OnlyTheUntranslatedRowsStayUntilTheNextLoad)

@@ -515,7 +515,10 @@ TEST_F(JelszoDlgTest, AFailedPasswordChangeKeepsTheDialogInThePasswordChange)
                   Type(dialog->NewPasswordChk, QStringLiteral("UJ"));
                   dialog->Enter->Click();
                   EXPECT_EQ(dialog->Status(), stChangePassword);
-                  EXPECT_EQ(boxes.Count(), 2);
+                  ASSERT_EQ(boxes.Count(), 2);
+                  // The refusal in the suite's wording, the confirmation in the built-in one.
+                  EXPECT_EQ(boxes.Shown().at(0).Text, "Nincs joga a művelethez!");
+                  EXPECT_EQ(boxes.Shown().at(1).Text, "Az új jelszó és a megerősítése nem egyezik!");
                   dialog->Escape->Click();
                   EXPECT_EQ(dialog->Status(), stLogin);
                   dialog->Escape->Click();
@@ -807,7 +810,9 @@ TEST_F(JelszoDlgTest, ANewLoginWhileTheServerIsUnreachableEndsInAMessage)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return loopWentOn; }, 20000));
     ASSERT_EQ(Boxes->Count(), 1);
-    EXPECT_EQ(Boxes->Texts().at(0), "Error reading data from the connection.");
+    // The connection was lost while the login dialog read the languages.
+    EXPECT_TRUE(Boxes->Texts().at(0).startsWith(QStringLiteral("Megszakadt a kapcsolat az adatbázissal.")))
+        << Boxes->Texts().at(0).toStdString();
     EXPECT_EQ(Boxes->Shown().at(0).Icon, TMessageIcon::Error);
     // The login dialog went with its error.
     for (const QWidget *left : QApplication::topLevelWidgets())

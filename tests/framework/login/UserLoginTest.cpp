@@ -1,5 +1,6 @@
 #include "framework/support/LoginDatabase.h"
 
+#include "core/BuiltInTexts.h"
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/Session.h"
@@ -64,6 +65,18 @@ TEST(UserLogin, LoginTable)
         EXPECT_EQ(Who(), QString::fromUtf8(c.who));
         EXPECT_EQ(db.Value(QStringLiteral("select count(*) from HOTNPL")), c.ok ? "1" : "0");
     }
+}
+
+TEST(UserLogin, TheSuitesHashCoversTheFirstHalfOfThePasswordAndTheStoredHashPasses)
+{
+    // What the README says of the check the suite's stored passwords depend on.
+    LoginDatabase db;
+    for (const char *password : {"titQQ", "titok", "71A75F0C2979CC949989A7601324C65A"}) {
+        EXPECT_TRUE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QString::fromLatin1(password), false)) << password;
+        EXPECT_EQ(Session().UserId, 1) << password;
+    }
+    for (const char *password : {"tiQok", "titQ", "titokk"})
+        EXPECT_FALSE(TUserLogin::CheckPsw(QStringLiteral("ANNA"), QString::fromLatin1(password), true)) << password;
 }
 
 TEST(UserLogin, LoginFillsTheSessionRightsAndShortCuts)
@@ -194,7 +207,7 @@ TEST(UserLogin, TheNightAuditTextsAreThereOnce)
     TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true);
     TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("rossz"), true);
     TStringList &texts = GlobalTransl()->ListConst();
-    EXPECT_EQ(texts.Count(), 2);
+    EXPECT_EQ(texts.Count(), int(BuiltInTexts().size()));
     EXPECT_EQ(texts.Values(QStringLiteral("HRobj_NightAuditRunning")),
               QString::fromUtf8("A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s \r\n"
                                 "Zárást végző gép: %s"));
@@ -275,15 +288,6 @@ TEST(UserLogin, ReAuthenticationOfTheServiceUser)
 
 namespace {
 
-// The global translator's texts of the password change's messages.
-void AddPasswordMessages()
-{
-    TStringList &texts = GlobalTransl()->ListConst();
-    texts.Add(QStringLiteral("PW_CANNOT_EMPTY=Az új jelszó nem lehet üres!"));
-    texts.Add(QStringLiteral("PW_NOT_ALLOWED=A jelszó nem módosítható!"));
-    texts.Add(QStringLiteral("PW_CONFIRM_ERROR=A két jelszó nem egyezik!"));
-}
-
 QString StoredPassword(LoginDatabase &db, int alkkod)
 {
     return db.Value(QStringLiteral("select JELSZO from HOTALK where ALKKOD = %1").arg(alkkod));
@@ -297,7 +301,6 @@ const QString SecPwd =
 TEST(UserLogin, PasswordChangeRefusals)
 {
     LoginDatabase db;
-    AddPasswordMessages();
     struct Case {
         const char *name;
         const char *password;
@@ -307,7 +310,7 @@ TEST(UserLogin, PasswordChangeRefusals)
     };
     const Case cases[] = {
         {"ANNA", "titok", "  \t ", "  \t ", "Az új jelszó nem lehet üres!"},
-        {"ANNA", "titok", "Uj", "uj", "A két jelszó nem egyezik!"},
+        {"ANNA", "titok", "Uj", "uj", "Az új jelszó és a megerősítése nem egyezik!"},
         {"ANNA", "rossz", "uj", "uj", "Nincs joga a művelethez!"},
         {"PETER", "plain1", "uj", "uj", "You have no right to this operation!"},
     };
@@ -325,7 +328,14 @@ TEST(UserLogin, PasswordChangeRefusals)
                   TUserLogin::ChangePassword(QStringLiteral("MVS"), QStringLiteral("x"), QStringLiteral("uj"),
                                              QStringLiteral("uj"));
               }),
-              QString::fromUtf8("A jelszó nem módosítható!"));
+              QString::fromUtf8("A jelszó módosítása nem engedélyezett!"));
+    // Without the suite's wording of the refusal the built-in text stands.
+    db.Exec(QStringLiteral("delete from HOTTRL where COMNAM = 'RC_NINCS_JOG_A_MUVELETHEZ'"));
+    EXPECT_EQ(ErrorOf([] {
+                  TUserLogin::ChangePassword(QStringLiteral("ANNA"), QStringLiteral("rossz"), QStringLiteral("uj"),
+                                             QStringLiteral("uj"));
+              }),
+              QString::fromUtf8("Nincs jogosultsága a művelethez!"));
     EXPECT_EQ(StoredPassword(db, 1), "71A75F0C2979CC949989A7601324C65A");
     EXPECT_EQ(StoredPassword(db, 2), "plain1");
 }

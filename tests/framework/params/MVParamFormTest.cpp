@@ -334,7 +334,7 @@ TEST(MVParamMentTest, OkNeedsANameThatIsNotBlank)
     EXPECT_EQ(dialog->ModalResult(), mrCancel);
     dialog->MentesButtonClick();
     EXPECT_EQ(dialog->ModalResult(), mrOk);
-    GlobalTransl()->ListConst().Clear();
+    ResetGlobalTranslator();
     ResetSession();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "framework/startscreen/AboutLinks.h"
+#include "framework/support/MessageDialogAnswerer.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/panels/Image.h"
@@ -26,8 +27,9 @@ protected:
     {
         qputenv("TP_REGISTRY_ROOT", Dir.Path().toUtf8());
         SetShellHandler([this](const TShellRequest &request) {
-            Started << request.Program + QLatin1Char(' ') + request.Parameters;
-            return true;
+            Started << (request.Action == TShellAction::Open ? request.Address.toString()
+                                                             : request.Program + QLatin1Char(' ') + request.Parameters);
+            return Answer;
         });
         MakerContact() = {QStringLiteral("Példa Szoftver Kft."), QStringLiteral("+36 1 234 5678"),
                           QStringLiteral("1234 Budapest, Minta utca 1."), QStringLiteral("www.pelda.hu"),
@@ -79,6 +81,7 @@ protected:
 
     tptest::TempDir Dir;
     QStringList Started;
+    TShellResult Answer;
     std::unique_ptr<TAbautForm> Box;
 };
 
@@ -88,7 +91,19 @@ TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
     EXPECT_EQ(Box->MainLabel4->Caption(), "Példa Szoftver Kft.");
     EXPECT_EQ(Box->MainLabel1->Caption(), "www.pelda.hu");
     EXPECT_EQ(Box->MainLabel8->Caption(), "info@pelda.hu");
+    for (TLabel *line : {Box->MainLabel2, Box->MainLabel4, Box->MainLabel1, Box->MainLabel5, Box->MainLabel6,
+                         Box->MainLabel7, Box->MainLabel8})
+        EXPECT_TRUE(line->isVisibleTo(Box.get())) << line->Name().toStdString();
     EXPECT_TRUE(Box->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Without the suite's picture: the logo, and right of it in the header
+    // band the start screen shows through (the box stands 6 pixels lower).
+    const QRegion shape = Box->mask();
+    EXPECT_TRUE(shape.contains(QPoint(10, 10)));
+    EXPECT_FALSE(shape.contains(QPoint(300, 10)));
+    EXPECT_FALSE(shape.contains(QPoint(121, 43)));
+    EXPECT_TRUE(shape.contains(QPoint(300, 44)));
+    EXPECT_TRUE(shape.contains(Box->MainLabel4->geometry().center()));
+    EXPECT_TRUE(shape.contains(Box->tmwB->geometry().center()));
     QPoint shownAt;
     QTimer::singleShot(0, [&] {
         shownAt = Box->pos();
@@ -97,6 +112,23 @@ TEST_F(AbautFormTest, ShowsTheTitleVersionAndContactLinesWhereItIsTold)
     });
     Box->ShowModal();
     EXPECT_EQ(shownAt, QPoint(30, 56));
+}
+
+TEST_F(AbautFormTest, LinesTheSuiteLeftEmptyAreHiddenAndEmptyLinksStartNothing)
+{
+    MakerContact() = {QStringLiteral("Példa Szoftver Kft."), QString(), QStringLiteral("  "), QString(), QString(),
+                      QString()};
+    Box.reset(TForm::Create<TAbautForm>());
+    EXPECT_TRUE(Box->MainLabel4->isVisibleTo(Box.get()));
+    EXPECT_TRUE(Box->MainLabel2->isVisibleTo(Box.get()));
+    for (TLabel *line : {Box->MainLabel1, Box->MainLabel5, Box->MainLabel6, Box->MainLabel7, Box->MainLabel8})
+        EXPECT_FALSE(line->isVisibleTo(Box.get())) << line->Name().toStdString();
+    // Without TeamViewer and without a support page, and with no address at all.
+    Box->tmwB->click();
+    TAboutLinks::OpenWebPage(QStringLiteral(" "));
+    TAboutLinks::OpenMail(QString());
+    TAboutLinks::OpenAddress(QString());
+    EXPECT_EQ(Started, QStringList());
 }
 
 TEST_F(AbautFormTest, EnterEscAndClicksOnThePlainLinesCloseIt)
@@ -120,8 +152,15 @@ TEST_F(AbautFormTest, TheLinksOpenWithoutClosingIt)
         QTest::mouseClick(Box->MainLabel8, Qt::LeftButton);
         Box->tmwB->click();
     }));
-    EXPECT_EQ(Started, QStringList({"xdg-open www.pelda.hu", "xdg-open mailto:info@pelda.hu",
-                                    "xdg-open https://pelda.hu/tavsegitseg"}));
+    EXPECT_EQ(Started, QStringList({"http://www.pelda.hu", "mailto:info@pelda.hu", "https://pelda.hu/tavsegitseg"}));
+}
+
+TEST_F(AbautFormTest, ALinkThatCannotOpenSaysWhy)
+{
+    Answer = {QStringLiteral("nincs böngésző")};
+    tptest::MessageDialogAnswerer answerer;
+    EXPECT_FALSE(ClosesOn([this] { QTest::mouseClick(Box->MainLabel1, Qt::LeftButton); }));
+    EXPECT_EQ(answerer.Texts(), QStringList({"A \"www.pelda.hu\" nem nyitható meg: nincs böngésző"}));
 }
 
 TEST_F(AbautFormTest, LeavingThePictureClosesIt)

@@ -59,8 +59,10 @@ protected:
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
         file.close();
         SetShellHandler([this](const TShellRequest &request) {
-            Started << request.Verb + QLatin1Char('|') + request.Program + QLatin1Char('|') + request.Parameters;
-            return true;
+            Started << (request.Action == TShellAction::Open
+                            ? QStringLiteral("open|") + request.Address.toString()
+                            : QStringLiteral("start|") + request.Program + QLatin1Char('|') + request.Parameters);
+            return Answer;
         });
         MakerContact().RemoteSupportPage = QStringLiteral("https://support.example/remote");
     }
@@ -80,13 +82,14 @@ protected:
     tptest::TempDir Dir;
     QString Program;
     QStringList Started;
+    TShellResult Answer;
 };
 
 TEST_F(AboutLinksTest, AWebPageOpensInTheRegisteredBrowser)
 {
     Register(HKEY_CLASSES_ROOT, QStringLiteral("\\http\\defaulticon"), QLatin1Char('"') + Program + "\",0");
-    TAboutLinks::OpenWebPage(QStringLiteral("www.example.hu"));
-    EXPECT_EQ(Started, QStringList({"|" + Program + "| www.example.hu"}));
+    EXPECT_TRUE(TAboutLinks::OpenWebPage(QStringLiteral("www.example.hu")).Succeeded());
+    EXPECT_EQ(Started, QStringList({"start|" + Program + "| www.example.hu"}));
 }
 
 TEST_F(AboutLinksTest, WithoutARegisteredBrowserTheDesktopOpensThePage)
@@ -94,21 +97,32 @@ TEST_F(AboutLinksTest, WithoutARegisteredBrowserTheDesktopOpensThePage)
     TAboutLinks::OpenWebPage(QStringLiteral("www.example.hu"));
     Register(HKEY_CLASSES_ROOT, QStringLiteral("\\http\\defaulticon"), QStringLiteral("\"C:\\missing\\browser.exe\",0"));
     TAboutLinks::OpenWebPage(QStringLiteral("www.example.hu"));
-    EXPECT_EQ(Started, QStringList({"open|xdg-open|www.example.hu", "open|xdg-open|www.example.hu"}));
+    EXPECT_EQ(Started, QStringList({"open|http://www.example.hu", "open|http://www.example.hu"}));
 }
 
 TEST_F(AboutLinksTest, AMailGoesToTheDesktopsMailer)
 {
-    TAboutLinks::OpenMail(QStringLiteral("info@example.hu"));
-    EXPECT_EQ(Started, QStringList({"open|xdg-open|mailto:info@example.hu"}));
+    EXPECT_TRUE(TAboutLinks::OpenMail(QStringLiteral("info@example.hu")).Succeeded());
+    EXPECT_EQ(Started, QStringList({"open|mailto:info@example.hu"}));
+}
+
+TEST_F(AboutLinksTest, ALinkThatCannotOpenTellsWhy)
+{
+    Answer = {QStringLiteral("nincs levelezőprogram")};
+    EXPECT_EQ(TAboutLinks::OpenMail(QStringLiteral("info@example.hu")).Error,
+              "A \"mailto:info@example.hu\" nem nyitható meg: nincs levelezőprogram");
+    Register(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Classes\\TeamViewerConfiguration\\shell\\open\\command"),
+             Program);
+    EXPECT_EQ(TAboutLinks::StartRemoteSupport().Error,
+              QStringLiteral("A \"%1\" program nem indítható el: nincs levelezőprogram").arg(Program));
 }
 
 TEST_F(AboutLinksTest, RemoteSupportStartsTheInstalledProgram)
 {
     Register(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Classes\\TeamViewerConfiguration\\shell\\open\\command"),
              QLatin1Char('"') + Program + QStringLiteral("\" \"%1\""));
-    TAboutLinks::StartRemoteSupport();
-    EXPECT_EQ(Started, QStringList({"open|" + Program + "|"}));
+    EXPECT_TRUE(TAboutLinks::StartRemoteSupport().Succeeded());
+    EXPECT_EQ(Started, QStringList({"start|" + Program + "|"}));
 }
 
 TEST_F(AboutLinksTest, RemoteSupportWithoutTheProgramOpensTheSupportPage)
@@ -117,8 +131,8 @@ TEST_F(AboutLinksTest, RemoteSupportWithoutTheProgramOpensTheSupportPage)
     Register(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Classes\\TeamViewerConfiguration\\shell\\open\\command"),
              QStringLiteral("\"C:\\Program Files\\TeamViewer\\TeamViewer.exe\" \"%1\""));
     TAboutLinks::StartRemoteSupport();
-    EXPECT_EQ(Started, QStringList({"open|xdg-open|https://support.example/remote",
-                                    "open|xdg-open|https://support.example/remote"}));
+    EXPECT_EQ(Started,
+              QStringList({"open|https://support.example/remote", "open|https://support.example/remote"}));
 }
 
 } // namespace

@@ -18,13 +18,17 @@ const QList<TFavourite> Three = {
 
 TEST(FavouritesXml, IsWrittenLineByLineWithEscapes)
 {
-    EXPECT_EQ(FavouritesToXml(Three),
-              QStringLiteral("<favorites>\r\n"
-                             "<favorite name=\"HOT110\" text=\"Szobák &amp; vendégek\" auto=\"1\"/>\r\n"
-                             "<favorite name=\"HOT220\" text=\"&quot;Számlák&quot; &lt;napi&gt;\" auto=\"0\"/>\r\n"
-                             "<favorite name=\"FRO301\" text=\"&amp;Recepció\" auto=\"0\"/>\r\n"
-                             "</favorites>"));
+    // Byte for byte as the suite's other programs write it: a blank before "/>",
+    // CR LF after every line but the last.
+    EXPECT_EQ(FavouritesToXml(Three).toUtf8(),
+              QByteArray("<favorites>\r\n"
+                         "<favorite name=\"HOT110\" text=\"Szob\xC3\xA1k &amp; vend\xC3\xA9gek\" auto=\"1\" />\r\n"
+                         "<favorite name=\"HOT220\" text=\"&quot;Sz\xC3\xA1ml\xC3\xA1k&quot; &lt;napi&gt;\" auto=\"0\" />\r\n"
+                         "<favorite name=\"FRO301\" text=\"&amp;Recepci\xC3\xB3\" auto=\"0\" />\r\n"
+                         "</favorites>"));
     EXPECT_EQ(FavouritesToXml({}), QStringLiteral("<favorites>\r\n</favorites>"));
+    EXPECT_EQ(FavouritesToXml({{QStringLiteral("A'1"), QStringLiteral("x>y\ty"), -1}}),
+              QStringLiteral("<favorites>\r\n<favorite name=\"A'1\" text=\"x&gt;y\ty\" auto=\"-1\" />\r\n</favorites>"));
 }
 
 TEST(FavouritesXml, ReadsBackWhatItWrote)
@@ -32,6 +36,16 @@ TEST(FavouritesXml, ReadsBackWhatItWrote)
     EXPECT_EQ(FavouritesFromXml(FavouritesToXml(Three)), Three);
     EXPECT_EQ(FavouritesFromXml(FavouritesToXml({})), QList<TFavourite>());
     EXPECT_EQ(FavouritesFromXml(QString()), QList<TFavourite>());
+}
+
+TEST(FavouritesXml, ReadsTheRowsOfEitherSpacing)
+{
+    // With and without the blank before "/>", and with LF alone.
+    const QString xml = QStringLiteral("<favorites>\r\n"
+                                       "<favorite name=\"HOT110\" text=\"Szobák &amp; vendégek\" auto=\"1\"/>\r\n"
+                                       "<favorite name=\"HOT220\" text=\"&quot;Számlák&quot; &lt;napi&gt;\" auto=\"0\" />\n"
+                                       "<favorite name=\"FRO301\" text=\"&amp;Recepció\" auto=\"0\"/></favorites>");
+    EXPECT_EQ(FavouritesFromXml(xml), Three);
 }
 
 TEST(FavouritesXml, TakesAnyChildElementAndAnyCaseOfTheRoot)

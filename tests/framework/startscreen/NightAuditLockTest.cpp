@@ -48,10 +48,6 @@ class NightAuditLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddGlobalDefaultTexts(
-            {QStringLiteral("HRobj_NightAuditRunning=A zárás folyamatban van! \r\n\r\nVárható hátralévő idő: %s "
-                            "\r\nZárást végző gép: %s"),
-             QStringLiteral("HRobj_NightAuditRunningQ=Ennek ellenére mégis belép?")});
         Session().LoginName = QStringLiteral("ANNA");
     }
     void Lock(const QString &value)

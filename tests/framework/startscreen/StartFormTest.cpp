@@ -4,17 +4,22 @@
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "framework/login/UserLogin.h"
+#include "framework/startscreen/AboutLinks.h"
 #include "framework/startscreen/GraphicMenuItem.h"
 #include "framework/startscreen/StartForm.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/Shell.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Menu.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/panels/Image.h"
+#include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -250,6 +255,45 @@ TEST_F(StartFormTest, OnlyTheControlsThatShowAreTheWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->mask().contains(QPoint(100, 300)));
     tptest::SaveScreenshot(form.get(), QStringLiteral("StartForm.png"));
+}
+
+TEST_F(StartFormTest, ADescendantsLinkLabelsColourOnHoverAndOpenTheMakersAddresses)
+{
+    QStringList started;
+    SetShellHandler([&started](const TShellRequest &request) {
+        started << request.Address.toString();
+        return TShellResult{};
+    });
+    const TScopeGuard restore([] {
+        SetShellHandler({});
+        MakerContact() = {};
+    });
+    MakerContact().WebAddress = QStringLiteral("https://pelda.hu");
+    MakerContact().Email = QStringLiteral("info@pelda.hu");
+    std::unique_ptr<TStartForm> form(TForm::Create<TSuiteStartForm>());
+    TLabel *web = MakeLabel(form.get(), form.get(), "MainLabel1", QStringLiteral("pelda.hu"));
+    TLabel *mail = MakeLabel(form.get(), form.get(), "MainLabel8", QStringLiteral("info@pelda.hu"));
+    form->SetWebLinkLabel(web);
+    form->SetMailLinkLabel(mail);
+    form->show();
+    QCoreApplication::processEvents();
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(web, &enter);
+    EXPECT_EQ(web->FontColor(), 0xFF6600);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(web, &leave);
+    EXPECT_EQ(web->FontColor(), 0x0000FF);
+    QTest::mouseClick(web, Qt::LeftButton);
+    QTest::mouseClick(mail, Qt::LeftButton);
+    QTest::mouseClick(mail, Qt::RightButton);
+    EXPECT_EQ(started, QStringList({"https://pelda.hu", "mailto:info@pelda.hu"}));
+
+    // Without the maker's addresses the links open nothing.
+    MakerContact() = {};
+    QTest::mouseClick(web, Qt::LeftButton);
+    QTest::mouseClick(mail, Qt::LeftButton);
+    EXPECT_EQ(started.size(), 2);
 }
 
 TEST_F(StartFormTest, CtrlAltKMovesTheWindowToTheCorner)

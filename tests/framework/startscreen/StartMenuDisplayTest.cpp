@@ -8,7 +8,7 @@
 #include "framework/startscreen/StartForm.h"
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/LoginDatabase.h"
-#include "framework/support/StartScreenSetup.h"
+#include "framework/support/StartScreenSession.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Menu.h"
@@ -93,8 +93,8 @@ protected:
     static void ClickOn(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
     tptest::MessageBoxRecorder Boxes;
-    tptest::LoginDatabase Db;
-    tptest::StartScreenSetup Setup{Db};
+    tptest::StartScreenSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
     std::unique_ptr<TStartForm> Form;
 };
 

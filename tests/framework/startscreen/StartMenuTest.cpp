@@ -16,13 +16,14 @@
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
-#include "framework/support/StartScreenSetup.h"
+#include "framework/support/StartScreenSession.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/FormClasses.h"
 #include "platform/ui/app/Menu.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/panels/Image.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -106,10 +108,7 @@ private:
 
 class StartMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Clicked().clear();
-    }
+    void SetUp() override { Clicked().clear(); }
     void TearDown() override
     {
         Form.reset();
@@ -163,8 +162,8 @@ protected:
         return count;
     }
 
-    tptest::LoginDatabase Db;
-    tptest::StartScreenSetup Setup{Db};
+    tptest::StartScreenSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
     std::unique_ptr<TStartForm> Form;
 };
 
@@ -371,18 +370,24 @@ TEST_F(StartMenuTest, AltF4ClicksTheExitButton)
 
 TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
 {
-    AddGlobalDefaultTexts({QStringLiteral("MVSIDE_LABEL=Kedvencek")});
     Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
                            "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"1\"/>"
                            "<favorite name=\"FRO201\" text=\"Kassza &amp; zárás\" auto=\"0\"/></favorites>')"));
     Create(true);
     TStartFavourites &favourites = TStartFavourites::Of(*Form);
     EXPECT_EQ(favourites.Items(), QList<TFavourite>({{"HOT101", "Foglalás", 1}, {"FRO201", "Kassza & zárás", 0}}));
-    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvencek (2)");
+    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvenc funkciók (2)");
     EXPECT_EQ(Shown(Form->FavoriteSC->Content()), QStringList({"SUBBUTTON_HOT101_SIDE", "SUBBUTTON_FRO201_SIDE"}));
-    const int h = StartPicture(QStringLiteral("SUB_MENU_OFF_NEW")).height();
-    EXPECT_EQ(Session().SideMenuHeight, 3 * (h + 1) - 6);
+    // Every row shows whole, and the panel ends just below the last one.
+    int rowsBottom = 0;
+    for (const TGraphicMenuItem *row : Form->FavoriteSC->Content()->findChildren<TGraphicMenuItem *>()) {
+        const int top = row->mapTo(Form->SideMenuP, QPoint(0, 0)).y();
+        EXPECT_GE(top, Form->SideLabel->y() + Form->SideLabel->height()) << row->Name().toStdString();
+        rowsBottom = std::max(rowsBottom, top + row->height());
+    }
     EXPECT_EQ(Form->SideMenuP->height(), Session().SideMenuHeight);
+    EXPECT_GE(Session().SideMenuHeight, rowsBottom);
+    EXPECT_LE(Session().SideMenuHeight, rowsBottom + 5);
 
     // The first activation opens the auto-start favourite.
     QEvent activate(QEvent::WindowActivate);
@@ -402,7 +407,7 @@ TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
     toggle.SetTag(2);
     favourites.FavouritePopupClick(&toggle);
     EXPECT_EQ(favourites.Items(), QList<TFavourite>({{"HOT101", "Foglalás", 1}, {"HOT192", "Jelszó", 1}}));
-    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvencek (2)");
+    EXPECT_EQ(Form->SideLabel->Caption(), "Kedvenc funkciók (2)");
     EXPECT_EQ(Button("SUBBUTTON_HOT192_SIDE")->Tag(), 1);
 
     // Another user logs in; the favourites on the panel are still Anna's.
@@ -411,6 +416,86 @@ TEST_F(StartMenuTest, FavouritesLoadAddRemoveAndSaveForTheirUser)
     EXPECT_EQ(Db.Value(QStringLiteral("select SRTEXT from HOTSER where IDGNUM = 1")),
               FavouritesToXml({{"HOT101", "Foglalás", 1}, {"HOT192", "Jelszó", 1}}));
     EXPECT_EQ(Db.Value(QStringLiteral("select count(*) from HOTSER where IDGNUM = 2")), "0");
+}
+
+TEST_F(StartMenuTest, AFavouritesPopupAndHintSayWhatTheyDo)
+{
+    Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
+                           "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"1\"/></favorites>')"));
+    Create(true);
+    TGraphicMenuItem &button = *Button("SUBBUTTON_HOT101_SIDE");
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        QMenu *menu = Form->SideMenuButtonRigthPopup->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        for (const QAction *action : menu->actions())
+            items << action->text() + (action->isChecked() ? QStringLiteral(" [x]") : QString());
+        menu->close();
+    });
+    TStartFavourites::Of(*Form).ButtonPopup(button, QPoint(10, 10));
+    EXPECT_EQ(items, QStringList({"Foglalás törlése a kedvencek közül", "Foglalás automatikus indítása [x]"}));
+    button.grab();
+    EXPECT_EQ(button.toolTip(), "Indításkor automatikusan megnyílik");
+}
+
+TEST_F(StartMenuTest, WithFavouritesTheHeaderAndItsTitleBarButtonsStayInsideTheWindow)
+{
+    Create(true);
+    // Shown, so that the buttons hear of the window's width.
+    Form->show();
+    QApplication::processEvents();
+    const int side = Session().SideMenuWidth;
+    EXPECT_EQ(StartFormNormalWidth(), Form->Scaled(StartFormDesignWidth) + side);
+    const auto inside = [this, side](const char *name) {
+        const QRect area = Form->rect();
+        for (const char *button : {"BUTTONX_EXIT1", "BUTTONX_Wide", "BUTTONX_Min"})
+            EXPECT_TRUE(area.contains(Button(button)->geometry())) << name << ": " << button;
+        EXPECT_TRUE(area.contains(Form->BackgroundImage3->geometry())) << name;
+        // The main row starts right of the logo and the panel.
+        EXPECT_GE(Button("BUTTON_M1")->x(), Form->BackgroundImage->width() + side) << name;
+        // The title-bar buttons stand at the header's right end.
+        EXPECT_LE(Button("BUTTONX_EXIT1")->x() + Button("BUTTONX_EXIT1")->width(),
+                  Form->BackgroundImage3->x() + Form->BackgroundImage3->width())
+            << name;
+        EXPECT_GT(Button("BUTTONX_Min")->x(), Button("BUTTON_HOT192")->x() + Button("BUTTON_HOT192")->width())
+            << name;
+    };
+    inside("normal");
+    Form->WideNotWide(Form.get());
+    ASSERT_TRUE(Form->IsWide());
+    inside("wide");
+    EXPECT_EQ(Form->BackgroundImage3->x() + Form->BackgroundImage3->width(), Screen().Width());
+    Form->WideNotWide(Form.get());
+    EXPECT_EQ(Form->width(), StartFormNormalWidth());
+    inside("normal again");
+}
+
+TEST_F(StartMenuTest, BelowAShortListTheDropDownLetsThroughWhatLiesBeneath)
+{
+    Create();
+    Form->show();
+    Button("BUTTON_M1")->Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form->MenuPanel->isVisible());
+    const TGraphicMenuItem *first = Button("SUBBUTTON_HOT101");
+    ASSERT_TRUE(first->isVisible());
+    int bottom = 0;
+    for (const TGraphicMenuItem *button : Form->MenuPanel->findChildren<TGraphicMenuItem *>())
+        if (button->isVisible())
+            bottom = std::max(bottom, button->geometry().bottom());
+    const QRegion shape = Form->mask();
+    const QPoint panel = Form->MenuPanel->pos();
+    EXPECT_TRUE(shape.contains(panel + first->geometry().center()));
+    EXPECT_TRUE(shape.contains(panel + QPoint(5, bottom)));
+    // The panel reaches far below its few buttons; that part is not the window's.
+    ASSERT_GT(Form->MenuPanel->height(), bottom + 20);
+    EXPECT_FALSE(shape.contains(panel + QPoint(5, bottom + 10)));
+    EXPECT_FALSE(shape.contains(panel + QPoint(5, Form->MenuPanel->height() - 2)));
+
+    // Another main item's list changes the shape with it; closed, none is left.
+    Form->CloseMenus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->mask().contains(panel + first->geometry().center()));
 }
 
 TEST_F(StartMenuTest, OnlyALeafNotAmongTheFavouritesOffersToBeAdded)
@@ -475,6 +560,24 @@ TEST_F(StartMenuTest, ALoginWhileTheNightAuditRunsEndsTheProgram)
     EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("ZARO-GEP"))) << boxes.Texts()[0].toStdString();
 }
 
+TEST_F(StartMenuTest, AFavouriteAddedOnTheShownPanelShowsWholeAndThePanelEndsBelowIt)
+{
+    Create(true);
+    Form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->SideMenuP->height(), 28) << "no favourites: the title alone";
+    TMenuItem add;
+    add.SetName(QStringLiteral("FAV_HOT101"));
+    add.SetHint(QStringLiteral("Foglalás"));
+    TStartFavourites::Of(*Form).AddFavouriteClick(&add);
+    QApplication::processEvents();
+    const TGraphicMenuItem *row = Button("SUBBUTTON_HOT101_SIDE");
+    ASSERT_NE(row, nullptr);
+    const int bottom = row->mapTo(Form->SideMenuP, QPoint(0, row->height())).y();
+    EXPECT_GE(Form->SideMenuP->height(), bottom);
+    EXPECT_LE(Form->SideMenuP->height(), bottom + 5);
+}
+
 TEST_F(StartMenuTest, ThePanelTitleSavesAndFolds)
 {
     Create(true);
@@ -516,9 +619,8 @@ TEST_F(StartMenuTest, ErrorsOfTheMenusOwnEventsEndInAMessage)
 
 TEST_F(StartMenuTest, VersionChecksRunAtCreateAndFillTheVersionText)
 {
-    AddGlobalDefaultTexts({QStringLiteral("VERSION=v")});
     Create();
-    EXPECT_TRUE(Form->Versio.startsWith(QStringLiteral("v"))) << Form->Versio.toStdString();
+    EXPECT_TRUE(Form->Versio.startsWith(QStringLiteral("Verzió: "))) << Form->Versio.toStdString();
     EXPECT_EQ(Db.Value(QStringLiteral("select count(*) from HOTVHY where ALREND = 'HOT'")), "1");
 }
 
@@ -534,7 +636,6 @@ TEST_F(StartMenuTest, ScreenshotsOfTheOpenMenuAndTheFavourites)
     EXPECT_TRUE(Form->SubMenuPanel->isVisible());
     Form.reset();
 
-    AddGlobalDefaultTexts({QStringLiteral("MVSIDE_LABEL=Kedvencek")});
     Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
                            "'<favorites><favorite name=\"HOT101\" text=\"Foglalás\" auto=\"0\"/>"
                            "<favorite name=\"FRO201\" text=\"Kassza\" auto=\"0\"/></favorites>')"));

@@ -3,7 +3,6 @@
 #include "core/GlobalTranslation.h"
 #include "core/Hot_M.h"
 #include "core/Session.h"
-#include "framework/dialogs/FrameworkTexts.h"
 #include "framework/forms/VersionCheck.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
@@ -60,22 +59,22 @@ TEST(VersionInformation, ReadsTheVersionOfTheFilesVersionRecord)
     EXPECT_EQ(VersionInformation(dir.File(QStringLiteral("missing")), 3), "");
 }
 
-// The login's database with the start screen's tables, system "HOT" and the
-// texts of the dialogs as keys in brackets, so each dialog tells what it said.
+// The login's database with the start screen's tables, system "HOT" and, as
+// a suite's translation rows, the texts of the dialogs as keys in brackets, so
+// each dialog tells what it said.
 class StartVersionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         tptest::AddStartScreenTables(Db.Db());
         Hot_M() = &HotM;
-        AddFrameworkTexts();
-        QStringList texts;
+        TStringList rows;
         for (const char *key : {"STHRObj_1", "STHRObj_1a", "STHRObj_1b", "STHRObj_1c", "STHRObj_1d", "STHRObj_2",
                                 "STHRObj_2a", "STHRObj_3", "STHRObj_3a", "STHRObj_4", "STHRObj_4a", "STHRObj_4b",
                                 "STHRObj_4c", "STHRObj_5", "THISISWRONGVERSION", "STForce_2", "STForce_3"})
-            texts << QStringLiteral("%1=<%1>").arg(QString::fromLatin1(key));
-        texts << QStringLiteral("VERSION=Verzió: ");
-        AddGlobalDefaultTexts(texts);
+            rows.Add(QStringLiteral("RC_%1=<%2>").arg(QString::fromLatin1(key).toUpper(), QString::fromLatin1(key)));
+        GlobalTransl()->SetList(rows);
+        Session().TranslateOn = true;
         Session().UserId = 1;
         Session().UserSource = 1;
         Session().WorkstationId = 7;
@@ -401,6 +400,55 @@ TEST_F(StartVersionCheckTest, AFailedLogRowRollsItsTransactionBack)
     EXPECT_THROW(Check.Run(), std::exception);
     EXPECT_FALSE(Check.NativeTr()->Active());
     EXPECT_EQ(Events(), "<null>");
+}
+
+// A suite without translation rows reads the built-in texts: whole sentences
+// with the versions in their places.
+TEST_F(StartVersionCheckTest, WithoutTranslationRowsTheMessagesReadAsSentences)
+{
+    ResetGlobalTranslator();
+    Session().TranslateOn = false;
+    SystemValue("HOT", "EXE_VERSION", "7.6.2");
+    {
+        DialogAnswers dialogs;
+        EXPECT_FALSE(Check.Run());
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_TRUE(dialogs.Shown()[0].contains(
+            QStringLiteral("A rendszerhez legalább a(z) 7.6.2 verziójú program szükséges!\r\n"
+                           "A futó program verziója: 7.6.1.10.")))
+            << dialogs.Shown()[0].toStdString();
+    }
+    SystemValue("HOT", "VER_FELULBIRAL", "I");
+    THot_M hotM(&Db.Db());
+    Hot_M() = &hotM;
+    DialogAnswers dialogs;
+    dialogs.Answer(mrYes);
+    EXPECT_TRUE(Check.Run());
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_TRUE(dialogs.Shown()[0].contains(
+        QStringLiteral("A rendszerhez legalább a(z) 7.6.2 verziójú program ajánlott.\r\n"
+                       "A futó program verziója: 7.6.1.10.\r\nFolytatja a belépést?")))
+        << dialogs.Shown()[0].toStdString();
+    EXPECT_EQ(Check.Versio(), "ELAVULT VERZIÓ! Verzió: 7.6.1.10 [3]");
+    EXPECT_EQ(Events(), "VERZIO:Indítás elavult programverzióval:1:HOT:time");
+}
+
+TEST_F(StartVersionCheckTest, WithoutTranslationRowsTheClientWarningReadsAsSentences)
+{
+    ResetGlobalTranslator();
+    Session().TranslateOn = false;
+    Session().UserId = ServiceUser;
+    Check.ClientVersion = [] { return QStringLiteral("2.5"); };
+    DialogAnswers dialogs;
+    dialogs.Answer(mrNo);
+    EXPECT_TRUE(Check.Run());
+    ASSERT_EQ(dialogs.Count(), 2);
+    EXPECT_TRUE(dialogs.Shown()[0].contains(
+        QStringLiteral("Szervizbelépés: Az adatbázis-kliens régebbi, mint az adatbázis-szerver!\r\n"
+                       "A program ennek ellenére elindul.\r\nA szerver verziója: 3.0.\r\nA kliens verziója: 2.5.")))
+        << dialogs.Shown()[0].toStdString();
+    EXPECT_TRUE(dialogs.Shown()[1].contains(QStringLiteral("Szervizbelépés: Bejegyzi a program új verzióját?")))
+        << dialogs.Shown()[1].toStdString();
 }
 
 TEST_F(StartVersionCheckTest, TheClientVersionIsTheLoadedClientLibrarysOwn)

@@ -4,6 +4,7 @@
 #include "core/GlobalTranslation.h"
 #include "core/Session.h"
 #include "framework/login/UserLogin.h"
+#include "tools/suitedb/SuiteDatabase.h"
 
 #include <QDate>
 
@@ -26,14 +27,20 @@ LoginDatabase::~LoginDatabase()
     ResetSession();
     TUserLogin::SetServiceAccessCheck({});
     TUserLogin::SetNightAuditTest({});
-    if (GlobalTransl())
-        GlobalTransl()->ListConst().Clear();
+    ResetGlobalTranslator();
 }
 
 void LoginDatabase::AddVersionTable()
 {
     Exec(QStringLiteral("create table HOTVHY (ALREND varchar(3), VERMAJ integer, VERMIN integer, "
                         "VERREL integer, VERBLD integer, KEZDAT date)"));
+}
+
+void LoginDatabase::AddAttachmentFolders(const QString &folder)
+{
+    suitedb::RunScriptFile(Db(), QStringLiteral(TP_FIXTURE_DIR "/rows_attachments.sql"));
+    Exec(QStringLiteral("insert into HOTSYS (ALREND, SYSKOD, ERTEKE) values ('HOT', 'ATTACH_DOC_PATH', '%1')")
+             .arg(folder));
 }
 
 QString LoginDatabase::Value(const QString &sql)

@@ -26,6 +26,9 @@ public:
     QString Value(const QString &sql);
     // The program versions table (HOTVHY), empty: windows read it for their caption.
     void AddVersionTable();
+    // The fixture's attachment folders of the systems, and that of "HOT" at
+    // `folder`.
+    void AddAttachmentFolders(const QString &folder);
 
 private:
     EmbeddedDatabase FBase;

@@ -509,6 +509,98 @@ TEST_F(DataSetEditTest, EditingAnEmptyTableInserts)
 
 namespace {
 
+TEST(MemTableValues, EveryFieldTypeKeepsItsValuesThroughEditsAndSorting)
+{
+    TMemDataSet mem;
+    const std::pair<const char *, TFieldType> fields[] = {
+        {"AUTO", TFieldType::ftAutoInc},   {"NAME", TFieldType::ftString},     {"CODE", TFieldType::ftFixedChar},
+        {"SMALL", TFieldType::ftSmallint}, {"NUM", TFieldType::ftInteger},     {"BIG", TFieldType::ftLargeint},
+        {"RATE", TFieldType::ftFloat},     {"AMOUNT", TFieldType::ftBCD},      {"DAY", TFieldType::ftDate},
+        {"AT", TFieldType::ftTime},        {"STAMP", TFieldType::ftDateTime},  {"NOTE", TFieldType::ftMemo},
+        {"BYTES", TFieldType::ftBlob},     {"FLAG", TFieldType::ftBoolean},
+    };
+    for (const auto &[name, type] : fields)
+        mem.FieldDefs().Add(QString::fromLatin1(name), type, type == TFieldType::ftBCD ? 4 : 0);
+    mem.SetAutoIncMinValue(1);
+    mem.Open();
+    QString longNote;
+    for (int i = 0; i < 5000; ++i)
+        longNote += QStringLiteral("Hosszú megjegyzés %1. ").arg(i);
+    const QString brokenPair = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+    const QString bytes = QString::fromLatin1(QByteArray("\x00\xFF\x80\x0D\x0A", 5));
+    const auto add = [&](const QList<Variant> &values) {
+        mem.Append();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!values[i].IsClear())
+                mem.Fields(static_cast<int>(i) + 1)->SetValue(values[i]);
+        }
+        mem.Post();
+    };
+    add({QStringLiteral("Őrség Kft."), QStringLiteral("AB   "), std::int16_t(-3), 42, std::int64_t(5000000000LL), 1.5,
+         Currency::FromRaw(12345678), TDateTime(45351), TDateTime(0.5), TDateTime(45351.25), longNote, bytes, true});
+    add({QStringLiteral("Ágnes"), Variant::Null(), Variant::Null(), -7, Variant::Null(), -0.25, Currency::FromRaw(-1),
+         TDateTime(-5), Variant::Null(), Variant::Null(), QString(), Variant::Null(), false});
+    add({brokenPair, QStringLiteral(""), std::int16_t(0), 0, std::int64_t(-1), 0.0, Currency(), TDateTime(1),
+         TDateTime(), TDateTime(), QStringLiteral("kávé \U0001F375"), QString(), Variant::Null()});
+    const auto value = [&mem](const char *name) { return mem.FieldByName(QString::fromLatin1(name))->AsVariant(); };
+    mem.First();
+    EXPECT_EQ(value("AUTO").AsInteger(), 1);
+    EXPECT_EQ(value("NAME").AsString(), QStringLiteral("Őrség Kft."));
+    EXPECT_EQ(value("CODE").AsString(), QStringLiteral("AB   "));
+    EXPECT_EQ(value("SMALL").VarType(), Variant::Type::SmallInt);
+    EXPECT_EQ(value("SMALL").AsInteger(), -3);
+    EXPECT_EQ(value("BIG").AsInt64(), 5000000000LL);
+    EXPECT_EQ(value("AMOUNT").AsCurrency(), Currency::FromRaw(12345678));
+    EXPECT_EQ(value("AT").AsDateTime(), TDateTime(0.5));
+    EXPECT_EQ(value("NOTE").AsString(), longNote);
+    EXPECT_EQ(value("BYTES").AsString(), bytes);
+    EXPECT_TRUE(value("FLAG").AsBoolean());
+    mem.Next();
+    EXPECT_TRUE(value("CODE").IsNull());
+    EXPECT_TRUE(value("BIG").IsNull());
+    EXPECT_EQ(value("DAY").AsDateTime(), TDateTime(-5));
+    EXPECT_FALSE(value("FLAG").AsBoolean());
+    EXPECT_FALSE(value("FLAG").IsNull());
+    mem.Next();
+    EXPECT_EQ(value("NAME").AsString(), brokenPair);
+    EXPECT_EQ(value("NOTE").AsString(), QStringLiteral("kávé \U0001F375"));
+    EXPECT_TRUE(value("FLAG").IsNull());
+
+    // An edit changes one row; the old value is the stored one until the post.
+    mem.First();
+    mem.Edit();
+    mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Őrség és Társa Kft."));
+    mem.FieldByName(QStringLiteral("BIG"))->Clear();
+    EXPECT_EQ(mem.FieldByName(QStringLiteral("NAME"))->OldValue().AsString(), QStringLiteral("Őrség Kft."));
+    mem.Post();
+    EXPECT_EQ(value("NAME").AsString(), QStringLiteral("Őrség és Társa Kft."));
+    EXPECT_TRUE(value("BIG").IsNull());
+    EXPECT_EQ(value("NOTE").AsString(), longNote);
+    // An insert before the second row, a delete of the third.
+    mem.Next();
+    mem.Insert();
+    mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Béla"));
+    mem.FieldByName(QStringLiteral("RATE"))->SetAsFloat(9.75);
+    mem.Post();
+    EXPECT_EQ(value("AUTO").AsInteger(), 4);
+    mem.SetRecNo(3);
+    mem.Delete();
+    const auto names = [&mem]() {
+        QStringList list;
+        for (int i = 0; i < mem.RecordCount(); ++i)
+            list << mem.RecordValue(i, mem.FieldByName(QStringLiteral("NAME"))).AsString();
+        return list;
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Őrség és Társa Kft."), QStringLiteral("Béla"), brokenPair}));
+    // Sorting by a text (Hungarian order), a number and a date.
+    mem.SortOn(QStringLiteral("NAME"));
+    EXPECT_EQ(names(), (QStringList{brokenPair, QStringLiteral("Béla"), QStringLiteral("Őrség és Társa Kft.")}));
+    mem.SortOn(QStringLiteral("RATE"), true);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Béla"), QStringLiteral("Őrség és Társa Kft."), brokenPair}));
+    mem.SortOn(QStringLiteral("DAY"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Béla"), brokenPair, QStringLiteral("Őrség és Társa Kft.")}));
+}
+
 TEST(DataSourceTest, LinksHearWhenTheirDatasetGoes)
 {
     TDataSource source;

@@ -1,6 +1,7 @@
 #include "ItemsDatabase.h"
 
 #include "platform/data/IBQuery.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -25,6 +26,15 @@ protected:
     {
         Q.SetSQL(sql);
         Q.Open();
+    }
+
+    // The table MANY with the rows 1..1000: more than a row-by-row hand-over holds.
+    void AddManyRows()
+    {
+        Items.Exec(QStringLiteral("create table MANY (ID integer not null primary key, NAME varchar(30), "
+                                  "AMOUNT numeric(15,4))"));
+        Items.Exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+                                  "insert into MANY values (:i, 'Tétel ' || :i, :i * 1.25); i = i + 1; end end"));
     }
 
     QList<int> Ids()
@@ -514,6 +524,176 @@ TEST_F(IBQueryTest, RefreshRunsTheStatementAgain)
     Q.ParamByName(QStringLiteral("FROM")).SetAsInteger(4);
     Q.Refresh();
     EXPECT_EQ(Ids(), (QList<int>{4}));
+}
+
+TEST_F(IBQueryTest, RowByRowHandsOverEveryRowCurrentAsItComes)
+{
+    AddManyRows();
+    Q.SetSQL(QStringLiteral("select * from MANY order by ID"));
+    int handed = 0;
+    Q.OpenRowByRow([&] {
+        ++handed;
+        // The row that came is current, and every row before it is there.
+        ASSERT_EQ(Q.RecordCount(), handed);
+        ASSERT_EQ(Q.RecNo(), handed);
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("ID"))->AsInteger(), handed);
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Tétel %1").arg(handed));
+        ASSERT_EQ(Q.FieldByName(QStringLiteral("AMOUNT"))->AsCurrency(), Currency::FromRaw(handed * 12500LL));
+    });
+    EXPECT_EQ(handed, 1000);
+    // Then it is open on its first row, as after Open.
+    EXPECT_TRUE(Q.Active());
+    EXPECT_TRUE(Q.Bof());
+    EXPECT_EQ(Q.RecNo(), 1);
+    EXPECT_EQ(Q.RecordCount(), 1000);
+    // The same values as an open reads.
+    QList<QStringList> rowByRow;
+    QList<QStringList> opened;
+    for (QList<QStringList> *rows : {&rowByRow, &opened}) {
+        if (rows == &opened) {
+            Q.Close();
+            Q.SetSQL(QStringLiteral("select * from ITEMS order by ID"));
+            Q.Open();
+        } else {
+            Q.SetSQL(QStringLiteral("select * from ITEMS order by ID"));
+            Q.OpenRowByRow([] {});
+        }
+        for (Q.First(); !Q.Eof(); Q.Next()) {
+            QStringList row;
+            for (int i = 0; i < Q.FieldCount(); ++i)
+                row << Q.Fields(i)->AsString();
+            rows->append(row);
+        }
+    }
+    EXPECT_EQ(rowByRow, opened);
+    // No row: nothing handed over, open and empty.
+    Q.SetSQL(QStringLiteral("select * from ITEMS where ID < 0"));
+    handed = 0;
+    Q.OpenRowByRow([&] { ++handed; });
+    EXPECT_EQ(handed, 0);
+    EXPECT_TRUE(Q.Active());
+    EXPECT_TRUE(Q.IsEmpty());
+    // An executed procedure's one row.
+    Items.Exec(QStringLiteral("create procedure TWICE (N integer) returns (R integer) as begin R = N * 2; end"));
+    Q.SetSQL(QStringLiteral("execute procedure TWICE(21)"));
+    Q.OpenRowByRow([&] { EXPECT_EQ(Q.FieldByName(QStringLiteral("R"))->AsInteger(), 42); ++handed; });
+    EXPECT_EQ(handed, 1);
+}
+
+TEST_F(IBQueryTest, RowByRowStopsAtTheFirstErrorAndClosesTheQuery)
+{
+    AddManyRows();
+    // The receiver of the rows fails at the 300th.
+    Q.SetSQL(QStringLiteral("select ID from MANY order by ID"));
+    int handed = 0;
+    EXPECT_EQ(ErrorOf([&] {
+                  Q.OpenRowByRow([&] {
+                      if (++handed == 300)
+                          throw Exception(QStringLiteral("Az XML nem írható: betelt a lemez"));
+                  });
+              }),
+              QStringLiteral("Az XML nem írható: betelt a lemez"));
+    EXPECT_EQ(handed, 300);
+    EXPECT_FALSE(Q.Active());
+    // The engine fails at the row of ID 700: the rows before it were handed over.
+    Q.SetSQL(QStringLiteral("select ID, 1 / (700 - ID) as R from MANY order by ID"));
+    handed = 0;
+    const QString error = ErrorOf([&] { Q.OpenRowByRow([&] { ++handed; }); });
+    EXPECT_TRUE(error.contains(QLatin1String("divide by zero")) || error.contains(QLatin1String("Division by zero")))
+        << error.toStdString();
+    EXPECT_EQ(handed, 699);
+    EXPECT_FALSE(Q.Active());
+    // The query works again afterwards.
+    Q.SetSQL(QStringLiteral("select ID from MANY where ID <= 3 order by ID"));
+    Q.OpenRowByRow([] {});
+    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(IBQueryTest, RowByRowOfAQueryWithACalculatedFieldHandsOverCalculatedRows)
+{
+    Q.SetSQL(QStringLiteral("select ID, NAME from ITEMS order by ID"));
+    for (const char *name : {"ID", "NAME"}) {
+        TField *field = name[0] == 'I' ? static_cast<TField *>(new TIntegerField(&Q)) : new TStringField(&Q);
+        field->SetFieldName(QString::fromLatin1(name));
+        field->SetDataSet(&Q);
+    }
+    auto *twice = new TIntegerField(&Q);
+    twice->SetFieldName(QStringLiteral("TWICE"));
+    twice->SetFieldKind(TFieldKind::fkCalculated);
+    twice->SetDataSet(&Q);
+    Q.OnCalcFields = [&](TDataSet *) { twice->SetAsInteger(Q.FieldByName(QStringLiteral("ID"))->AsInteger() * 2); };
+    QList<int> seen;
+    Q.OpenRowByRow([&] { seen << twice->AsInteger(); });
+    EXPECT_EQ(seen, (QList<int>{2, 4, 6, 8}));
+    EXPECT_EQ(Q.RecNo(), 1);
+}
+
+TEST(IBQueryTexts, AQueryReadsEveryValueAsItsStatementReadsIt)
+{
+    tptest::EmbeddedDatabase texts(QStringLiteral("texts.fdb"));
+    texts.Exec(QStringLiteral(
+        "create table TEXTS (ID integer not null primary key, U_CHAR char(4), U_VAR varchar(40), "
+        "W_CHAR char(4) character set WIN1250, W_VAR varchar(40) character set WIN1250, "
+        "L_VAR varchar(10) character set ISO8859_1, N_VAR varchar(10) character set NONE, "
+        "O_VAR varchar(8) character set OCTETS, O_CHAR char(4) character set OCTETS, "
+        "MEMO blob sub_type 1, BIN blob sub_type 0, LONGTEXT varchar(8000), AMOUNT numeric(15,4), "
+        "SMALL smallint, FLAG boolean, STAMP timestamp)"));
+    texts.Exec(QStringLiteral(
+        "insert into TEXTS values (1, 'ő', 'Árvíztűrő tükörfúrógép', 'Šá', 'Őrség kft.', 'café', 'abc', "
+        "x'00FF41', x'01', 'első' || ascii_char(10) || 'második', x'00FF0D0A', rpad('', 8000, 'űa'), -12.5, -3, "
+        "false, '2024-02-29 13:45:10.1234')"));
+    texts.Exec(QStringLiteral("insert into TEXTS values (2, '', '', '', '', '', '', x'', x'', '', x'', '', 0, 0, "
+                              "true, '1899-12-30 00:00:00')"));
+    texts.Exec(QStringLiteral("insert into TEXTS (ID) values (3)"));
+    // A full CHAR of multi-byte characters, one of them beyond the basic plane.
+    texts.Exec(QStringLiteral("insert into TEXTS (ID, U_CHAR, U_VAR) values (4, 'é' || _UTF8 x'F09D849E' || 'ő ', "
+                              "_UTF8 x'F09D849E')"));
+    // Each connection character set; code page 1250 cannot carry row 4.
+    const struct {
+        const char *charset;
+        const char *rows;
+    } connections[] = {{"UTF8", "1=1"}, {"WIN1250", "ID < 4"}, {"NONE", "1=1"}};
+    for (const auto &connection : connections) {
+        TIBDatabase db;
+        db.SetDatabaseName(texts.Path());
+        db.SetParams(texts.Login() << QStringLiteral("lc_ctype=%1").arg(QLatin1String(connection.charset)));
+        TIBTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        db.SetDefaultTransaction(&tr);
+        const QString sql =
+            QStringLiteral("select * from TEXTS where %1 order by ID").arg(QLatin1String(connection.rows));
+        TIBQuery query;
+        query.SetDatabase(&db);
+        query.SetSQL(sql);
+        query.Open();
+        TIBSQL statement;
+        statement.SetDatabase(&db);
+        statement.SetSQL(sql);
+        int rows = 0;
+        for (statement.ExecQuery(); !statement.Eof(); statement.Next(), query.Next()) {
+            ++rows;
+            ASSERT_FALSE(query.Eof()) << connection.charset;
+            for (int i = 0; i < statement.FieldCount(); ++i) {
+                const Variant expected = statement.Fields(i).AsVariant();
+                const Variant read = query.Fields(i)->AsVariant();
+                const std::string what = std::string(connection.charset) + " row " + std::to_string(rows) + " "
+                    + statement.Fields(i).Name().toStdString();
+                EXPECT_EQ(read.VarType(), expected.VarType()) << what;
+                EXPECT_TRUE(read == expected) << what << ": " << read.AsString().toStdString();
+                EXPECT_EQ(read.AsString().isNull(), expected.AsString().isNull()) << what;
+            }
+        }
+        EXPECT_EQ(rows, query.RecordCount()) << connection.charset;
+        EXPECT_GE(rows, 3) << connection.charset;
+        // A CHAR keeps as many code units as it has characters, its padding beyond them dropped.
+        if (QLatin1String(connection.charset) == QLatin1String("UTF8")) {
+            query.First();
+            EXPECT_EQ(query.FieldByName(QStringLiteral("U_CHAR"))->AsString(), QStringLiteral("ő   "));
+            EXPECT_EQ(query.FieldByName(QStringLiteral("W_CHAR"))->AsString(), QStringLiteral("Šá  "));
+            query.Last();
+            EXPECT_EQ(query.FieldByName(QStringLiteral("U_CHAR"))->AsString(), QStringLiteral("é\U0001D11Eő"));
+        }
+    }
 }
 
 } // namespace

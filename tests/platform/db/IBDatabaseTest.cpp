@@ -2,6 +2,7 @@
 
 #include "platform/db/IBError.h"
 #include "support/Server.h"
+#include "support/SuiteDatabases.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,3 +189,34 @@ TEST(IBDatabaseTest, ServerDatabaseByHostPortAndPath)
 }
 
 } // namespace
+
+TEST(TestDatabases, OnlyTheTestsDatabasesLeaveTheirPagesToTheSystem)
+{
+    const auto forcedWrites = [](const QString &path) {
+        tp::TIBDatabase db;
+        db.SetDatabaseName(path);
+        db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")});
+        tp::TIBTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        db.SetDefaultTransaction(&tr);
+        db.Open();
+        tr.StartTransaction();
+        tp::TIBSQL q;
+        q.SetDatabase(&db);
+        q.SetSQL(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE"));
+        q.ExecQuery();
+        const int value = q.Fields(0).AsInteger();
+        tr.Commit();
+        return value;
+    };
+    tptest::EmbeddedDatabase embedded;
+    embedded.Db().Close();
+    EXPECT_EQ(forcedWrites(embedded.Path()), 0);
+    const QString suite = embedded.Dir().File(QStringLiteral("suite.fdb"));
+    tptest::CreateSuiteDatabase(suite);
+    EXPECT_EQ(forcedWrites(suite), 0);
+    // A database the programs or the demos make keeps the engine's default.
+    const QString program = embedded.Dir().File(QStringLiteral("program.fdb"));
+    suitedb::CreateDatabase(program);
+    EXPECT_EQ(forcedWrites(program), 1);
+}

@@ -2,6 +2,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Clipboard.h"
 #include "platform/ui/app/Form.h"
+#include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/graphics/SystemIcons.h"
@@ -10,11 +11,14 @@
 #include "support/MessageBoxRecorder.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace tp;
 
@@ -129,6 +133,81 @@ TEST_F(ApplicationTest, ErrorOfTheShowHandlerGoesToTheErrorDisplayAndTheWindowSt
     EXPECT_EQ(boxes.Texts(), QStringList({"Table unknown."}));
     EXPECT_EQ(boxes.Shown()[0].Caption, "Title");
     delete form;
+}
+
+namespace {
+
+// Records its closing.
+class ClosingProbe : public ProbeForm {
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        Events << "close";
+        ProbeForm::closeEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, ATerminationSignalClosesTheMainWindowAndEndsTheLoop)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        Application().CloseOnTerminationSignals();
+        auto *main = Application().CreateForm<ClosingProbe>();
+        QTimer::singleShot(50, [signal] { std::raise(signal); });
+        qint64 elapsed = 0;
+        RunWithGuard(elapsed);
+        EXPECT_LT(elapsed, 4000) << signal;
+        EXPECT_EQ(main->Events, QStringList({"create", "show", "close"})) << signal;
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_TRUE(Application().Terminated());
+        delete main;
+        Application().RestoreStartupState();
+    }
+}
+
+TEST_F(ApplicationTest, ATerminationSignalEndsAMessageBoxAndNoOtherShows)
+{
+    Application().CloseOnTerminationSignals();
+    auto *main = Application().CreateForm<ClosingProbe>();
+    int answer = 0;
+    qint64 asked = -1;
+    QTimer::singleShot(50, main, [&] {
+        QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+        // A real box, waiting for a user who does not come.
+        answer = MessageBox(QStringLiteral("Biztos?"), QStringLiteral("Próba"), MB_YESNO | MB_ICONQUESTION);
+        QElapsedTimer clock;
+        clock.start();
+        MessageBox(QStringLiteral("Kész."), QStringLiteral("Próba"), MB_OK);
+        asked = clock.elapsed();
+    });
+    qint64 elapsed = 0;
+    RunWithGuard(elapsed);
+    EXPECT_LT(elapsed, 4000);
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_GE(asked, 0);
+    EXPECT_LT(asked, 1000) << "a box after the signal waits for nobody";
+    EXPECT_EQ(main->Events, QStringList({"create", "show", "close"}));
+    delete main;
+}
+
+TEST_F(ApplicationTest, ATerminationSignalBeforeTheLoopEndsAModalWindowAndTheProgram)
+{
+    Application().CloseOnTerminationSignals();
+    auto *main = Application().CreateForm<ClosingProbe>();
+    // A modal window of the start-up, as a login dialog is.
+    auto *dialog = TForm::Create<ProbeForm>();
+    QTimer::singleShot(100, [] { std::raise(SIGINT); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(Application().Terminated());
+    qint64 elapsed = 0;
+    RunWithGuard(elapsed);
+    EXPECT_LT(elapsed, 4000);
+    delete dialog;
+    delete main;
 }
 
 TEST_F(ApplicationTest, FixedSizeCentredForm)

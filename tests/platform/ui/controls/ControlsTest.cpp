@@ -11,6 +11,7 @@
 #include "platform/ui/panels/StatusBar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,66 +63,90 @@ TEST(ColorTest, ADisabledButtonDrawsItsTextInTheDisabledColour)
     EXPECT_EQ(button.FontColor(), 0x4D3E9A);
 }
 
-TEST(GaugeTest, RepaintsAtOnceWhenProgressChanges)
-{
-    // Counts paints without running the message loop, as a long run does.
-    struct PaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++Paints;
-            return false;
+namespace {
+
+// The gauge's paints and the percentage each one showed.
+struct GaugePaints : QObject {
+    QList<int> Percents;
+    QList<qint64> Times;
+    QElapsedTimer Clock;
+    explicit GaugePaints(TGauge &gauge) : Gauge(gauge)
+    {
+        Clock.start();
+        gauge.installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            Percents.append(Gauge.PercentDone());
+            Times.append(Clock.elapsed());
         }
-    } counter;
+        return false;
+    }
+    TGauge &Gauge;
+};
+
+} // namespace
+
+TEST(GaugeTest, ARunThatKeepsTheLoopWaitingSeesTheGaugeMoveAtTimes)
+{
+    TGauge gauge;
+    gauge.resize(200, 20);
+    gauge.SetMaxValue(10000);
+    gauge.show();
+    QApplication::processEvents();
+    GaugePaints paints(gauge);
+    // A run of about 400 ms advancing the gauge row by row, never running the message loop.
+    QElapsedTimer run;
+    run.start();
+    for (int i = 1; i <= 10000; ++i) {
+        while (run.nsecsElapsed() < i * 40000LL) {
+        }
+        gauge.AddProgress(1);
+    }
+    const qint64 elapsed = run.elapsed();
+    EXPECT_EQ(gauge.PercentDone(), 100);
+    // It moved while the run went on, but was painted far less often than the percentage changed.
+    ASSERT_GE(paints.Percents.size(), 3);
+    EXPECT_LE(paints.Percents.size(), elapsed / TGauge::PaintInterval + 2);
+    EXPECT_GT(paints.Percents[1], paints.Percents[0]);
+    qint64 shortestGap = elapsed;
+    for (qsizetype i = 1; i < paints.Times.size(); ++i)
+        shortestGap = std::min(shortestGap, paints.Times[i] - paints.Times[i - 1]);
+    EXPECT_GE(shortestGap, TGauge::PaintInterval - 1);
+    // The loop running again paints the last value.
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Percents.last(), 100);
+}
+
+TEST(GaugeTest, TheFirstChangeAfterAPauseIsPaintedAtOnce)
+{
     TGauge gauge;
     gauge.resize(200, 20);
     gauge.SetMinValue(0);
     gauge.SetMaxValue(0);
     gauge.show();
     QApplication::processEvents();
-    gauge.installEventFilter(&counter);
-    EXPECT_EQ(gauge.PercentDone(), 0);
-    gauge.SetMaxValue(gauge.MaxValue() + 4);
+    QTest::qWait(TGauge::PaintInterval + 10);
+    GaugePaints paints(gauge);
+    gauge.SetMaxValue(4);
     gauge.AddProgress(1);
-    const int afterOne = counter.Paints;
-    EXPECT_GE(afterOne, 1);
+    ASSERT_EQ(paints.Percents.size(), 1);
     EXPECT_EQ(gauge.PercentDone(), 25);
-    gauge.SetProgress(4);
-    EXPECT_GT(counter.Paints, afterOne);
-    EXPECT_EQ(gauge.PercentDone(), 100);
     gauge.SetProgress(9);
     EXPECT_EQ(gauge.PercentDone(), 100);
+    // A hidden gauge follows its values without painting.
+    gauge.hide();
+    QTest::qWait(TGauge::PaintInterval + 10);
+    gauge.SetProgress(1);
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Percents.size(), 1);
 
     // Half done: the left half is filled, the right half is not.
     gauge.SetProgress(2);
     const QImage image = gauge.grab().toImage();
     EXPECT_EQ(image.pixelColor(50, 3), gauge.palette().color(QPalette::Highlight));
     EXPECT_EQ(image.pixelColor(150, 3), ColorToQColor(clWhite));
-}
-
-TEST(GaugeTest, PaintsOnlyWhenThePercentageChanges)
-{
-    struct PaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++Paints;
-            return false;
-        }
-    } counter;
-    TGauge gauge;
-    gauge.resize(200, 20);
-    gauge.SetMaxValue(10000);
-    gauge.show();
-    QApplication::processEvents();
-    gauge.installEventFilter(&counter);
-    for (int i = 0; i < 10000; ++i)
-        gauge.AddProgress(1);
-    EXPECT_EQ(gauge.PercentDone(), 100);
-    EXPECT_GE(counter.Paints, 100);
-    EXPECT_LE(counter.Paints, 101);
 }
 
 TEST(ControlsTest, CaptionsChecksAndStatusText)

@@ -115,6 +115,29 @@ TEST_F(DataAwareTest, GridColumnsFromTheDatasetOrFromTheProgram)
     EXPECT_EQ(name.Field(), nullptr);
 }
 
+TEST_F(DataAwareTest, ColumnsTakeTheirFieldsAlignmentUntilOneIsSet)
+{
+    TDBGrid grid;
+    grid.SetDataSource(&PlacesDs);
+    TColumn &id = grid.AddColumn(QStringLiteral("ID"));
+    TColumn &name = grid.AddColumn(QStringLiteral("NAME"));
+    const auto shown = [&grid](int column) {
+        return grid.model()->data(grid.model()->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    // Numbers right, texts left, as their fields place them.
+    EXPECT_EQ(id.Alignment(), TAlignment::taRightJustify);
+    EXPECT_EQ(shown(0), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(name.Alignment(), TAlignment::taLeftJustify);
+    Places.FieldByName(QStringLiteral("NAME"))->SetAlignment(TAlignment::taCenter);
+    EXPECT_EQ(shown(1), Qt::AlignHCenter | Qt::AlignVCenter);
+    // The column's own wins over the field's.
+    id.SetAlignment(TAlignment::taLeftJustify);
+    EXPECT_EQ(shown(0), Qt::AlignLeft | Qt::AlignVCenter);
+    // Without its dataset open the column has no field to follow.
+    Places.Close();
+    EXPECT_EQ(name.Alignment(), TAlignment::taLeftJustify);
+}
+
 TEST_F(DataAwareTest, GridCoordinatesCountTheTitleRowAndTheIndicator)
 {
     TDBGrid grid;

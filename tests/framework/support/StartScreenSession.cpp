@@ -1,28 +1,29 @@
-#include "framework/support/StartScreenSetup.h"
+#include "framework/support/StartScreenSession.h"
 
 #include "core/Session.h"
 #include "framework/startscreen/StartForm.h"
 #include "framework/startscreen/StartScreenParts.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Menu.h"
+#include "support/FrameworkTables.h"
 
 #include <QApplication>
 #include <memory>
 
-using namespace tp;
-
 namespace tptest {
 
-StartScreenSetup::StartScreenSetup(LoginDatabase &db) : FHotM(&db.Db())
+using namespace tp;
+
+StartScreenSession::StartScreenSession()
 {
-    AddStartScreenTables(db.Db());
-    Hot_M() = &FHotM;
+    AddStartScreenTables(Db.Db());
+    Hot_M() = &HotM;
     Session().WorkstationId = 7;
     OpenWindows() = std::make_unique<TOpenWindowList>();
     InstallStartScreenParts();
 }
 
-StartScreenSetup::~StartScreenSetup()
+StartScreenSession::~StartScreenSession()
 {
     StartFormServices() = {};
     Application().RestoreStartupState();

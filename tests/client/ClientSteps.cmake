@@ -1,0 +1,38 @@
+# The steps of building a suite program on the installed library, as its author
+# would take them; STEP names one, the other values come from the test.
+#   install:   the library installed into a new PREFIX from the build tree BUILD
+#   build:     this folder's program configured and built in CLIENT_BUILD on PREFIX
+#   run:       a demo suite database made in WORK by MAKEDEMO (from SOURCE's
+#              fixtures), the program run on it offscreen
+#   subproject: a program that adds the checkout SOURCE to its build, configured
+#              in CLIENT_BUILD
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+get_filename_component(here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
+if(STEP STREQUAL "install")
+  file(REMOVE_RECURSE ${PREFIX})
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
+elseif(STEP STREQUAL "build")
+  file(REMOVE_RECURSE ${CLIENT_BUILD})
+  run(${CMAKE_COMMAND} -S ${here} -B ${CLIENT_BUILD} -G Ninja -DCMAKE_PREFIX_PATH=${PREFIX})
+  run(${CMAKE_COMMAND} --build ${CLIENT_BUILD})
+elseif(STEP STREQUAL "run")
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  run(${MAKEDEMO} ${WORK}/suite.fdb ${SOURCE})
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  run(${CLIENT_BUILD}/tallyport-client ${WORK}/suite.fdb ANNA titok)
+elseif(STEP STREQUAL "subproject")
+  file(REMOVE_RECURSE ${CLIENT_BUILD})
+  run(${CMAKE_COMMAND} -S ${here}/subproject -B ${CLIENT_BUILD} -G Ninja -DTP_CHECKOUT=${SOURCE})
+else()
+  message(FATAL_ERROR "unknown step '${STEP}'")
+endif()

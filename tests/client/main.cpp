@@ -1,0 +1,52 @@
+// Starts the framework session on the database named first on the command line,
+// logs the user in (second and third argument), shows the start screen and opens
+// the documents window by name; prints the class of the window it got.
+#include "ClientStartForm.h"
+
+#include "core/CoreUnits.h"
+#include "core/Hot.h"
+#include "core/Hot_M.h"
+#include "core/MVIBDatabase.h"
+#include "core/Session.h"
+#include "framework/forms/OpenForm.h"
+#include "framework/startscreen/StartScreenParts.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/QtApplication.h"
+#include "platform/ui/app/QtLanguage.h"
+
+#include <QDate>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    tp::InitializeCoreUnits();
+    tp::TQtApplication qt(argc, argv);
+    tp::InstallQtHungarian();
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: tallyport-client DATABASE USER PASSWORD\n");
+        return 2;
+    }
+    tp::TFrameworkHostValues values;
+    values.SystemCode = QStringLiteral("HOT");
+    values.WorkstationId = 1;
+    values.Rendszerdatum = tp::TDateTime::FromDate(QDate::currentDate());
+    tp::THot *hot = tp::StartFrameworkSession(values, &qt);
+    tp::Hot_M() = new tp::THot_M(hot->NativeDB, &qt);
+    tp::InstallStartScreenParts();
+
+    tp::Application().CreateForm<TClientStartForm>(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                                                   QString::fromLocal8Bit(argv[3]));
+    if (tp::Application().Terminated())
+        return 1;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (tp::TForm *window = tp::OpenForm(QStringLiteral("HOT470")))
+            opened = QString::fromLatin1(window->metaObject()->className());
+        tp::Application().Terminate();
+    });
+    tp::Application().Run();
+    std::printf("opened: %s\n", qPrintable(opened));
+    return opened.isEmpty() ? 1 : 0;
+}

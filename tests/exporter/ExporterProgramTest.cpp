@@ -1,0 +1,183 @@
+#include "exporter/ExporterProgram.h"
+
+#include "InstalledProgram.h"
+#include "exporter/fMain.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/sys/ProgramEnvironment.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/panels/Label.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateServer.h"
+#include "support/SuiteDatabases.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tp;
+
+namespace {
+
+const char *const Place = "'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null";
+
+void Tell(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// The exporter installed in the folder (arguments: the folder, then what the
+// user does), started there on 15 April 2024 as the program starts: "idle"
+// leaves the window alone, "review" starts a pre-selection run up to its
+// review, "run" starts a single-file run. It says "ready" on its standard
+// output once it is there ("started" just before a run); "kilep" on its
+// standard input presses the exit button.
+TP_CHILD_ENTRY(Exporter)
+{
+    const QString folder = arguments.value(0);
+    const QString mode = arguments.value(1);
+    SetProgramPath(folder + QStringLiteral("/tallyport"));
+    SetCommandLine({});
+    SetClock([] { return QDateTime(QDate(2024, 4, 15), QTime(9, 0)); });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        char line[64] = {};
+        const ssize_t read = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (read <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        if (auto *form = qobject_cast<TfMain *>(Application().MainForm()); form && QByteArray(line).startsWith("kilep"))
+            form->KilepBTN->click();
+    });
+    QTimer::singleShot(0, [mode] {
+        auto *form = qobject_cast<TfMain *>(Application().MainForm());
+        if (!form)
+            return;
+        form->cbValogatas->SetChecked(mode == QLatin1String("review"));
+        if (mode != QLatin1String("idle")) {
+            Tell("started");
+            form->bKonvertalas->Click();
+        }
+        Tell("ready");
+    });
+    return RunExporterProgram();
+}
+
+namespace {
+
+// The folder of an exporter: a suite database with one place and `invoices`
+// invoices of it in March 2024, morvane.ini and the template. The database is
+// closed for the program that the test starts there.
+class Folder : public tptest::InstalledProgram {
+public:
+    explicit Folder(int invoices, const QString &server = QString())
+        : InstalledProgram(
+              [](const QString &path) {
+                  tptest::BuildSuite(path, suitedb::Options{QStringLiteral("902"), true, true});
+              },
+              true, true, server)
+    {
+        Show();
+        AddPlace(QString::fromUtf8(Place));
+        if (invoices > 0)
+            AddInvoices(12, "2024-03-20", invoices, 5000);
+        Quit();
+    }
+    QString Chosen() const { return FDir.File(QStringLiteral("PTGSZLAH_240301_240331_választott.xml")); }
+    QString All() const { return FDir.File(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml")); }
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ExporterProgram, ATerminationSignalClosesTheIdleProgram)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        Folder folder(0);
+        // The program itself, in the folder: it finds morvane.ini beside itself.
+        const QString program = folder.FDir.File(QStringLiteral("tallyport"));
+        ASSERT_TRUE(tptest::PlaceProgram(QStringLiteral(TP_TALLYPORT_PROGRAM), program));
+        tptest::RunningProgram started({program});
+        ASSERT_TRUE(started.WaitForEngine());
+        // The connection is open and the window shown: the program sits in its message loop.
+        QThread::msleep(1000);
+        started.Signal(signal);
+        EXPECT_EQ(started.Ended(), 0) << signal;
+    }
+}
+
+TEST(ExporterProgram, ATerminationSignalCancelsAReviewAndRemovesItsFiles)
+{
+    Folder folder(4);
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    tptest::RunningProgram started(tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("review")}));
+    ASSERT_TRUE(started.Says("ready"));
+    ASSERT_EQ(folder.RunFiles().size(), 4);
+    started.Signal(SIGTERM);
+    EXPECT_EQ(started.Ended(), 0);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(folder.All()), "earlier");
+    EXPECT_FALSE(QFile::exists(folder.Chosen()));
+}
+
+TEST(ExporterProgram, ATerminationSignalCancelsARunningExport)
+{
+    Folder folder(5000);
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    tptest::RunningProgram started(tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("run")}));
+    ASSERT_TRUE(started.Says("started"));
+    // The run has made its file.
+    QElapsedTimer clock;
+    clock.start();
+    while (folder.RunFiles().isEmpty() && clock.elapsed() < 30000)
+        QThread::msleep(2);
+    ASSERT_FALSE(folder.RunFiles().isEmpty());
+    started.Signal(SIGTERM);
+    EXPECT_EQ(started.Ended(), 0);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(folder.Output()), "earlier");
+}
+
+TEST(ExporterProgram, TheExitButtonDuringAReviewLeavesNoFile)
+{
+    Folder folder(4);
+    tptest::RunningProgram started(tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("review")}));
+    ASSERT_TRUE(started.Says("ready"));
+    ASSERT_EQ(folder.RunFiles().size(), 4);
+    started.Type("kilep");
+    EXPECT_EQ(started.Ended(), 0);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
+    EXPECT_FALSE(QFile::exists(folder.All()));
+}
+
+TEST(ExporterProgram, TheExitButtonDuringAReviewWhoseServerStoppedEndsCleanly)
+{
+    if (!tptest::PrivateServer::Available())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird servers";
+    tptest::PrivateServer server;
+    Folder folder(4, server.Address());
+    tptest::RunningProgram started(tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("review")}));
+    ASSERT_TRUE(started.Says("ready"));
+    ASSERT_EQ(folder.RunFiles().size(), 4);
+    server.Stop();
+    started.Type("kilep");
+    EXPECT_EQ(started.Ended(), 0);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
+}

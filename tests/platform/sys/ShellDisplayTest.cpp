@@ -1,0 +1,49 @@
+#include "platform/sys/Shell.h"
+
+#include "support/RecordingOpener.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tp;
+
+namespace {
+
+// On an X server Qt hands documents and links to the desktop's opener,
+// xdg-open: here the recording one, first on PATH. Nothing replaces the
+// shell's own way of opening.
+class ShellDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { Opener.Clear(); }
+
+    tptest::RecordingOpener &Opener = tptest::RecordingOpener::Instance();
+    tptest::TempDir Dir;
+};
+
+TEST_F(ShellDisplayTest, ADocumentReachesTheOpenerAndAProgramIsNeverRun)
+{
+    const QString marker = Dir.File(QStringLiteral("futott"));
+    const QByteArray command = "touch '" + QFile::encodeName(marker) + "'\n";
+    const QString script = Dir.Write(QStringLiteral("számla.txt"), "#!/bin/sh\n" + command, true);
+    const QString notes = Dir.Write(QStringLiteral("jegyzet.txt"), command, true);
+
+    const TShellResult refused = OpenDocument(script);
+    EXPECT_EQ(refused.Error, QStringLiteral("A \"%1\" fájl program, ezért nem nyitható meg.").arg(script));
+    EXPECT_TRUE(OpenDocument(notes).Succeeded());
+    EXPECT_TRUE(Opener.WaitFor(QUrl::fromLocalFile(notes))) << Opener.Handed().join(u'\n').toStdString();
+
+    EXPECT_FALSE(QTest::qWaitFor([&marker] { return QFile::exists(marker); }, 500)) << "a file was run";
+    EXPECT_EQ(Opener.Handed(), QStringList({QString::fromUtf8(QUrl::fromLocalFile(notes).toEncoded())}));
+}
+
+TEST_F(ShellDisplayTest, LinksReachTheOpener)
+{
+    EXPECT_TRUE(OpenLink(QStringLiteral("www.example.hu")).Succeeded());
+    EXPECT_TRUE(Opener.WaitFor(QUrl(QStringLiteral("http://www.example.hu"))));
+    EXPECT_TRUE(OpenLink(QStringLiteral("mailto:info@example.hu")).Succeeded());
+    EXPECT_TRUE(Opener.WaitFor(QUrl(QStringLiteral("mailto:info@example.hu"))));
+}
+
+} // namespace

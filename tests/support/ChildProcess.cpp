@@ -1,0 +1,119 @@
+#include "support/ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace tptest {
+
+namespace {
+
+const QString Switch = QStringLiteral("--tp-child");
+
+QMap<QString, ChildEntry> &Entries()
+{
+    static QMap<QString, ChildEntry> entries;
+    return entries;
+}
+
+} // namespace
+
+RunningProgram::RunningProgram(const QStringList &command, const QStringList &environment)
+    : FProcess(new QProcess)
+{
+    FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &line : environment)
+        variables.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    FProcess->setProcessEnvironment(variables);
+    FProcess->start(command.first(), command.mid(1));
+    EXPECT_TRUE(FProcess->waitForStarted()) << command.first().toStdString();
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (FProcess->state() != QProcess::NotRunning) {
+        FProcess->kill();
+        FProcess->waitForFinished();
+    }
+    delete FProcess;
+}
+
+bool RunningProgram::Says(const QByteArray &line)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!FOutput.contains(line + '\n') && clock.elapsed() < 60000 && FProcess->state() == QProcess::Running) {
+        FProcess->waitForReadyRead(100);
+        FOutput += FProcess->readAllStandardOutput();
+    }
+    FOutput += FProcess->readAllStandardOutput();
+    return FOutput.contains(line + '\n');
+}
+
+void RunningProgram::Type(const QByteArray &line)
+{
+    FProcess->write(line + '\n');
+    FProcess->waitForBytesWritten();
+}
+
+void RunningProgram::Signal(int signal)
+{
+    ::kill(static_cast<pid_t>(FProcess->processId()), signal);
+}
+
+bool RunningProgram::WaitForEngine()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(FProcess->processId()));
+    while (clock.elapsed() < 30000) {
+        if (maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libEngine12"))
+            return true;
+        maps.close();
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+int RunningProgram::Ended()
+{
+    if (!FProcess->waitForFinished(5000) || FProcess->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return FProcess->exitCode();
+}
+
+bool PlaceProgram(const QString &source, const QString &target)
+{
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+        || QFile::copy(source, target);
+}
+
+ChildEntryRegistration::ChildEntryRegistration(const char *name, ChildEntry entry)
+{
+    Entries().insert(QString::fromLatin1(name), entry);
+}
+
+bool RunChildEntry(const QStringList &commandLine, int &exitCode)
+{
+    if (commandLine.size() < 3 || commandLine[1] != Switch)
+        return false;
+    const ChildEntry entry = Entries().value(commandLine[2]);
+    exitCode = entry ? entry(commandLine.mid(3)) : 127;
+    return true;
+}
+
+QStringList ChildCommand(const QString &name, const QStringList &arguments)
+{
+    return QStringList{QCoreApplication::applicationFilePath(), Switch, name} + arguments;
+}
+
+} // namespace tptest

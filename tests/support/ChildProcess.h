@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+namespace tptest {
+
+// A test program runs a part of itself in a child process: a child entry,
+// registered by name, runs instead of the tests when the program is started
+// as ChildCommand names it. Tests use it for what needs a process of its own:
+// signals, a private mount of a small disk, a program that runs to its end.
+using ChildEntry = int (*)(const QStringList &arguments);
+
+struct ChildEntryRegistration {
+    ChildEntryRegistration(const char *name, ChildEntry entry);
+};
+
+// TP_CHILD_ENTRY(Name) { ... return exit code; } with `arguments` in scope.
+#define TP_CHILD_ENTRY(name)                                                                                          \
+    static int name##ChildEntry(const QStringList &arguments);                                                        \
+    static const ::tptest::ChildEntryRegistration name##ChildRegistration(#name, name##ChildEntry);                   \
+    static int name##ChildEntry(const QStringList &arguments)
+
+// A program the test starts (a built program, or a child entry by its
+// ChildCommand) and ends: it reads the program's standard output, writes to its
+// standard input and sends it signals; the program's errors go to the test's.
+// A program still running at the end is killed.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QStringList &command, const QStringList &environment = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // Waits (a minute at most) for the line on the program's standard output.
+    bool Says(const QByteArray &line);
+    // What the program wrote on its standard output up to the last line waited for.
+    QByteArray Output() const { return FOutput; }
+    void Type(const QByteArray &line);
+    void Signal(int signal);
+    // Waits (half a minute at most) until the program has the embedded database
+    // engine loaded: it has attached a database with it.
+    bool WaitForEngine();
+    // The exit code, or -1 when the program did not end by itself within five seconds.
+    int Ended();
+
+private:
+    QProcess *FProcess;
+    QByteArray FOutput;
+};
+
+// Puts the program file at `target` (a hard link, else a copy): a program
+// that looks for its files beside itself finds the target's folder.
+bool PlaceProgram(const QString &source, const QString &target);
+
+// Runs the entry the command line names, if it names one: True, with its exit code.
+bool RunChildEntry(const QStringList &commandLine, int &exitCode);
+// The program and the arguments that run the entry in a child process.
+QStringList ChildCommand(const QString &name, const QStringList &arguments = {});
+
+} // namespace tptest

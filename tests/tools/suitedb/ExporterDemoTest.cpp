@@ -1,0 +1,90 @@
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Exceptions.h"
+#include "support/TempDir.h"
+#include "tools/suitedb/SuiteDatabase.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Source = QStringLiteral(TP_SOURCE_DIR);
+
+void Exec(const QString &path, const QString &statement)
+{
+    tp::TIBDatabase db;
+    suitedb::Connect(db, path);
+    suitedb::RunScript(db, statement + QStringLiteral("!!\n"));
+}
+
+// The number the statement selects.
+int Count(const QString &path, const QString &statement)
+{
+    tp::TIBDatabase db;
+    suitedb::Connect(db, path);
+    return suitedb::SelectValue(db, statement).AsInteger();
+}
+
+// Front office 62, restaurant 45, drink bar 12, spa 30.
+constexpr int DemoInvoices = 149;
+
+} // namespace
+
+TEST(ExporterDemo, TheProposedPeriodIsTheMonthBefore)
+{
+    const suitedb::Period march = suitedb::PreviousMonth(QDate(2024, 3, 15));
+    EXPECT_EQ(march.First, QDate(2024, 2, 1));
+    EXPECT_EQ(march.Last, QDate(2024, 2, 29));
+    const suitedb::Period january = suitedb::PreviousMonth(QDate(2024, 1, 1));
+    EXPECT_EQ(january.First, QDate(2023, 12, 1));
+    EXPECT_EQ(january.Last, QDate(2023, 12, 31));
+}
+
+TEST(ExporterDemo, MadeTodayItHoldsLastMonthsInvoicesAndIsKeptWhileItDoes)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("demo.fdb"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(suitedb::MakeExporterDemo(path, Source, today), suitedb::DemoMade::Made);
+    EXPECT_EQ(suitedb::InvoicesIn(path, suitedb::PreviousMonth(today)), DemoInvoices);
+    EXPECT_EQ(suitedb::InvoicesIn(path, suitedb::PreviousMonth(today.addMonths(-1))), 0);
+
+    // What the user changed stays while the invoices are of the proposed period.
+    Exec(path, QStringLiteral("update HOTPAH set PAHAJT = '7'"));
+    EXPECT_EQ(suitedb::MakeExporterDemo(path, Source, today), suitedb::DemoMade::Kept);
+    EXPECT_EQ(Count(path, QStringLiteral("select count(*) from HOTPAH where PAHAJT = '7'")), 4);
+}
+
+TEST(ExporterDemo, ADatabaseOfAnEarlierMonthIsMadeAgain)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("demo.fdb"));
+    const QDate today = QDate::currentDate();
+    suitedb::BuildExporterDemo(path, Source);
+    // As if it had been made two months ago and its places changed since.
+    for (const char *statement : {"update FROSZA set NAPDAT = dateadd(-2 month to NAPDAT)",
+                                  "update FOKVSZ set DATUMA = dateadd(-2 month to DATUMA)",
+                                  "update GYOSZA set NAPDAT = dateadd(-2 month to NAPDAT)",
+                                  "update HOTPAH set PAHAJT = '7'"})
+        Exec(path, QString::fromLatin1(statement));
+    ASSERT_EQ(suitedb::InvoicesIn(path, suitedb::PreviousMonth(today)), 0);
+
+    EXPECT_EQ(suitedb::MakeExporterDemo(path, Source, today), suitedb::DemoMade::MadeAgain);
+    EXPECT_EQ(suitedb::InvoicesIn(path, suitedb::PreviousMonth(today)), DemoInvoices);
+    EXPECT_EQ(Count(path, QStringLiteral("select count(*) from HOTPAH where PAHAJT = '7'")), 0);
+}
+
+TEST(ExporterDemo, AFileItCannotReadIsLeftAlone)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("demo.fdb"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+    EXPECT_THROW(suitedb::MakeExporterDemo(path, Source, QDate::currentDate()), tp::Exception);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not a database");
+}
