@@ -4,6 +4,7 @@
 #include "core/Hot_M.h"
 #include "core/Session.h"
 #include "framework/attachments/HOT470b.h"
+#include "framework/support/AttachmentsSession.h"
 #include "framework/support/LoginDatabase.h"
 #include "framework/support/MessageDialogAnswerer.h"
 #include "platform/ui/app/Application.h"
@@ -28,18 +29,12 @@ protected:
     void SetUp() override
     {
         Opener.Clear();
-        Db.AddAttachmentFolders(Files.File(QStringLiteral("docs")));
-        Db.AddVersionTable();
-        Hot_M() = &Hot;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        Session().LoginRequired = false;
         Folder = Files.File(QStringLiteral("docs/SZLA/12/"));
         Marker = Files.File(QStringLiteral("futott"));
     }
     void TearDown() override
     {
         Window.reset();
-        Hot_M() = nullptr;
         Application().RestoreStartupState();
     }
 
@@ -68,9 +63,9 @@ protected:
     }
 
     tptest::RecordingOpener &Opener = tptest::RecordingOpener::Instance();
-    tptest::LoginDatabase Db;
-    THot_M Hot{&Db.Db()};
-    tptest::TempDir Files;
+    tptest::AttachmentsSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
+    tptest::TempDir &Files = Base.Files;
     QString Folder;
     QString Marker;
     std::unique_ptr<THOT470> Window;

@@ -7,6 +7,7 @@
 #include "framework/attachments/HOT470b.h"
 #include "framework/forms/FormFamily.h"
 #include "framework/forms/OpenForm.h"
+#include "framework/support/AttachmentsSession.h"
 #include "framework/support/LoginDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -24,19 +25,9 @@ namespace {
 // on an X server: the window takes the keys, its list has the focus.
 class HOT470KeysTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Db.AddAttachmentFolders(Files.File(QStringLiteral("docs")));
-        // A shown window looks for a newer program version.
-        Db.AddVersionTable();
-        Hot_M() = &Hot;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        Session().LoginRequired = false;
-    }
     void TearDown() override
     {
         delete Window.data();
-        Hot_M() = nullptr;
         EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
     }
     void Open()
@@ -52,9 +43,9 @@ protected:
     }
 
     tptest::MessageBoxRecorder Boxes;
-    tptest::LoginDatabase Db;
-    THot_M Hot{&Db.Db()};
-    tptest::TempDir Files;
+    tptest::AttachmentsSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
+    tptest::TempDir &Files = Base.Files;
     QPointer<THOT470> Window;
 };
 

@@ -9,6 +9,7 @@
 #include "framework/forms/FrameworkMessages.h"
 #include "framework/forms/MVDropTarget.h"
 #include "framework/support/FileDrops.h"
+#include "framework/support/AttachmentsSession.h"
 #include "framework/support/LoginDatabase.h"
 #include "framework/support/MessageDialogAnswerer.h"
 #include "platform/data/Field.h"
@@ -105,12 +106,6 @@ class HOT470Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Db.AddAttachmentFolders(Files.File(QStringLiteral("docs")));
-        // A shown window looks for a newer program version.
-        Db.AddVersionTable();
-        Hot_M() = &Hot;
-        OpenWindows() = std::make_unique<TOpenWindowList>();
-        Session().LoginRequired = false;
         QDir().mkpath(Files.File(QStringLiteral("src")));
         Folder = Files.File(QStringLiteral("docs/SZLA/12/"));
     }
@@ -118,7 +113,6 @@ protected:
     {
         EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QStringLiteral("\n")).toStdString();
         Window.reset();
-        Hot_M() = nullptr;
         SetShellHandler({});
     }
 
@@ -146,9 +140,9 @@ protected:
 
     // No error box may show.
     tptest::MessageBoxRecorder Boxes;
-    tptest::LoginDatabase Db;
-    THot_M Hot{&Db.Db()};
-    tptest::TempDir Files;
+    tptest::AttachmentsSession Base;
+    tptest::LoginDatabase &Db = Base.Db;
+    tptest::TempDir &Files = Base.Files;
     QString Folder;
     std::unique_ptr<THOT470> Window;
     QStringList Asked;
