@@ -470,11 +470,7 @@ void TfAlap::BuildLayout()
 
 void TfAlap::Handle(void (TfAlap::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (const std::exception &error) {
-        Application().ShowException(error);
-    }
+    Application().HandleEvent([this, handler] { (this->*handler)(); });
 }
 
 bool TfAlap::eventFilter(QObject *watched, QEvent *event)
