@@ -1,9 +1,9 @@
 #include "platform/sys/TerminationSignals.h"
 
 #include <atomic>
-#include <iterator>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 

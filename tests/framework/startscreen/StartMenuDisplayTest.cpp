@@ -17,7 +17,9 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -130,6 +132,35 @@ TEST_F(StartMenuDisplayTest, ALeafOpenedByMouseStaysPushedWhileItsWindowIsOpen)
     // Closing the window releases it.
     delete window;
     EXPECT_FALSE(leaf->Pushed());
+    EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(StartMenuDisplayTest, AWindowChosenFromTheWindowListTakesTheActivation)
+{
+    ClickOn(Button("BUTTON_ABLAKOK"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->MenuPanel->isVisible(); }));
+    ClickOn(Button("SUBBUTTON_DSPWIN1"));
+    ASSERT_EQ(Opened().size(), 1);
+    QWidget *window = Opened().first();
+    window->setWindowTitle(QStringLiteral("Első ablak"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+
+    // The right press shows the list of open windows; the user picks the one with the keys.
+    QStringList listed;
+    QTimer::singleShot(300, [&listed] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions())
+            listed << action->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mousePress(Button("BUTTON_ABLAKOK"), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(listed, QStringList({"Első ablak"}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
