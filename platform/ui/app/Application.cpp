@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace tp {
 
@@ -25,7 +26,13 @@ void TApplication::Terminate()
 {
     FTerminated = true;
     if (FRunning)
-        QApplication::exit(0);
+        ExitLoops();
+}
+
+void TApplication::ExitLoops()
+{
+    FExitAsked = true;
+    QCoreApplication::exit(0);
 }
 
 void TApplication::Run()
@@ -91,7 +98,7 @@ void TApplication::CloseOnSignal()
         FMainForm->Close();
     Terminate();
     // Also the loops of modal windows shown before the message loop runs.
-    QCoreApplication::exit(0);
+    ExitLoops();
 }
 
 void TApplication::RestoreStartupState()
@@ -103,6 +110,13 @@ void TApplication::RestoreStartupState()
     ForgetTerminationRequest();
     if (FSignalNotifier)
         FSignalNotifier->setEnabled(true);
+    if (FExitAsked) {
+        // Qt keeps an exit asked for, and every later event loop returns at
+        // once, until the application's own loop runs again: run it once.
+        FExitAsked = false;
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 int MainFormZoom()

@@ -73,12 +73,15 @@ public:
 
 private:
     void CloseOnSignal();
+    // Ends every running event loop of the user-interface thread.
+    void ExitLoops();
 
     QString FTitle;
     QString FHelpFile;
     TForm *FMainForm = nullptr;
     bool FTerminated = false;
     bool FRunning = false;
+    bool FExitAsked = false;
     QPointer<QSocketNotifier> FSignalNotifier;
 };
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +207,23 @@ TEST_F(ApplicationTest, ATerminationSignalBeforeTheLoopEndsAModalWindowAndThePro
     EXPECT_LT(elapsed, 4000);
     delete dialog;
     delete main;
+}
+
+TEST_F(ApplicationTest, AfterTheStartUpStateIsRestoredEventLoopsRunAgain)
+{
+    // A signal while no loop runs leaves Qt's exit pending: a later loop
+    // would return at once and a modal window would spin.
+    auto *dialog = TForm::Create<ProbeForm>();
+    QTimer::singleShot(100, [] { ::kill(::getpid(), SIGTERM); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    delete dialog;
+    Application().RestoreStartupState();
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    loop.exec();
+    EXPECT_GE(clock.elapsed(), 150);
 }
 
 TEST_F(ApplicationTest, FixedSizeCentredForm)
