@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace tp {
 
@@ -62,6 +63,25 @@ bool InCodePage(char16_t c)
     return state == Kept;
 }
 
+// Puts a character of the basic plane as it comes back from the Windows code
+// page ("?" where the code page lacks it), encoded as UTF-8; at most three bytes.
+char *PutCharacter(char *p, char16_t c)
+{
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (QChar::isSurrogate(c) || !InCodePage(c)) {
+        *p++ = '?';
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
 // Appends the text as it comes back from the Windows code page (characters
 // the code page lacks become "?"), encoded as UTF-8.
 void AppendText(QByteArray &out, QStringView text)
@@ -71,28 +91,10 @@ void AppendText(QByteArray &out, QStringView text)
     out.resize(start + 3 * text.size());
     char *p = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            *p++ = static_cast<char>(c);
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
-            // Beyond the basic plane: never in the code page; a pair is one character.
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            *p++ = '?';
-            continue;
-        }
-        if (!InCodePage(c)) {
-            *p++ = '?';
-        } else if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        // Beyond the basic plane: never in the code page; a pair is one character.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        p = PutCharacter(p, text[i].unicode());
     }
     out.truncate(p - out.constData());
 }
@@ -116,33 +118,126 @@ void AppendZeroPad4(QByteArray &out, int number)
     AppendBytes(out, QByteArrayView(digits, 4));
 }
 
+// What a character of a value becomes in the file when it is not kept as it
+// is: an entity, "_" in a customer's name or address, or nothing (a control
+// character).
+std::optional<QLatin1StringView> Replacement(char16_t c, bool nameOrAddress)
+{
+    switch (c) {
+    case u'&': return QLatin1StringView("&amp;");
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'"': return QLatin1StringView("&quot;");
+    case u'\'': return QLatin1StringView("&apos;");
+    case u'@': case u'#': case u'/':
+        if (nameOrAddress)
+            return QLatin1StringView("_");
+        return std::nullopt;
+    default:
+        if (c < 32)
+            return QLatin1StringView();
+        return std::nullopt;
+    }
+}
+
 // One pass: each character is dropped, kept or replaced on its own.
 QString Escaped(const QString &text, bool nameOrAddress)
 {
     // Written in place: a character becomes at most six.
     QString result(6 * text.size(), Qt::Uninitialized);
     QChar *p = result.data();
-    const auto entity = [&p](QLatin1StringView name) {
-        for (const char c : name)
-            *p++ = QLatin1Char(c);
-    };
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': entity(QLatin1StringView("&amp;")); break;
-        case u'<': entity(QLatin1StringView("&lt;")); break;
-        case u'>': entity(QLatin1StringView("&gt;")); break;
-        case u'"': entity(QLatin1StringView("&quot;")); break;
-        case u'\'': entity(QLatin1StringView("&apos;")); break;
-        case u'@': case u'#': case u'/':
-            *p++ = nameOrAddress ? QChar(u'_') : c;
-            break;
-        default:
-            if (c.unicode() >= 32)
-                *p++ = c;
+        if (const std::optional<QLatin1StringView> replacement = Replacement(c.unicode(), nameOrAddress)) {
+            for (const char r : *replacement)
+                *p++ = QLatin1Char(r);
+        } else {
+            *p++ = c;
         }
     }
     result.truncate(p - result.constData());
     return result;
+}
+
+// The character of a well-formed UTF-8 sequence of two or three bytes at `at`
+// and the sequence's length; 0 for anything else (a malformed sequence, an
+// encoded surrogate, a character beyond the basic plane).
+int Utf8Character(QByteArrayView bytes, qsizetype at, char16_t &c)
+{
+    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto continuing = [&](qsizetype i, unsigned char low, unsigned char high) {
+        return i < bytes.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(at);
+    if (lead >= 0xC2 && lead <= 0xDF && continuing(at + 1, 0x80, 0xBF)) {
+        c = static_cast<char16_t>(((lead & 0x1F) << 6) | (byte(at + 1) & 0x3F));
+        return 2;
+    }
+    if (lead < 0xE0 || lead > 0xEF)
+        return 0;
+    // No overlong form (E0 80..9F) and no surrogate (ED A0..BF).
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    if (!continuing(at + 1, low, high) || !continuing(at + 2, 0x80, 0xBF))
+        return 0;
+    c = static_cast<char16_t>(((lead & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F));
+    return 3;
+}
+
+// Appends a stored text as AppendText(Escaped(text)) would, `text` being the
+// bytes decoded (and trimmed when asked), straight from the bytes: a row's
+// texts need no QString each. False, with nothing appended, for bytes it
+// leaves to that way: an encoding other than Latin-1 or UTF-8, UTF-8 that is
+// malformed or reaches beyond the basic plane.
+bool AppendStoredText(QByteArray &out, QByteArrayView bytes, TTextEncoding encoding, bool nameOrAddress,
+                      bool trimmed)
+{
+    if (encoding != TTextEncoding::Latin1 && encoding != TTextEncoding::Utf8)
+        return false;
+    if (trimmed) {
+        // What Trim drops, blanks and control characters, is one byte in both encodings.
+        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.front()) <= 0x20)
+            bytes = bytes.sliced(1);
+        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= 0x20)
+            bytes.chop(1);
+    }
+    // Written in place: a byte becomes at most six (an entity), a Latin-1 byte two.
+    const qsizetype start = out.size();
+    out.resize(start + 6 * bytes.size());
+    char *p = out.data() + start;
+    for (qsizetype i = 0; i < bytes.size();) {
+        char16_t c = static_cast<unsigned char>(bytes[i]);
+        int length = 1;
+        if (c >= 0x80 && encoding == TTextEncoding::Utf8) {
+            length = Utf8Character(bytes, i, c);
+            if (length == 0) {
+                out.truncate(start);
+                return false;
+            }
+        }
+        i += length;
+        if (const std::optional<QLatin1StringView> replacement = Replacement(c, nameOrAddress)) {
+            for (const char r : *replacement)
+                *p++ = r;
+        } else if (c < 0x80) {
+            // Most of a value: kept as it is, without a call.
+            *p++ = static_cast<char>(c);
+        } else {
+            p = PutCharacter(p, c);
+        }
+    }
+    out.truncate(p - out.constData());
+    return true;
+}
+
+// Appends a text field's value escaped for the file (trimmed when asked).
+void AppendFieldText(QByteArray &out, const TField &field, bool nameOrAddress, bool trimmed)
+{
+    QByteArrayView bytes;
+    TTextEncoding encoding = TTextEncoding::Latin1;
+    if (field.StoredText(bytes, encoding) && AppendStoredText(out, bytes, encoding, nameOrAddress, trimmed))
+        return;
+    const QString text = field.AsString();
+    AppendText(out, Escaped(trimmed ? Trim(text) : text, nameOrAddress));
 }
 
 [[noreturn]] void Missing(TDataSet *data, const QString &name)
@@ -269,7 +364,7 @@ void TExportWriter::AppendFilled(QByteArray &out, const TBound &bound, TDateTime
         case TBlock::TKind::Escaped:
             if (!field)
                 Missing(bound.FData, piece.Name);
-            AppendText(out, XmlEscape(field->AsString()));
+            AppendFieldText(out, *field, true, false);
             break;
         case TBlock::TKind::Amount:
             if (!field)
@@ -279,7 +374,7 @@ void TExportWriter::AppendFilled(QByteArray &out, const TBound &bound, TDateTime
         case TBlock::TKind::Text:
             if (!field)
                 Missing(bound.FData, piece.Name);
-            AppendText(out, XmlText(Trim(field->AsString())));
+            AppendFieldText(out, *field, false, true);
             break;
         }
     }

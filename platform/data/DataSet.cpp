@@ -499,6 +499,14 @@ Variant TDataSet::FieldValue(const TField *field) const
     return (*record)[static_cast<std::size_t>(column)];
 }
 
+bool TDataSet::StoredText(const TField *field, QByteArrayView &bytes, TTextEncoding &encoding) const
+{
+    const int position = BrowsePosition();
+    if (Buffered() || position < 0 || position >= FRecords.Count() || field->FFieldNo < 0)
+        return false;
+    return FRecords.StoredText(position, field->FFieldNo, bytes, encoding);
+}
+
 Variant TDataSet::OldFieldValue(const TField *field) const
 {
     if (FState == TDataSetState::dsInsert)

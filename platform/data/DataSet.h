@@ -283,6 +283,7 @@ private:
     void AddField(TField *field);
     void RemoveField(TField *field);
     Variant FieldValue(const TField *field) const;
+    bool StoredText(const TField *field, QByteArrayView &bytes, TTextEncoding &encoding) const;
     Variant OldFieldValue(const TField *field) const;
     void SetFieldValue(TField *field, const Variant &value);
     void SetState(TDataSetState state);

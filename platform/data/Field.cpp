@@ -38,6 +38,11 @@ Variant TField::AsVariant() const
     return FDataSet ? FDataSet->FieldValue(this) : Variant::Null();
 }
 
+bool TField::StoredText(QByteArrayView &bytes, TTextEncoding &encoding) const
+{
+    return FDataSet && StoredType() == Variant::Type::String && FDataSet->StoredText(this, bytes, encoding);
+}
+
 Variant TField::OldValue() const
 {
     return FDataSet ? FDataSet->OldFieldValue(this) : Variant::Null();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/TextEncoding.h"
 #include "platform/rtl/Variant.h"
 
 #include <QPointer>
@@ -125,6 +126,11 @@ public:
     // The Variant type of the values the field stores (Empty for ftUnknown).
     Variant::Type StoredType() const;
     QString AsString() const { return TextOf(AsVariant()); }
+    // The text AsString gives, as the bytes the dataset keeps it in, while it
+    // is a text field's value stored as it came (not a record being edited):
+    // for a writer that copies many values without making a QString of each.
+    // False otherwise (and for NULL): read AsString.
+    bool StoredText(QByteArrayView &bytes, TTextEncoding &encoding) const;
     // The text of `value` as this field shows its own value.
     virtual QString TextOf(const Variant &value) const;
     // The text a grid or label shows: the display format's text where the

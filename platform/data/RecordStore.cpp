@@ -51,15 +51,34 @@ T FromCell(std::uint64_t cell)
     return value;
 }
 
+std::uint64_t CellAt(const std::uint8_t *row, int width, int column)
+{
+    std::uint64_t cell = 0;
+    std::memcpy(&cell, row + CellsAt(static_cast<std::size_t>(width)) + CellSize * static_cast<std::size_t>(column),
+                CellSize);
+    return cell;
+}
+
+// The bytes of a text value, where the row keeps them.
+QByteArrayView TextAt(const std::uint8_t *row, int width, std::uint64_t cell)
+{
+    const std::size_t cells = CellsAt(static_cast<std::size_t>(width));
+    const char *texts = reinterpret_cast<const char *>(row) + cells + CellSize * static_cast<std::size_t>(width);
+    return QByteArrayView(texts + static_cast<std::uint32_t>(cell), static_cast<qsizetype>(cell >> 32));
+}
+
+TTextEncoding EncodingOf(std::uint8_t type)
+{
+    return static_cast<TTextEncoding>((type & EncodingBits) >> EncodingShift);
+}
+
 Variant ValueOf(const std::uint8_t *row, int column)
 {
     const int width = WidthOf(row);
     if (column < 0 || column >= width)
         return Variant::Null();
     const std::uint8_t type = row[2 + column];
-    const std::size_t cells = CellsAt(static_cast<std::size_t>(width));
-    std::uint64_t cell = 0;
-    std::memcpy(&cell, row + cells + CellSize * static_cast<std::size_t>(column), CellSize);
+    const std::uint64_t cell = CellAt(row, width, column);
     switch (static_cast<Variant::Type>(type & TypeBits)) {
     case Variant::Type::Empty: return Variant();
     case Variant::Type::Null: return Variant::Null();
@@ -73,9 +92,7 @@ Variant ValueOf(const std::uint8_t *row, int column)
     case Variant::Type::String: {
         if (type & NullText)
             return QString();
-        const char *texts = reinterpret_cast<const char *>(row) + cells + CellSize * static_cast<std::size_t>(width);
-        const QByteArrayView bytes(texts + static_cast<std::uint32_t>(cell), static_cast<qsizetype>(cell >> 32));
-        return DecodeText(bytes, static_cast<TTextEncoding>((type & EncodingBits) >> EncodingShift));
+        return DecodeText(TextAt(row, width, cell), EncodingOf(type));
     }
     }
     return Variant::Null();
@@ -290,6 +307,20 @@ TRecordStore::TRecord TRecordStore::Record(int position) const
 Variant TRecordStore::Value(int position, int column) const
 {
     return ValueOf(RowAt(position), column);
+}
+
+bool TRecordStore::StoredText(int position, int column, QByteArrayView &bytes, TTextEncoding &encoding) const
+{
+    const std::uint8_t *row = RowAt(position);
+    const int width = WidthOf(row);
+    if (column < 0 || column >= width)
+        return false;
+    const std::uint8_t type = row[2 + column];
+    if (static_cast<Variant::Type>(type & TypeBits) != Variant::Type::String || (type & NullText))
+        return false;
+    bytes = TextAt(row, width, CellAt(row, width, column));
+    encoding = EncodingOf(type);
+    return true;
 }
 
 int TRecordStore::PositionOf(int id) const

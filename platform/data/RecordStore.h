@@ -80,6 +80,9 @@ public:
     TRecord Record(int position) const;
     // One value of that row; Null beyond the row's width.
     Variant Value(int position, int column) const;
+    // A text value of that row as its bytes are kept, not made a QString:
+    // false for any other value (and for a column beyond the row).
+    bool StoredText(int position, int column, QByteArrayView &bytes, TTextEncoding &encoding) const;
     int IdAt(int position) const { return FOrder[static_cast<std::size_t>(position)]; }
     // The display position of row `id`; -1 when there is no such row or the filter hides it.
     int PositionOf(int id) const;

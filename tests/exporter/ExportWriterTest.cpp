@@ -197,6 +197,89 @@ TEST(ExportWriterBlocks, EveryValueIsEscapedForXml)
     EXPECT_EQ(TExportWriter::XmlText(QStringLiteral("a&b\u0001</c>")), "a&amp;b&lt;/c&gt;");
 }
 
+// A memory dataset of two text fields, a customer's name and an invoice
+// number, whose rows keep the given bytes in their encoding as a fetch keeps them.
+class StoredTexts : public TMemDataSet {
+public:
+    explicit StoredTexts(std::vector<std::pair<QByteArray, TTextEncoding>> values) : FValues(std::move(values))
+    {
+        FieldDefs().Add(QStringLiteral("VEVNEV"), TFieldType::ftString, 200);
+        FieldDefs().Add(QStringLiteral("SZLASZAM"), TFieldType::ftString, 200);
+        Open();
+    }
+
+protected:
+    void InternalInitRecords() override
+    {
+        TRecordStore::TRowBuilder row;
+        for (const auto &[bytes, encoding] : FValues) {
+            row.Start(2);
+            row.SetText(0, bytes, encoding);
+            row.SetText(1, bytes, encoding);
+            Records().Append(row);
+        }
+        TMemDataSet::InternalInitRecords();
+    }
+
+private:
+    std::vector<std::pair<QByteArray, TTextEncoding>> FValues;
+};
+
+TEST(ExportWriterBlocks, AValueIsWrittenFromItsStoredBytesAsFromItsText)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        TTextEncoding encoding;
+    } cases[] = {
+        {"accented", "Kovács és Társa Bt. Őrség űr", TTextEncoding::Utf8},
+        {"entities and replaced characters", " A&B<1>/\"2\" @x#'y ", TTextEncoding::Utf8},
+        {"blanks and control characters at both ends and inside", "\t\r\n x\x01y\x1F \x7F\r\n", TTextEncoding::Utf8},
+        {"characters the code page lacks", "Привет € ß © ő ǿ", TTextEncoding::Utf8},
+        {"beyond the basic plane", "a\xF0\x9F\x98\x80" "b", TTextEncoding::Utf8},
+        {"a lone continuation byte", "a\x80" "b", TTextEncoding::Utf8},
+        {"a sequence cut short", "a\xC3(b", TTextEncoding::Utf8},
+        {"a sequence cut off by the end", "ab\xE2\x82", TTextEncoding::Utf8},
+        {"an overlong form", "a\xC0\xAF\xE0\x80\xAF" "b", TTextEncoding::Utf8},
+        {"an encoded surrogate", "a\xED\xA0\x80" "b", TTextEncoding::Utf8},
+        {"a non-character", "a\xEF\xBF\xBE" "b", TTextEncoding::Utf8},
+        {"Latin-1", QByteArray("K\xF6vesi \x80\x9F\xA0\xFF & <", 15), TTextEncoding::Latin1},
+        {"the Windows code page", "\x8A\xE1rka \x8E", TTextEncoding::Cp1250},
+        {"empty", "", TTextEncoding::Utf8},
+        {"only blanks", " \t ", TTextEncoding::Utf8},
+    };
+    std::vector<std::pair<QByteArray, TTextEncoding>> values;
+    for (const auto &c : cases)
+        values.emplace_back(c.bytes, c.encoding);
+    StoredTexts data(values);
+    const QString block = QStringLiteral("<@VEVNEV#|@SZLASZAM#>");
+    for (const auto &c : cases) {
+        TField *name = data.FieldByName(QStringLiteral("VEVNEV"));
+        QByteArrayView bytes;
+        TTextEncoding encoding = TTextEncoding::Latin1;
+        ASSERT_TRUE(name->StoredText(bytes, encoding)) << c.what;
+        const QByteArray fromBytes = Fill(block, &data, TDateTime(), 1, 1);
+        // While the record is edited its values are texts, not the stored bytes.
+        data.Edit();
+        ASSERT_FALSE(name->StoredText(bytes, encoding)) << c.what;
+        const QByteArray fromText = Fill(block, &data, TDateTime(), 1, 1);
+        data.Cancel();
+        EXPECT_EQ(fromBytes, fromText) << c.what;
+        data.Next();
+    }
+    data.First();
+    EXPECT_EQ(Fill(block, &data, TDateTime(), 1, 1), "<Kovács és Társa Bt. Őrség űr|Kovács és Társa Bt. Őrség űr>");
+    data.Next();
+    EXPECT_EQ(Fill(block, &data, TDateTime(), 1, 1),
+              "< A&amp;B&lt;1&gt;_&quot;2&quot; _x_&apos;y |A&amp;B&lt;1&gt;/&quot;2&quot; @x#&apos;y>");
+    data.Next();
+    EXPECT_EQ(Fill(block, &data, TDateTime(), 1, 1), "< xy \x7F|xy \x7F>");
+    data.Next();
+    EXPECT_EQ(Fill(block, &data, TDateTime(), 1, 1), "<?????? € ß © ő ?|?????? € ß © ő ?>");
+    data.Next();
+    EXPECT_EQ(Fill(block, &data, TDateTime(), 1, 1), "<a?b|a?b>");
+}
+
 TEST(ExportWriterBlocks, AMissingFieldRaisesWhenItsValueIsNeeded)
 {
     Rows row({Values{{"SZLASZAM", "A1"}}});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QStringList>
 
 using namespace tp;
@@ -161,6 +163,34 @@ TEST_F(DataSetEditTest, OldValueIsTheStoredValueWhileEditing)
     EXPECT_EQ(name->AsString(), QStringLiteral("Kovács"));
     Mem.Insert();
     EXPECT_TRUE(name->OldValue().IsNull());
+    Mem.Cancel();
+}
+
+TEST_F(DataSetEditTest, AStoredTextIsGivenAsItsBytesOnlyWhileItIsTheStoredValue)
+{
+    Fill(Rows);
+    TField *name = Mem.FieldByName(QStringLiteral("NAME"));
+    const auto stored = [](TField *field) -> std::optional<QString> {
+        QByteArrayView bytes;
+        TTextEncoding encoding = TTextEncoding::Latin1;
+        if (!field->StoredText(bytes, encoding))
+            return std::nullopt;
+        return DecodeText(bytes, encoding);
+    };
+    EXPECT_EQ(stored(name), QStringLiteral("Kovács"));
+    // Only a text field's value; a NULL has no bytes.
+    EXPECT_EQ(stored(Id()), std::nullopt);
+    ASSERT_TRUE(Mem.Locate(QStringLiteral("ID"), Variant(3), {}));
+    EXPECT_EQ(stored(Mem.FieldByName(QStringLiteral("CITY"))), std::nullopt);
+    EXPECT_EQ(stored(name), QStringLiteral("Zoltán"));
+    // An edited record is not what the store keeps.
+    Mem.Edit();
+    EXPECT_EQ(stored(name), std::nullopt);
+    name->SetAsString(QStringLiteral("Új"));
+    Mem.Post();
+    EXPECT_EQ(stored(name), QStringLiteral("Új"));
+    Mem.Insert();
+    EXPECT_EQ(stored(name), std::nullopt);
     Mem.Cancel();
 }
 

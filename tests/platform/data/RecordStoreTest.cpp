@@ -144,12 +144,27 @@ TEST(RecordStore, FetchedTextIsDecodedFromItsEncodingWhenRead)
         EXPECT_FALSE(store.Value(position, 1).AsString().isNull()) << c.what;
         EXPECT_EQ(store.Value(position, 0).AsInteger(), 7) << c.what;
         EXPECT_EQ(store.Value(position, 2).AsString(), QStringLiteral("utána")) << c.what;
+        // The same text as the row keeps it, without decoding.
+        QByteArrayView bytes;
+        TTextEncoding encoding = TTextEncoding::Latin1;
+        ASSERT_TRUE(store.StoredText(position, 1, bytes, encoding)) << c.what;
+        EXPECT_EQ(bytes, c.bytes) << c.what;
+        EXPECT_EQ(encoding, c.encoding) << c.what;
+        EXPECT_FALSE(store.StoredText(position, 0, bytes, encoding)) << "a number has no text bytes";
+        EXPECT_FALSE(store.StoredText(position, 3, bytes, encoding)) << "beyond the row";
     }
     // Columns the row was started with and never given stay Null.
     row.Start(2);
     row.SetText(1, "x", TTextEncoding::Latin1);
     const int position = store.PositionOf(store.Append(row));
     EXPECT_TRUE(store.Value(position, 0).IsNull());
+    QByteArrayView bytes;
+    TTextEncoding encoding = TTextEncoding::Latin1;
+    EXPECT_FALSE(store.StoredText(position, 0, bytes, encoding)) << "a NULL has no text bytes";
+    // A null QString of the program reads as one: it has no bytes to give.
+    const int nullText = store.PositionOf(store.Append(TRecordStore::TRecord{Variant(QString())}));
+    EXPECT_TRUE(store.Value(nullText, 0).AsString().isNull());
+    EXPECT_FALSE(store.StoredText(nullText, 0, bytes, encoding));
 }
 
 TEST(RecordStore, RowsKeepTheirWidthAndIdsThroughEdits)
