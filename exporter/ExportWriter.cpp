@@ -7,6 +7,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextEncoding.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -158,31 +159,6 @@ QString Escaped(const QString &text, bool nameOrAddress)
     return result;
 }
 
-// The character of a well-formed UTF-8 sequence of two or three bytes at `at`
-// and the sequence's length; 0 for anything else (a malformed sequence, an
-// encoded surrogate, a character beyond the basic plane).
-int Utf8Character(QByteArrayView bytes, qsizetype at, char16_t &c)
-{
-    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const auto continuing = [&](qsizetype i, unsigned char low, unsigned char high) {
-        return i < bytes.size() && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned char lead = byte(at);
-    if (lead >= 0xC2 && lead <= 0xDF && continuing(at + 1, 0x80, 0xBF)) {
-        c = static_cast<char16_t>(((lead & 0x1F) << 6) | (byte(at + 1) & 0x3F));
-        return 2;
-    }
-    if (lead < 0xE0 || lead > 0xEF)
-        return 0;
-    // No overlong form (E0 80..9F) and no surrogate (ED A0..BF).
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    if (!continuing(at + 1, low, high) || !continuing(at + 2, 0x80, 0xBF))
-        return 0;
-    c = static_cast<char16_t>(((lead & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F));
-    return 3;
-}
-
 // Appends a stored text as AppendText(Escaped(text)) would, `text` being the
 // bytes decoded (and trimmed when asked), straight from the bytes: a row's
 // texts need no QString each. False, with nothing appended, for bytes it
@@ -208,11 +184,15 @@ bool AppendStoredText(QByteArray &out, QByteArrayView bytes, TTextEncoding encod
         char16_t c = static_cast<unsigned char>(bytes[i]);
         int length = 1;
         if (c >= 0x80 && encoding == TTextEncoding::Utf8) {
-            length = Utf8Character(bytes, i, c);
-            if (length == 0) {
+            length = Utf8CharacterLength(bytes, i);
+            // Beyond the basic plane (four bytes) the text's way counts its surrogates.
+            if (length != 2 && length != 3) {
                 out.truncate(start);
                 return false;
             }
+            const auto next = [&bytes, i](int k) { return static_cast<unsigned char>(bytes[i + k]) & 0x3F; };
+            c = length == 2 ? static_cast<char16_t>(((c & 0x1F) << 6) | next(1))
+                            : static_cast<char16_t>(((c & 0x0F) << 12) | (next(1) << 6) | next(2));
         }
         i += length;
         if (const std::optional<QLatin1StringView> replacement = Replacement(c, nameOrAddress)) {

@@ -13,4 +13,9 @@ enum class TTextEncoding : unsigned char { Latin1, Utf8, Cp1250, Utf16 };
 // The text that `bytes` hold in `encoding`.
 QString DecodeText(QByteArrayView bytes, TTextEncoding encoding);
 
+// The length in bytes of the well-formed UTF-8 character at `at` (1 to 4);
+// 0 when the bytes there are none (a stray continuation byte, an overlong
+// form, an encoded surrogate, a cut-off end).
+int Utf8CharacterLength(QByteArrayView bytes, qsizetype at);
+
 } // namespace tp
