@@ -184,8 +184,15 @@ void Refresh(std::stop_token stop, int fd, milliseconds interval)
     std::condition_variable_any wake;
     std::unique_lock lock(mutex);
     // A share that is away for a moment misses a refresh; the next one comes all the same.
-    while (!wake.wait_for(lock, stop, interval, [&stop] { return stop.stop_requested(); }))
+    for (;;) {
+        wake.wait_for(lock, stop, interval, [&stop] { return stop.stop_requested(); });
+        // Asked again, not taken from the wait: the library's wait can answer "not
+        // stopped" for a stop that came as it began, and a touch then would make a
+        // lock that is being released look alive to the runs that look at it.
+        if (stop.stop_requested())
+            return;
         ::futimens(fd, nullptr);
+    }
 }
 
 } // namespace
