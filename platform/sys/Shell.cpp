@@ -168,13 +168,8 @@ const QString RunFolderPrefix = QStringLiteral("tp-megnyitott-");
 // characters of its own.
 const QRegularExpression &RunFolderName()
 {
-    static const QRegularExpression name(QStringLiteral("^tp-megnyitott-([0-9]+)-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression name(u'^' + RunFolderPrefix + QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"));
     return name;
-}
-
-qint64 SecondsSinceEpoch()
-{
-    return Now().ToDateTime().toSecsSinceEpoch();
 }
 
 // What the copy of a document is made from: the file (its identity, size
@@ -316,7 +311,7 @@ private:
                 || status.st_uid != ::geteuid())
                 continue;
             if (!ProcessRuns(run.captured(1).toLongLong())
-                && SecondsSinceEpoch() - status.st_mtim.tv_sec > CopiesKeptSeconds)
+                && Now().ToDateTime().toSecsSinceEpoch() - status.st_mtim.tv_sec > CopiesKeptSeconds)
                 QDir(path).removeRecursively();
         }
     }
