@@ -83,6 +83,7 @@ const std::vector<std::pair<QString, QString>> &BuiltInTexts()
                                                           "\"Dokumentumok\" ablakából lehet csatolni.")},
         {QStringLiteral("HRobj_OtherRecord"), QStringLiteral("A fájlok nincsenek csatolva: a \"Dokumentumok\" ablak egy "
                                                              "másik tétel dokumentumait mutatja.")},
+        {QStringLiteral("HRobj_DocOpening"), QStringLiteral("A dokumentum megnyitása folyamatban, kérem, várjon...")},
 
         // The login dialog, the program's ini file, the password change.
         {QStringLiteral("NOT_FOUND"), QStringLiteral("Nem található a \"%s\" nevű BDE alias!")},

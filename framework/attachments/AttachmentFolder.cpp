@@ -5,6 +5,7 @@
 #include "core/QLTranslate.h"
 #include "core/Session.h"
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "framework/dialogs/WaitDlg.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -65,7 +66,7 @@ bool NamesARecord(const QString &AGroupCode, const QString &AFolderId)
 } // namespace
 
 TAttachmentFolder::TAttachmentFolder(TQLTranslate &texts, QObject *owner)
-    : TComponent(owner), FilesT(new TMemDataSet(this)), Ask(ShowMessageDialog), FTexts(texts)
+    : TComponent(owner), FilesT(new TMemDataSet(this)), Ask(ShowMessageDialog), Wait(RunWithWait), FTexts(texts)
 {
     FilesT->setObjectName(QStringLiteral("FilesT"));
     TFieldDefs &defs = FilesT->FieldDefs();
@@ -78,7 +79,7 @@ TAttachmentFolder::TAttachmentFolder(TQLTranslate &texts, QObject *owner)
     defs.Add(ModifyDateField, TFieldType::ftDateTime);
     AddBuiltInTexts(FTexts.ListConst(),
                     {"HRobj_IsOverwrite", "HRobj_IsDelete", "HRobj_CannotCreateDir", "HRobj_DocOpenDialog_Title",
-                     "HRobj_NoRecord", "HRobj_OtherRecord"});
+                     "HRobj_NoRecord", "HRobj_OtherRecord", "HRobj_DocOpening"});
 }
 
 QString TAttachmentFolder::ConstructPath(const QString &AGroupCode, const QString &AFolderId)
@@ -228,7 +229,9 @@ void TAttachmentFolder::OpenSelectedFile()
     const QString fileName = FilesT->FieldByName(FileNameField)->AsString();
     if (fileName.isEmpty())
         return;
-    const TShellResult opened = OpenDocument(fileName);
+    TDocumentCopy copy;
+    Wait(FTexts.GetRes(QStringLiteral("HRobj_DocOpening")), [&copy, &fileName] { copy = CopyDocument(fileName); });
+    const TShellResult opened = OpenDocumentCopy(fileName, copy);
     if (!opened.Succeeded())
         Ask(opened.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
 }

@@ -72,8 +72,9 @@ public:
     // the file (the folder's entry) and its row.
     void DeleteSelectedFile();
     // Hands the current row's document to the desktop's opener (OpenDocument:
-    // a private copy of it); a file that is no document, or that cannot be
-    // opened, is reported to the user instead.
+    // a private copy of it, made while the user is shown the wait, and made
+    // once for a document that has not changed); a file that is no
+    // document, or that cannot be opened, is reported to the user instead.
     void OpenSelectedFile();
     // Orders the list by the field, descending on request.
     void SortFiles(const QString &AFieldName, bool ADescending);
@@ -81,6 +82,9 @@ public:
     // Asks the questions and shows the messages; the framework's message
     // dialog unless replaced.
     TAttachmentQuestion Ask;
+    // Runs the work (the copy of a document to open) while the user waits
+    // with the text; the framework's wait (RunWithWait) unless replaced.
+    std::function<void(const QString &Text, const std::function<void()> &Work)> Wait;
 
 private:
     enum class TAddAnswer { Added, Skipped, Stop };

@@ -1,11 +1,18 @@
 #include "framework/dialogs/WaitDlg.h"
 
 #include "platform/ui/app/FormClasses.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/graphics/DesignScale.h"
 #include "platform/ui/graphics/SystemIcons.h"
 #include "platform/ui/panels/Image.h"
 #include "platform/ui/panels/Panel.h"
 #include "platform/ui/panels/StaticText.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <exception>
+#include <memory>
+#include <thread>
 
 namespace tp {
 
@@ -16,6 +23,9 @@ const bool WaitDlgRegistered = [] {
     RegisterFormClass<TWaitDlg>();
     return true;
 }();
+
+// Work done within this time shows no dialog, which would only flicker.
+constexpr int DialogDelayMs = 300;
 
 } // namespace
 
@@ -51,6 +61,35 @@ TWaitDlg::TWaitDlg(QObject *owner) : TForm(nullptr)
 void TWaitDlg::FormCreate()
 {
     Img1->SetPicture(LoadSystemIcon(IDI_EXCLAMATION));
+}
+
+void RunWithWait(const QString &text, const std::function<void()> &work)
+{
+    const TScopedCursor hourglass(crHourGlass);
+    QEventLoop loop;
+    std::unique_ptr<TWaitDlg> dialog;
+    QTimer::singleShot(DialogDelayMs, &loop, [&dialog, &text] {
+        dialog.reset(TForm::Create<TWaitDlg>());
+        dialog->Info->SetCaption(text);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    });
+    std::exception_ptr failure;
+    // The quit is queued: when the work ends before the loop runs, the loop
+    // ends as soon as it starts.
+    std::thread worker([&work, &failure, &loop] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    dialog.reset();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace tp

@@ -2,6 +2,9 @@
 
 #include "platform/ui/app/Form.h"
 
+#include <QString>
+#include <functional>
+
 namespace tp {
 
 class TImage;
@@ -22,5 +25,11 @@ public:
 protected:
     void FormCreate() override;
 };
+
+// Runs `work` on a thread of its own while the windows go on painting: the
+// hourglass shows at once and, when the work is not done in a moment, the
+// wait dialog with the text too, over every window; the user's input waits
+// until the work is done. What the work raises is raised here.
+void RunWithWait(const QString &text, const std::function<void()> &work);
 
 } // namespace tp

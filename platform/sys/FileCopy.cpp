@@ -1,17 +1,17 @@
 #include "platform/sys/FileCopy.h"
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/FileNames.h"
+#include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/RegularFile.h"
 
-#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,14 +142,20 @@ bool RemoveDeadCopy(const QString &path)
         return false;
     const QByteArray bytes = FileNameBytes(path);
     bool dead = false;
-    if (name.captured(1) == Machine()) {
-        bool number = false;
-        const pid_t process = static_cast<pid_t>(name.captured(2).toInt(&number));
-        dead = number && process > 0 && ::kill(process, 0) != 0 && errno == ESRCH;
+    bool number = false;
+    const qint64 process = name.captured(2).toLongLong(&number);
+    if (name.captured(1) == Machine() && number) {
+        // A copy of this machine lives as long as its process, however old
+        // the date it gave its file.
+        dead = !ProcessRuns(process);
+    } else {
+        // Another machine's copy, or one whose name does not tell: by the
+        // last change of the entry, which every write and the setting of the
+        // source's dates make and no copy can set back.
+        struct stat status {};
+        dead = ::lstat(bytes.constData(), &status) == 0
+               && Now().ToDateTime().toSecsSinceEpoch() - status.st_ctim.tv_sec > DaySeconds;
     }
-    struct stat status {};
-    if (!dead && ::lstat(bytes.constData(), &status) == 0)
-        dead = QDateTime::currentSecsSinceEpoch() - status.st_mtim.tv_sec > DaySeconds;
     return dead && ::unlink(bytes.constData()) == 0;
 }
 

@@ -21,8 +21,11 @@ void CopyFileReplacing(const QString &source, const QString &target);
 // copy, under way or left by one that was killed: no document of the folder.
 bool IsCopyTemporary(const QString &fileName);
 // Removes the copy's temporary file `path` when no copy will finish it: the
-// copy's process on this machine is gone, or the file has not been written
-// for a day (a copy writes without pause). Whether it was removed.
+// copy's process on this machine is gone (while it runs, the file stays,
+// whatever its dates), or, for a copy of another machine or a name that
+// does not tell its process, the file's entry has not changed for a day (a
+// copy writes without pause; its modification date is the source's, set
+// before the rename). Whether it was removed.
 bool RemoveDeadCopy(const QString &path);
 
 // Puts what the folder holds (a file renamed into it) on the disk.

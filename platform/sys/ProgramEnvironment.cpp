@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QSysInfo>
+#include <cerrno>
+#include <climits>
 #include <optional>
+#include <signal.h>
 
 namespace tp {
 
@@ -77,6 +80,13 @@ QString ComputerName()
 {
     const QString host = QSysInfo::machineHostName();
     return host.left(host.indexOf(u'.') < 0 ? host.size() : host.indexOf(u'.'));
+}
+
+bool ProcessRuns(qint64 process)
+{
+    if (process <= 0 || process > INT_MAX)
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace tp

@@ -27,5 +27,8 @@ QString ExtractFilePath(const QString &fileName);
 QString GetEnvironmentVariable(const QString &name);
 // The computer's network name without a domain part, as the system writes it.
 QString ComputerName();
+// Whether a process of this computer has the id: any user's process counts,
+// and only an id that no process has is none.
+bool ProcessRuns(qint64 process);
 
 } // namespace tp

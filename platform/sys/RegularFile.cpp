@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/FileNames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,56 @@ namespace tp {
 namespace {
 
 const QString NotRegular = QStringLiteral("nem szabályos fájl");
+
+// Whether copy_file_range cannot copy between these files at all (other
+// file systems, or one that does not offer it), so that reading and
+// writing must.
+bool NoRangeCopy(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM
+           || error == EBADF;
+}
+
+// Copies the bytes from `from` up to `to` (or the file's end, when it came
+// sooner) to the same place of `target`; empty when they went, else the
+// system's reason.
+QString CopyRange(int source, int target, off_t from, off_t to)
+{
+    off_t in = from;
+    off_t out = from;
+    while (in < to) {
+        const ssize_t copied =
+            ::copy_file_range(source, &in, target, &out, static_cast<size_t>(to - in), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && NoRangeCopy(errno))
+            break;
+        if (copied < 0)
+            return SystemError();
+        if (copied == 0)
+            return QString();
+    }
+    char buffer[65536];
+    while (in < to) {
+        const ssize_t read = ::pread(source, buffer, static_cast<size_t>(std::min<off_t>(static_cast<off_t>(sizeof buffer), to - in)), in);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return SystemError();
+        if (read == 0)
+            return QString();
+        for (ssize_t done = 0; done < read;) {
+            const ssize_t written = ::pwrite(target, buffer + done, static_cast<size_t>(read - done), in + done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return SystemError();
+            done += written;
+        }
+        in += read;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -65,24 +116,26 @@ void TRegularFile::Fail(const QString &reason)
 
 QString TRegularFile::CopyTo(int target) const
 {
-    char buffer[65536];
+    // Only the data is copied: a hole reads as zeros, which would take their
+    // room on the disk; the target's size, set at the end, makes the holes.
+    off_t position = 0;
     for (;;) {
-        const ssize_t read = ::read(FHandle, buffer, sizeof buffer);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
+        const off_t data = ::lseek(FHandle, position, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;
+        if (data < 0)
             return SystemError();
-        if (read == 0)
-            return QString();
-        for (ssize_t done = 0; done < read;) {
-            const ssize_t written = ::write(target, buffer + done, static_cast<size_t>(read - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return SystemError();
-            done += written;
-        }
+        const off_t hole = ::lseek(FHandle, data, SEEK_HOLE);
+        if (hole < 0)
+            return SystemError();
+        if (const QString failed = CopyRange(FHandle, target, data, hole); !failed.isEmpty())
+            return failed;
+        position = hole;
     }
+    struct stat status {};
+    if (::fstat(FHandle, &status) != 0 || ::ftruncate(target, status.st_size) != 0)
+        return SystemError();
+    return QString();
 }
 
 } // namespace tp

@@ -25,8 +25,10 @@ public:
     QString Error() const { return FError; }
     int Handle() const { return FHandle; }
     const struct stat &Status() const { return FStatus; }
-    // Writes what is left of the file to the descriptor `target`; empty when
-    // all of it went, else the system's reason.
+    // Writes the file, from its start, to the descriptor `target`, a new
+    // empty file that is not opened for appending: its holes stay holes (a
+    // sparse file's copy takes no more room than the file). Empty when all
+    // of it went, else the system's reason.
     QString CopyTo(int target) const;
 
 private:

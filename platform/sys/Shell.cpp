@@ -1,17 +1,23 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/FileNames.h"
+#include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/RegularFile.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
 #include <stdlib.h>
@@ -152,21 +158,80 @@ bool ContentIs(const QMimeDatabase &types, const TDocumentKind &kind, QIODevice 
     return IsOneOf(types, byContent, kind.Contents) || IsOneOf(types, byContent, {"application/x-zerosize"});
 }
 
+// How long the copies of a program that has ended are kept: a viewer
+// started a moment before the end has long read its document by then.
+constexpr qint64 CopiesKeptSeconds = 6 * 60 * 60;
+
+const QString RunFolderPrefix = QStringLiteral("tp-megnyitott-");
+
+// The folder of one run's copies: the prefix, the run's process and six
+// characters of its own.
+const QRegularExpression &RunFolderName()
+{
+    static const QRegularExpression name(u'^' + RunFolderPrefix + QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"));
+    return name;
+}
+
+// What the copy of a document is made from: the file (its identity, size
+// and last change) under its name, which the copy takes.
+QString SourceKey(const QString &name, const struct stat &source)
+{
+    return QStringLiteral("%1:%2:%3:%4.%5/")
+               .arg(source.st_dev)
+               .arg(source.st_ino)
+               .arg(source.st_size)
+               .arg(source.st_mtim.tv_sec)
+               .arg(source.st_mtim.tv_nsec)
+           + name;
+}
+
+// A copy as it was made: any change to it (a viewer that wrote it, or put
+// another file in its place) changes one of these.
+struct TCopyState {
+    QString Path;
+    dev_t Device = 0;
+    ino_t Node = 0;
+    off_t Size = 0;
+    timespec Modified{};
+    timespec Changed{};
+};
+
+bool StateOf(const QString &path, TCopyState &state)
+{
+    struct stat status {};
+    if (::lstat(FileNameBytes(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    state = {path, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    return true;
+}
+
+bool operator==(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Unchanged(const TCopyState &made)
+{
+    TCopyState now;
+    return StateOf(made.Path, now) && now.Device == made.Device && now.Node == made.Node && now.Size == made.Size
+           && now.Modified == made.Modified && now.Changed == made.Changed;
+}
+
 // Where the documents handed to the opener are copied: a folder of this
-// program's own that only its user can enter, gone when the program ends
-// (a viewer keeps what it has read).
+// run's own in the temporary folder, that only its user can enter. The
+// copies stay when the program ends, since a viewer may start reading one
+// only then; the folders of runs that have ended are removed when a later
+// run uses its own, once they have not been used for some hours. A
+// document that has not changed since its copy was made is handed over in
+// the same copy again, within a run.
 class TPrivateCopies {
 public:
     TPrivateCopies()
     {
-        QByteArray pattern = FileNameBytes(QDir::tempPath()) + "/tp-megnyitott-XXXXXX";
+        QByteArray pattern = FileNameBytes(QDir::tempPath()) + '/' + RunFolderPrefix.toLatin1()
+                             + QByteArray::number(::getpid()) + "-XXXXXX";
         if (::mkdtemp(pattern.data()))
             FFolder = FileNameFromBytes(pattern);
-    }
-    ~TPrivateCopies()
-    {
-        if (!FFolder.isEmpty())
-            QDir(FFolder).removeRecursively();
     }
     TPrivateCopies(const TPrivateCopies &) = delete;
     TPrivateCopies &operator=(const TPrivateCopies &) = delete;
@@ -188,56 +253,144 @@ public:
         return FileNameFromBytes(pattern);
     }
 
+    // The copy made of the source in this state, when it is still as it was
+    // made; else empty, and the copy is forgotten.
+    QString Reusable(const QString &key)
+    {
+        const QMutexLocker lock(&FMutex);
+        const auto found = FCopies.constFind(key);
+        if (found == FCopies.constEnd())
+            return QString();
+        if (Unchanged(*found))
+            return found->Path;
+        FCopies.erase(found);
+        return QString();
+    }
+    void Remember(const QString &key, const QString &copy)
+    {
+        TCopyState state;
+        const QMutexLocker lock(&FMutex);
+        if (StateOf(copy, state))
+            FCopies.insert(key, state);
+    }
+    void Forget(const QString &copy)
+    {
+        const QMutexLocker lock(&FMutex);
+        FCopies.removeIf([&copy](const auto &entry) { return entry.value().Path == copy; });
+    }
+
+    // The run's folder was used now: its copies count from now once the
+    // program has ended. The folders of ended runs that were not used for
+    // long go, with their copies.
+    void Used() const
+    {
+        if (FFolder.isEmpty())
+            return;
+        ::utimensat(AT_FDCWD, FileNameBytes(FFolder).constData(), nullptr, 0);
+        RemoveEndedRuns();
+    }
+
 private:
+    void RemoveEndedRuns() const
+    {
+        const QString temporary = QDir::tempPath();
+        DIR *entries = ::opendir(FileNameBytes(temporary).constData());
+        if (!entries)
+            return;
+        TScopeGuard closeEntries([entries] { ::closedir(entries); });
+        const QString own = FFolder.mid(FFolder.lastIndexOf(u'/') + 1);
+        while (const dirent *entry = ::readdir(entries)) {
+            const QString name = FileNameFromBytes(entry->d_name);
+            const QRegularExpressionMatch run = RunFolderName().match(name);
+            if (!run.hasMatch() || name == own)
+                continue;
+            const QString path = temporary + u'/' + name;
+            struct stat status {};
+            // Only this user's folders: another user's are theirs to remove.
+            if (::lstat(FileNameBytes(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+                || status.st_uid != ::geteuid())
+                continue;
+            if (!ProcessRuns(run.captured(1).toLongLong())
+                && Now().ToDateTime().toSecsSinceEpoch() - status.st_mtim.tv_sec > CopiesKeptSeconds)
+                QDir(path).removeRecursively();
+        }
+    }
+
     QString FFolder;
+    QMutex FMutex;
+    QHash<QString, TCopyState> FCopies;
 };
 
-const TPrivateCopies &PrivateCopies()
+TPrivateCopies &PrivateCopies()
 {
-    static const TPrivateCopies copies;
+    static TPrivateCopies copies;
     return copies;
 }
 
 } // namespace
 
-TShellResult OpenDocument(const QString &fileName)
+TDocumentCopy CopyDocument(const QString &fileName)
 {
     // Read once, through one descriptor, into a read-only copy of the
     // program's own, and the copy checked: the opener gets what was checked,
     // whatever takes the file's place meanwhile.
     const TRegularFile in(fileName, TRegularFile::TLinks::Refuse);
     if (!in.Error().isEmpty())
-        return CannotOpen(fileName, in.Error());
+        return {QString(), CannotOpen(fileName, in.Error()), false};
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
     if (!kind)
-        return NotADocument(fileName);
+        return {QString(), NotADocument(fileName), false};
+    TPrivateCopies &copies = PrivateCopies();
+    copies.Used();
+    const QString name = ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
+    const QString key = SourceKey(name, in.Status());
+    if (const QString reused = copies.Reusable(key); !reused.isEmpty())
+        return {reused, {}, false};
     QString error;
-    const QString folder = PrivateCopies().NewFolder(error);
+    const QString folder = copies.NewFolder(error);
     if (folder.isEmpty())
-        return CannotOpen(fileName, error);
+        return {QString(), CannotOpen(fileName, error), false};
     TScopeGuard removeCopy([&folder] { QDir(folder).removeRecursively(); });
-    const QString copy = folder + u'/' + ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
+    const QString copy = folder + u'/' + name;
     const int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
-        return CannotOpen(fileName, SystemError());
+        return {QString(), CannotOpen(fileName, SystemError()), false};
     error = in.CopyTo(out);
     if (error.isEmpty() && ::fchmod(out, 0400) != 0)
         error = SystemError();
     if (::close(out) != 0 && error.isEmpty())
         error = SystemError();
     if (!error.isEmpty())
-        return CannotOpen(fileName, error);
+        return {QString(), CannotOpen(fileName, error), false};
     QFile content(copy);
     if (!content.open(QIODevice::ReadOnly))
-        return CannotOpen(fileName, content.errorString());
+        return {QString(), CannotOpen(fileName, content.errorString()), false};
     if (!ContentIs(types, *kind, content))
-        return NotADocument(fileName);
+        return {QString(), NotADocument(fileName), false};
     content.close();
-    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy));
-    if (result.Succeeded())
-        removeCopy.Dismiss();
+    copies.Remember(key, copy);
+    removeCopy.Dismiss();
+    return {copy, {}, true};
+}
+
+TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy)
+{
+    if (!copy.Result.Succeeded())
+        return copy.Result;
+    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
+    // A new copy that the desktop could not take is not kept; one handed
+    // over before may be open in a viewer.
+    if (!result.Succeeded() && copy.Made) {
+        PrivateCopies().Forget(copy.Path);
+        QDir(QFileInfo(copy.Path).path()).removeRecursively();
+    }
     return result;
+}
+
+TShellResult OpenDocument(const QString &fileName)
+{
+    return OpenDocumentCopy(fileName, CopyDocument(fileName));
 }
 
 TShellResult OpenHelpPage(const QString &fileName)

@@ -37,7 +37,30 @@ struct TShellRequest {
 // changes do not reach the file). A link, a folder, a pipe or a device is
 // refused before anything is read; a file that cannot be read gives the
 // system's reason. The name may hold any bytes (FileNames.h).
+// The copies stay when the program ends (a viewer may read one only then);
+// a later run removes them once their program has ended and they were not
+// used for some hours. Within a run, a document whose file, size and last
+// change are those it had when it was copied is handed over in the same
+// copy again, while that copy is as it was made. A sparse file's copy keeps
+// its holes.
 TShellResult OpenDocument(const QString &fileName);
+
+// OpenDocument in two steps, for a caller that shows the wait while a big
+// document is copied: CopyDocument checks and copies (or finds the copy to
+// reuse), and may run on a thread of its own; OpenDocumentCopy hands the
+// copy to the opener, on the thread of the windows. A new copy that the
+// opener does not take is removed.
+struct TDocumentCopy {
+    // The copy; empty when there is none.
+    QString Path;
+    // Why there is no copy, as OpenDocument tells it.
+    TShellResult Result;
+    // Made by this call, not reused.
+    bool Made = false;
+};
+TDocumentCopy CopyDocument(const QString &fileName);
+TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy);
+
 // A page of the program's help, checked as a document is, but handed over
 // by its own name, since it links the pages and pictures beside it, which a
 // copy would lose; for the program's own folders only, which no user of a

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tptest {
@@ -145,6 +146,15 @@ bool RunChildEntry(const QStringList &commandLine, int &exitCode)
 QStringList ChildCommand(const QString &name, const QStringList &arguments)
 {
     return QStringList{QCoreApplication::applicationFilePath(), Switch, name} + arguments;
+}
+
+qint64 EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 } // namespace tptest

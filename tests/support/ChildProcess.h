@@ -66,6 +66,9 @@ bool SmallDiskPossible();
 // the child and nothing else sees it.
 QStringList OnSmallDisk(const QString &folder, const QStringList &command);
 
+// The id of a process that has ended: no process has it now.
+qint64 EndedProcess();
+
 // A child entry says a line on its standard output at once, for RunningProgram::Says.
 void Tell(const char *line);
 

@@ -12,6 +12,7 @@
 #include "platform/sys/Shell.h"
 #include "platform/ui/app/Form.h"
 #include "support/ChildProcess.h"
+#include "support/FolderWatch.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -502,29 +504,24 @@ TP_CHILD_ENTRY(CopyForAttachment)
 }
 
 // A copy killed part-way: while its process runs, its file is not listed
-// and stays; once the process is gone, reading the folder removes it.
+// and stays, whatever date it carries; once the process is gone, reading
+// the folder removes it.
 TEST_F(AttachmentFolderTest, ACopyKilledPartWayIsNeverListedAndItsFileGoes)
 {
     Open(QStringLiteral("SZLA"), QStringLiteral("12"));
     ASSERT_TRUE(Folder.PathValid());
     WriteFile(Folder.Path() + "a.txt", "a");
-    const QString big = Files.File(QStringLiteral("src/nagy.pdf"));
-    {
-        QFile file(big);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // Holes: read at once, long to write.
-        ASSERT_TRUE(file.resize(qint64(2) << 30));
-    }
+    // Long to write: the copy is stopped the moment its file appears.
+    const QString big = Source("nagy.pdf", QByteArray(128 << 20, 'x'));
+    tptest::FolderWatch watch(Folder.Path());
     tptest::RunningProgram child(
         tptest::ChildCommand(QStringLiteral("CopyForAttachment"), {big, Folder.Path() + "nagy.pdf"}));
-    const auto temporary = [this] {
-        const QStringList found = QDir(Folder.Path()).entryList({QStringLiteral(".tp-*.tmp")}, QDir::Files | QDir::Hidden);
-        return found.isEmpty() ? QString() : Folder.Path() + found.first();
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(temporary()).size() >= (1 << 20); }, 60000))
-        << "the copy never got under way";
+    const QString made = watch.NextMade();
     child.Signal(SIGSTOP);
-    const QString left = temporary();
+    ASSERT_TRUE(made.startsWith(QStringLiteral(".tp-"))) << made.toStdString();
+    const QString left = Folder.Path() + made;
+    const timespec yearsAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3 * 365 * 24 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), yearsAgo, 0), 0);
 
     Folder.LoadFiles();
     EXPECT_EQ(Rows(), QStringList({"a.txt"}));
@@ -538,6 +535,35 @@ TEST_F(AttachmentFolderTest, ACopyKilledPartWayIsNeverListedAndItsFileGoes)
     EXPECT_EQ(Rows(), QStringList({"a.txt"}));
     EXPECT_FALSE(QFileInfo::exists(left)) << "the killed copy's file is removed";
     EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+}
+
+// The copy of the document to open is made while the user is shown the
+// wait, and handed to the opener after it; a document opened again
+// unchanged is not copied again.
+TEST_F(AttachmentFolderTest, TheDocumentIsCopiedWhileTheUserIsShownTheWait)
+{
+    QStringList events;
+    SetShellHandler([&events](const TShellRequest &request) {
+        events << QStringLiteral("handed ") + request.Address.toLocalFile();
+        return TShellResult{};
+    });
+    Folder.Wait = [&events](const QString &text, const std::function<void()> &work) {
+        events << QStringLiteral("wait: ") + text;
+        work();
+        events << QStringLiteral("done");
+    };
+    Open(QStringLiteral("SZLA"), QStringLiteral("12"));
+    Folder.AddFilesFromList({Source("a.txt", "a")});
+    Folder.OpenSelectedFile();
+    ASSERT_EQ(events.size(), 3) << events.join(u'\n').toStdString();
+    EXPECT_EQ(events[0], "wait: A dokumentum megnyitása folyamatban, kérem, várjon...");
+    EXPECT_EQ(events[1], "done");
+    ASSERT_TRUE(events[2].startsWith("handed "));
+    const QString copy = events[2].mid(7);
+    EXPECT_EQ(ReadFile(copy), "a");
+    Folder.OpenSelectedFile();
+    EXPECT_EQ(events.mid(3), QStringList({events[0], "done", "handed " + copy}));
+    EXPECT_TRUE(Asked.isEmpty());
 }
 
 TEST_F(AttachmentFolderTest, FilesWhoseNamesBeginWithADotAreListedToo)

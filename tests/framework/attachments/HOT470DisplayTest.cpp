@@ -3,23 +3,34 @@
 #include "controls/grids/ExDBGrid.h"
 #include "core/Hot_M.h"
 #include "core/Session.h"
+#include "framework/attachments/AttachmentFolder.h"
 #include "framework/attachments/HOT470b.h"
+#include "framework/dialogs/WaitDlg.h"
 #include "framework/support/AttachmentsSession.h"
 #include "framework/support/LoginDatabase.h"
 #include "framework/support/MessageDialogAnswerer.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/grids/DataSetModel.h"
+#include "platform/ui/panels/StaticText.h"
+#include "support/ChildProcess.h"
+#include "support/FolderWatch.h"
 #include "support/RecordingOpener.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tp;
@@ -98,20 +109,61 @@ TEST_F(HOT470DisplayTest, ADoubleClickHandsADocumentToTheOpenerAndNeverRunsAProg
     EXPECT_EQ(Opener.Handed().size(), 1);
 }
 
+// A double click on a document whose copy takes long shows the wait over
+// the window, which goes on painting; the opener gets the copy after. The
+// copy here lasts until the wait dialog was seen on the screen.
+TEST_F(HOT470DisplayTest, ADoubleClickShowsTheWaitWhileTheCopyIsMade)
+{
+    const QByteArray notes = Attach(QStringLiteral("a jegyzet.txt"), QByteArray());
+    Show();
+    std::atomic<bool> seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<TWaitDlg *>(window); wait && wait->isVisible() && !seen) {
+                EXPECT_EQ(wait->Info->Caption(), "A dokumentum megnyitása folyamatban, kérem, várjon...");
+                EXPECT_TRUE(wait->isModal());
+                EXPECT_EQ(Screen().Cursor(), crHourGlass);
+                tptest::SaveScreenshot(wait, QStringLiteral("hot470-wait.png"));
+                seen = true;
+            }
+    });
+    look.start(20);
+    TAttachmentFolder &folder = *Window->HOT470b->Folder;
+    folder.Wait = [&seen](const QString &text, const std::function<void()> &work) {
+        RunWithWait(text, [&seen, &work] {
+            work();
+            const QDeadlineTimer deadline(20000);
+            while (!seen && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    };
+    DoubleClickRow(0);
+    look.stop();
+    EXPECT_TRUE(seen) << "no wait was shown";
+    EXPECT_EQ(Opener.WaitForFileNamed(QStringLiteral("a jegyzet.txt")), notes)
+        << Opener.Handed().join(u'\n').toStdString();
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+}
+
 // A file from an old archive, its name in Latin-2, and the files that copies
-// leave: one of a copy that may still run, one that no copy will finish.
+// leave: of a copy that may still run (its process runs, though its date is
+// old; one whose process cannot be checked was written a moment ago), and
+// of one that no copy will finish (its process is gone).
 TEST_F(HOT470DisplayTest, TheListShowsEveryDocumentAndNoTemporaryFile)
 {
     Files.Write(QStringLiteral("docs/SZLA/12/ajánlat.pdf"), "%PDF-1.4\n");
     const QByteArray folder = QFile::encodeName(Folder);
-    for (const QByteArray &name : {QByteArray("sz\xE1mla 2024.pdf"), QByteArray(".tp-0123456789abcdef.tmp"),
-                                   QByteArray(".tp-fedcba9876543210.tmp")}) {
+    const QByteArray running = QFile::encodeName(tptest::CopyTemporaryName(::getpid()));
+    const QByteArray ended = QFile::encodeName(tptest::CopyTemporaryName(tptest::EndedProcess()));
+    for (const QByteArray &name : {QByteArray("sz\xE1mla 2024.pdf"), QByteArray(".tp-0123456789abcdef.tmp"), running,
+                                   ended}) {
         const int handle = ::open((folder + name).constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(handle, 0);
         ::close(handle);
     }
     const timespec dayBefore[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 24 * 60 * 60, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (folder + ".tp-fedcba9876543210.tmp").constData(), dayBefore, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder + running).constData(), dayBefore, 0), 0);
     Show();
     const TDataSetModel &model = Window->HOT470b->FilesG->Model();
     QStringList shown;
@@ -120,7 +172,8 @@ TEST_F(HOT470DisplayTest, TheListShowsEveryDocumentAndNoTemporaryFile)
     EXPECT_EQ(shown, QStringList({"ajánlat.pdf", QStringLiteral("sz\uFFFDmla 2024.pdf")}));
     struct stat status {};
     EXPECT_EQ(::lstat((folder + ".tp-0123456789abcdef.tmp").constData(), &status), 0) << "a copy may still write it";
-    EXPECT_NE(::lstat((folder + ".tp-fedcba9876543210.tmp").constData(), &status), 0) << "no copy will";
+    EXPECT_EQ(::lstat((folder + running).constData(), &status), 0) << "its copy still runs";
+    EXPECT_NE(::lstat((folder + ended).constData(), &status), 0) << "no copy will";
     tptest::SaveScreenshot(Window.get(), QStringLiteral("hot470-names.png"));
     // Qt's removal of the test's folder does not see this name.
     EXPECT_EQ(::unlink((folder + "sz\xE1mla 2024.pdf").constData()), 0);

@@ -7,7 +7,15 @@
 #include "platform/ui/panels/Panel.h"
 #include "platform/ui/panels/StaticText.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/app/Screen.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tp;
 
@@ -55,4 +63,51 @@ TEST(WaitDlg, CanBeCreatedByItsClassName)
     // Created through the create handler: the icon is in.
     EXPECT_FALSE(wait->Img1->Picture().isNull());
     EXPECT_EQ(FindFormClass("TNoSuchDlg"), nullptr);
+}
+
+// The work runs on a thread of its own: the windows' timers and painting go
+// on meanwhile, the hourglass shows, and the wait dialog with the text once
+// the work takes more than a moment. The work here ends only when the test
+// has seen the dialog from the windows' own thread.
+TEST(WaitDlg, LongWorkShowsTheWaitWhileTheWindowsGoOn)
+{
+    TForm main;
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    Application().SetMainForm(&main);
+    std::atomic<bool> seen = false;
+    TCursor cursor = crDefault;
+    QString shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        cursor = Screen().Cursor();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<TWaitDlg *>(window); wait && wait->isVisible()) {
+                shown = wait->Info->Caption();
+                EXPECT_TRUE(wait->isModal());
+                seen = true;
+            }
+    });
+    look.start(20);
+    RunWithWait(QStringLiteral("A dokumentum megnyitása folyamatban..."), [&seen] {
+        const QDeadlineTimer deadline(20000);
+        while (!seen && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    look.stop();
+    EXPECT_TRUE(seen) << "the windows stood still, or no dialog showed";
+    EXPECT_EQ(shown, "A dokumentum megnyitása folyamatban...");
+    EXPECT_EQ(cursor, crHourGlass);
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TWaitDlg *>(window), nullptr) << "the dialog is gone";
+
+    // Short work shows no dialog; what the work raises reaches the caller.
+    seen = false;
+    look.start(1);
+    EXPECT_THROW(RunWithWait(QStringLiteral("x"), [] { throw Exception(QStringLiteral("nem sikerült")); }), Exception);
+    look.stop();
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    Application().RestoreStartupState();
 }

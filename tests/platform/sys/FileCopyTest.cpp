@@ -1,15 +1,23 @@
 #include "platform/sys/FileCopy.h"
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/sys/FolderFiles.h"
 #include "support/ChildProcess.h"
+#include "support/FolderWatch.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tp;
@@ -221,6 +229,97 @@ TEST(FileCopy, AFileWhoseOwnerCannotBeKeptIsNotReplaced)
     EXPECT_EQ(ReadAll(target), "old");
     EXPECT_EQ(StatusOf(target).st_uid, 0u);
     EXPECT_EQ(Entries(dir.Path()), QStringList({"forrás.pdf", "másé.pdf"}));
+}
+
+void SetModified(const QString &path, std::time_t when)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+// The temporary files that copies leave, as a reading of the folder finds
+// them: one of a process of this machine stays while the process runs,
+// whatever date it carries (the copy gives it the source's before the
+// rename); one whose process cannot be checked goes when its entry has not
+// changed for a day, whatever its modification date.
+TEST(FileCopy, AReadingOfTheFolderRemovesOnlyTheFilesOfCopiesThatAreOver)
+{
+    tptest::TempDir dir;
+    const std::time_t yearsAgo = std::time(nullptr) - 3 * 365 * 24 * 60 * 60;
+    struct Case {
+        QString Name;
+        bool GoesNow;
+        bool GoesInTwoDays;
+    };
+    const Case cases[] = {
+        {tptest::CopyTemporaryName(::getpid()), false, false},
+        {tptest::CopyTemporaryName(tptest::EndedProcess(), QStringLiteral("00000000000000aa")), true, true},
+        {QStringLiteral(".tp-0a1b2c-%1-00000000000000bb.tmp").arg(::getpid()), false, true},
+        {QStringLiteral(".tp-00000000000000cc.tmp"), false, true},
+    };
+    for (const Case &c : cases) {
+        dir.Write(c.Name, "part");
+        SetModified(dir.File(c.Name), yearsAgo);
+    }
+    EXPECT_TRUE(ListFolderFiles(dir.Path()).isEmpty());
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(dir.File(c.Name)), !c.GoesNow) << c.Name.toStdString();
+
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    SetClock([later] { return later; });
+    TScopeGuard restoreClock([] { SetClock({}); });
+    EXPECT_TRUE(ListFolderFiles(dir.Path()).isEmpty());
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(dir.File(c.Name)), !c.GoesInTwoDays) << c.Name.toStdString();
+}
+
+// Another window reads the folder over and over while copies of an old
+// document finish (the old date is set, the file is put on the disk, then
+// renamed): every copy arrives.
+TEST(FileCopy, ACopyFinishingWhileTheFolderIsReadArrives)
+{
+    tptest::TempDir dir;
+    const QString source = dir.Write(QStringLiteral("régi.pdf"), QByteArray(4 << 20, 'x'));
+    SetModified(source, std::time(nullptr) - 400 * 24 * 60 * 60);
+    const QString folder = dir.File(QStringLiteral("mappa"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::atomic<bool> stop = false;
+    std::thread reader([&] {
+        while (!stop)
+            ListFolderFiles(folder);
+    });
+    TScopeGuard stopReader([&] {
+        stop = true;
+        reader.join();
+    });
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(CopyError(source, folder + QStringLiteral("/régi.pdf")), QString()) << "copy " << i;
+    EXPECT_EQ(Entries(folder), QStringList({"régi.pdf"}));
+}
+
+// The holes of a sparse file take no room in its copy; the data and the
+// size are the file's.
+TEST(FileCopy, ASparseFilesCopyKeepsItsHoles)
+{
+    tptest::TempDir dir;
+    const QString source = dir.File(QStringLiteral("ritka.pdf"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        ASSERT_TRUE(file.seek(qint64(40) << 20));
+        file.write(QByteArray(100000, 'd'));
+        // It ends in a hole.
+        ASSERT_TRUE(file.resize(qint64(96) << 20));
+    }
+    const struct stat original = StatusOf(source);
+    ASSERT_LT(original.st_blocks * 512, qint64(1) << 20) << "this file system keeps no holes";
+    const QString target = dir.File(QStringLiteral("másolat.pdf"));
+    EXPECT_EQ(CopyError(source, target), QString());
+    const struct stat copy = StatusOf(target);
+    EXPECT_EQ(copy.st_size, original.st_size);
+    EXPECT_LE(copy.st_blocks, original.st_blocks + 16) << "the holes were written out";
+    EXPECT_TRUE(ReadAll(target) == ReadAll(source));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/sys/FolderFiles.h"
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/FileNames.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
@@ -98,27 +101,33 @@ TEST(FolderFiles, ARemovalThatFailsGivesTheSystemsReason)
 // goes. Copies of earlier versions named theirs without their process, and
 // a copy on another machine cannot be asked: a day without a write tells
 // that they are dead.
+// The copies whose process cannot be checked here (named before names told
+// it, or of another machine) go once their entries have not changed for a
+// day: not by their modification dates, which a copy sets to its source's.
 TEST(FolderFiles, TemporaryFilesOfCopiesAreNotListedAndOldOnesGo)
 {
     tptest::TempDir dir;
     const QString folder = dir.Path();
     WriteRaw(folder, "számla.pdf", "pdf");
     const QByteArray earlier = ".tp-0123456789abcdef.tmp";
-    const QByteArray earlierOld = ".tp-fedcba9876543210.tmp";
     const QByteArray otherMachine = ".tp-00ff-4242-0123456789abcdef.tmp";
-    const QByteArray otherMachineOld = ".tp-00ff-4243-0123456789abcdef.tmp";
-    for (const QByteArray &name : {earlier, earlierOld, otherMachine, otherMachineOld})
+    for (const QByteArray &name : {earlier, otherMachine}) {
         WriteRaw(folder, name, "part");
-    Age(folder + '/' + QString::fromLatin1(earlierOld), 2);
-    Age(folder + '/' + QString::fromLatin1(otherMachineOld), 2);
+        Age(folder + '/' + QString::fromLatin1(name), 2);
+    }
     // Only the copies' own names: a document may begin so.
     WriteRaw(folder, ".tp-jegyzet.tmp", "note");
 
     EXPECT_EQ(Names(ListFolderFiles(folder)), QStringList({".tp-jegyzet.tmp", "számla.pdf"}));
     EXPECT_TRUE(ExistsRaw(folder, earlier));
     EXPECT_TRUE(ExistsRaw(folder, otherMachine));
-    EXPECT_FALSE(ExistsRaw(folder, earlierOld));
-    EXPECT_FALSE(ExistsRaw(folder, otherMachineOld));
+
+    const QDateTime later = QDateTime::currentDateTime().addSecs(25 * 60 * 60);
+    SetClock([later] { return later; });
+    TScopeGuard restoreClock([] { SetClock({}); });
+    EXPECT_EQ(Names(ListFolderFiles(folder)), QStringList({".tp-jegyzet.tmp", "számla.pdf"}));
+    EXPECT_FALSE(ExistsRaw(folder, earlier));
+    EXPECT_FALSE(ExistsRaw(folder, otherMachine));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -113,14 +115,102 @@ TEST_F(ShellTest, TheOpenerGetsAPrivateReadOnlyCopyOfTheBytesThatWereChecked)
     QDir::setCurrent(working);
     EXPECT_TRUE(relative.Succeeded()) << relative.Error.toStdString();
     EXPECT_EQ(Handed.last(), Text);
-    EXPECT_NE(Requests.last().Address, Requests.first().Address) << "every opening has its own copy";
 
-    // A copy that the desktop could not take is not kept.
+    // A new copy that the desktop could not take is not kept.
+    const QString other = Dir.Write(QStringLiteral("levél 2.txt"), Text);
     Answer = {QStringLiteral("nincs hozzá alkalmazás")};
-    EXPECT_EQ(OpenDocument(letter).Error,
-              QStringLiteral("A \"%1\" nem nyitható meg: nincs hozzá alkalmazás").arg(letter));
+    EXPECT_EQ(OpenDocument(other).Error,
+              QStringLiteral("A \"%1\" nem nyitható meg: nincs hozzá alkalmazás").arg(other));
     EXPECT_FALSE(QFileInfo::exists(Requests.last().Address.toLocalFile()));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(Requests.last().Address.toLocalFile()).path()));
+    // One handed over before may be open in a viewer.
+    EXPECT_FALSE(OpenDocument(letter).Succeeded());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+}
+
+// The folders of the copies of a run: the copy's folder is in the run's.
+QStringList CopiesOfRun(const QString &copy)
+{
+    return QDir(QFileInfo(QFileInfo(copy).path()).path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A document opened again unchanged (its file, size and last change) is
+// handed over in the copy made before, while that copy is as it was made;
+// anything else gets a copy of its own.
+TEST_F(ShellTest, AnUnchangedDocumentIsHandedInTheCopyMadeBefore)
+{
+    const QString letter = Dir.Write(QStringLiteral("levél.txt"), Text);
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    const QString copy = Requests.last().Address.toLocalFile();
+    const QStringList copies = CopiesOfRun(copy);
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    EXPECT_EQ(Requests.last().Address.toLocalFile(), copy);
+    EXPECT_EQ(CopiesOfRun(copy), copies) << "no second copy";
+
+    // The document changed: a new copy; the old one stays for its viewer.
+    const QByteArray changed = "Kedves Vendégünk!\n";
+    Dir.Write(QStringLiteral("levél.txt"), changed);
+    const QFileInfo written(letter);
+    {
+        QFile file(letter);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written.lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    const QString second = Requests.last().Address.toLocalFile();
+    EXPECT_NE(second, copy);
+    EXPECT_EQ(Handed.last(), changed);
+    EXPECT_TRUE(ReadAll(copy) == Text);
+
+    // Another file put in its place with the same size and date.
+    const QString spare = Dir.Write(QStringLiteral("másik.txt"), changed);
+    {
+        QFile file(spare);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QFileInfo(letter).lastModified(), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(spare).constData(), QFile::encodeName(letter).constData()), 0);
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    const QString third = Requests.last().Address.toLocalFile();
+    EXPECT_NE(third, second);
+
+    // A viewer wrote the copy: the next opening does not hand it over.
+    ASSERT_EQ(::chmod(QFile::encodeName(third).constData(), 0600), 0);
+    {
+        QFile file(third);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("átírva");
+    }
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    EXPECT_NE(Requests.last().Address.toLocalFile(), third);
+    EXPECT_EQ(Handed.last(), changed);
+
+    // A document of the same name in another folder is another document.
+    const QString namesake = Dir.Write(QStringLiteral("másik mappa/levél.txt"), changed);
+    ASSERT_TRUE(OpenDocument(namesake).Succeeded());
+    const QString fourth = Requests.last().Address.toLocalFile();
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    EXPECT_NE(Requests.last().Address.toLocalFile(), fourth);
+}
+
+// A sparse document's copy takes no room for its holes.
+TEST_F(ShellTest, ASparseDocumentsCopyKeepsItsHoles)
+{
+    const QString document = Dir.File(QStringLiteral("nagy.pdf"));
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Pdf);
+        ASSERT_TRUE(file.seek(qint64(64) << 20));
+        file.write("%%EOF\n");
+    }
+    struct stat source {};
+    ASSERT_EQ(::stat(QFile::encodeName(document).constData(), &source), 0);
+    ASSERT_TRUE(OpenDocument(document).Succeeded());
+    struct stat copy {};
+    ASSERT_EQ(::stat(QFile::encodeName(Requests.last().Address.toLocalFile()).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_size, source.st_size);
+    EXPECT_LE(copy.st_blocks, source.st_blocks + 16) << "the holes were written out";
 }
 
 TEST_F(ShellTest, OnlyADocumentWhoseNameAndContentAgreeOpens)
@@ -335,18 +425,60 @@ TP_CHILD_ENTRY(OpenAndEnd)
     return 0;
 }
 
-TEST(Shell, TheCopiesGoWithTheProgram)
+// A program that opens a document and ends at once: the viewer it started
+// may read the copy only then, so the copy stays.
+TEST(Shell, TheCopiesOutliveTheProgram)
 {
     tptest::TempDir dir;
     const QString letter = dir.Write(QStringLiteral("levél.txt"), Text);
-    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("OpenAndEnd"), {letter}));
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("OpenAndEnd"), {letter}),
+                                 {QStringLiteral("TMPDIR=") + temporary});
     ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
     EXPECT_EQ(child.Ended(), 0);
     const QString copy = QString::fromUtf8(child.Output()).section(u'\n', 0, 0);
+    ASSERT_TRUE(copy.startsWith(temporary + u'/')) << copy.toStdString();
     ASSERT_TRUE(copy.endsWith(QStringLiteral("/levél.txt"))) << copy.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(QFileInfo(copy).path()).path())) << "the program's folder of copies";
-    EXPECT_TRUE(ReadAll(letter) == Text);
+    EXPECT_TRUE(ReadAll(copy) == Text) << "the copy went with the program";
+}
+
+// A run that opens a document removes the copies of the runs that have
+// ended and were not used for some hours, and only those.
+TEST(Shell, ARunRemovesTheCopiesOfEndedRunsUnusedForHours)
+{
+    tptest::TempDir dir;
+    const QString letter = dir.Write(QStringLiteral("levél.txt"), Text);
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    const QString ended = QString::number(tptest::EndedProcess());
+    const QString running = QString::number(::getpid());
+    const std::time_t hour = 60 * 60;
+    struct Case {
+        QString Folder;
+        std::time_t Age;
+        bool Goes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("tp-megnyitott-%1-aB3dE9").arg(ended), 7 * hour, true},
+        {QStringLiteral("tp-megnyitott-%1-Xy7Zq2").arg(ended), 2 * hour, false},
+        {QStringLiteral("tp-megnyitott-%1-Mn4Kp8").arg(running), 30 * 24 * hour, false},
+        {QStringLiteral("tp-megnyitott-%1").arg(ended), 7 * hour, false},
+        {QStringLiteral("más-%1-aB3dE9").arg(ended), 7 * hour, false},
+    };
+    for (const Case &c : cases) {
+        const QString copy = dir.Write(QStringLiteral("tmp/%1/Qw12Er/régi.pdf").arg(c.Folder), Pdf);
+        ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0400), 0);
+        const QByteArray folder = QFile::encodeName(temporary + u'/' + c.Folder);
+        const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - c.Age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.constData(), times, 0), 0);
+    }
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("OpenAndEnd"), {letter}),
+                                 {QStringLiteral("TMPDIR=") + temporary});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    EXPECT_EQ(child.Ended(), 0);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(temporary + u'/' + c.Folder), !c.Goes) << c.Folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(child.Output()).section(u'\n', 0, 0))) << "its own copy";
 }
 
 // A help page links the pages and pictures beside it: it is handed over by
