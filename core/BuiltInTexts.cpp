@@ -58,6 +58,9 @@ const std::vector<std::pair<QString, QString>> &BuiltInTexts()
         // The page-number label.
         {QStringLiteral("Y20_OLD"), QStringLiteral("Oldal")},
 
+        // The data grid's question before Ctrl+Delete deletes the record.
+        {QStringLiteral("SDeleteRecordQuestion"), QStringLiteral("Törli a rekordot?")},
+
         // Parameter windows: deleting a named set, saving one.
         {QStringLiteral("DELETE"), QStringLiteral("Biztos a törlésben?")},
         {QStringLiteral("X15A_CAPTION"), QStringLiteral("Paraméterek mentése")},

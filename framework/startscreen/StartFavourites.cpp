@@ -83,9 +83,7 @@ void TStartFavourites::LoadFavourites(bool fromDatabase)
     FForm.FavoriteSC->resize(FForm.FavoriteSC->width(), 710);
     if (fromDatabase) {
         FForm.BackgroundImage2->SetAutoSize(false);
-        const TImage *cap = FForm.BackgroundImage3;
-        const int capLeft = cap->x() + session.SideMenuWidth;
-        FForm.PlaceHeaderCap(capLeft, capLeft + cap->width() - 20);
+        FForm.MakeHeaderRoomForSideMenu();
     }
     // The popup's items go once their click is over: this may run inside one.
     if (FForm.SideMenuButtonRigthPopup) {

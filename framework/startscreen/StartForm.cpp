@@ -453,12 +453,20 @@ void TStartForm::SetApplicationTitle()
         Application().SetTitle(title.left(10) + Application().Title());
 }
 
-void TStartForm::PlaceHeaderCap(int capLeft, int middleWidth)
+void TStartForm::MakeHeaderRoomForSideMenu()
 {
+    const int capLeft = BackgroundImage3->x() + Session().SideMenuWidth;
+    const int middleWidth = capLeft + BackgroundImage3->width() - 20;
     BackgroundImage3->move(capLeft, BackgroundImage3->y());
     BackgroundImage2->SetWidth(middleWidth);
     FImage2RightMargin = width() - BackgroundImage2->x() - middleWidth;
     FImage3RightMargin = width() - capLeft;
+    FHeaderRoomMade = true;
+}
+
+int TStartForm::HeaderRoomToCome() const
+{
+    return Session().SideMenuShown && !FHeaderRoomMade ? Session().SideMenuWidth : 0;
 }
 
 void TStartForm::MainLabel1MouseEnter(TLabel *Sender)

@@ -87,6 +87,7 @@ class TStartForm : public TForm {
     bool FShapeScheduled = false;
     int FImage2RightMargin = 0;
     int FImage3RightMargin = 0;
+    bool FHeaderRoomMade = false;
 
 public:
     explicit TStartForm(QWidget *parent = nullptr);
@@ -180,10 +181,15 @@ public:
     // The application title gets the first 10 characters of the system
     // setting APPLICATION_TITLE in front.
     void SetApplicationTitle();
-    // Places the header's right cap at `capLeft` and makes its middle
-    // `middleWidth` wide; both keep their new distance from the right edge as
-    // the window's width changes.
-    void PlaceHeaderCap(int capLeft, int middleWidth);
+    // The favourites panel makes room in the header: its right cap moves
+    // right by the panel's width and the middle reaches to it; both keep
+    // their new distance from the right edge as the window's width changes.
+    void MakeHeaderRoomForSideMenu();
+    // How far the header's right cap has yet to move right for the
+    // favourites panel: the panel's width while it is used and has not made
+    // room, else 0. The title-bar buttons are placed against the cap as it
+    // stands once the room is made, in every build of the menu.
+    int HeaderRoomToCome() const;
 
     // The handlers of a descendant's link labels: hovering a web link
     // colours it; a click opens the maker's web site or a new mail to the

@@ -120,7 +120,9 @@ void CreateMainButton(TStartForm &form, int index, TMenuItem &item, int lastInde
     const int side = session.SideMenuShown ? session.SideMenuWidth : 0;
     const QImage exitPicture = StartPicture(QStringLiteral("EXIT_A"));
     const QImage header = StartPicture(QStringLiteral("MAIN_BACKGROUND_NEW"));
-    const int headerRight = side + form.BackgroundImage3->x();
+    // The header's right cap may have made room for the favourites already
+    // (a rebuild after a new login): the panel's width counts only once.
+    const int headerRight = form.BackgroundImage3->x() + form.HeaderRoomToCome();
     TGraphicMenuItem *button = nullptr;
     if (index == lastIndex) {
         button = NewMenuButton(form, &form, QStringLiteral("BUTTONX_") + item.Name(), 3, MenuFontPoints);

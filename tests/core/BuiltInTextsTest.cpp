@@ -24,10 +24,10 @@ void Note(TKeyScan &scan, const QString &key, const QString &file)
         scan.Keys.insert(key.toUpper(), file);
 }
 
-// Keys passed as a literal to a routine that looks a key up. In the core only
-// the routines for texts of no window count: its other translator calls ask
-// for the suite's own words (month names, Boolean words), which have only
-// translations.
+// Keys passed as a literal to a routine that looks a key up. In the core and
+// the platform only the routines for texts of no window count: the core's
+// other translator calls ask for the suite's own words (month names, Boolean
+// words), which have only translations.
 void ScanCalls(TKeyScan &scan, const QString &source, const QString &file, bool wholeLibrary)
 {
     static const QRegularExpression library(
@@ -64,8 +64,9 @@ TKeyScan ScanLibrary()
 {
     TKeyScan scan;
     const QDir root(QStringLiteral(TP_SOURCE_DIR));
-    for (const char *folder : {"controls", "framework", "core"}) {
-        const bool wholeLibrary = QLatin1String(folder) != QLatin1String("core");
+    for (const char *folder : {"controls", "framework", "core", "platform"}) {
+        const bool wholeLibrary =
+            QLatin1String(folder) != QLatin1String("core") && QLatin1String(folder) != QLatin1String("platform");
         QDirIterator files(root.filePath(QLatin1String(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -95,12 +96,13 @@ TEST(BuiltInTexts, EveryKeyTheLibraryLooksUpHasAText)
     ASSERT_GT(scan.Files, 100);
     // The scan sees the keys of every kind of look-up: the message dialog's
     // table, a window's own defaults, a helper of the version check, the
-    // controls below the framework, the core.
+    // controls below the framework, the core, the platform below it.
     for (const char *known : {"X22_CAPT_1", "X22_BTNC_12", "DO_NOT_ASK_AGAIN", "X10_HELP", "X10_FELH", "NewW",
                               "X93_TEVN", "X23_NAPT", "Y30_MA", "Y30_HOV", "Y20_OLD", "VERSION", "STHRObj_4c",
                               "THISISWRONGVERSION", "MVSIDE_TOR", "MVSIDE_AUTOSTART", "PW_CONFIRM_ERROR",
                               "NINCS_JOG_A_MUVELETHEZ", "DELETE", "INVALID_PASSWORD", "HRobj_DocOpenDialog_Title",
-                              "HRobj_ExcelExportAnswerYes", "x22_HRobj_NoIni", "x22_HRobj_Path"})
+                              "HRobj_ExcelExportAnswerYes", "x22_HRobj_NoIni", "x22_HRobj_Path",
+                              "SDeleteRecordQuestion"})
         EXPECT_TRUE(scan.Keys.contains(QString::fromLatin1(known).toUpper())) << known;
 
     for (auto it = scan.Keys.cbegin(); it != scan.Keys.cend(); ++it)

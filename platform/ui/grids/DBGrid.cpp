@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/KeyText.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/QtApplication.h"
@@ -765,7 +766,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         TDataSet *dataSet = FModel.DataLink().DataSet();
         if (FReadOnly || !FModel.DataLink().Active() || dataSet->IsEmpty())
             return;
-        if (MessageBox(QStringLiteral("Delete record?"), Application().Title(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        if (MessageBox(KeyText(QStringLiteral("SDeleteRecordQuestion")), Application().Title(),
+                       MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             dataSet->Delete();
         return;
     }

@@ -1,10 +1,19 @@
 #include "controls/grids/ExDBGrid.h"
 #include "controls/grids/MVClickGrid.h"
 #include "controls/grids/QLSelDBGrid.h"
+#include "core/GlobalTranslation.h"
 #include "core/QLTranslate.h"
+#include "core/Session.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/app/Form.h"
+#include "platform/ui/grids/DBGrid.h"
+#include "support/MessageBoxRecorder.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -60,4 +69,43 @@ TEST(GridTranslation, DataGridsTranslateTheirTitlesAndHint)
     EXPECT_EQ(select->toolTip(), "Guests");
     EXPECT_EQ(extended->Columns(0)->TitleCaption(), "Guest");
     EXPECT_EQ(extended->toolTip(), "Rows");
+}
+
+// The data grid's question before Ctrl+Delete speaks Hungarian, from the
+// library's table of built-in texts; a translation row of the current language
+// wins over it. Cancelled, the record stays; confirmed, it goes.
+TEST(GridTranslation, TheDataGridAsksInHungarianBeforeCtrlDeleteDeletes)
+{
+    ResetGlobalTranslator();
+    const TScopeGuard restore([] {
+        Session().TranslateOn = false;
+        ResetGlobalTranslator();
+    });
+    TMemDataSet rooms;
+    rooms.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftString, 20);
+    rooms.Open();
+    for (const char *name : {"Aranyhal", "Barlang"}) {
+        rooms.Append();
+        rooms.FieldByName(QStringLiteral("NAME"))->SetAsString(QString::fromLatin1(name));
+        rooms.Post();
+    }
+    TDataSource source;
+    source.SetDataSet(&rooms);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.resize(300, 150);
+    grid.show();
+
+    tptest::MessageBoxRecorder boxes;
+    boxes.Answer(IDCANCEL);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(rooms.RecordCount(), 2);
+    TStringList rows;
+    rows.Add(QStringLiteral("RC_SDeleteRecordQuestion=Delete the room?"));
+    GlobalTransl()->SetList(rows);
+    Session().TranslateOn = true;
+    boxes.Answer(IDOK);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(rooms.RecordCount(), 1);
+    EXPECT_EQ(boxes.Texts().join(QLatin1Char('|')).toStdString(), "Törli a rekordot?|Delete the room?");
 }

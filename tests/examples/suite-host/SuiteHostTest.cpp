@@ -30,6 +30,7 @@
 #include "platform/ui/app/MenuItem.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/panels/Image.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
 #include "support/MessageBoxRecorder.h"
@@ -50,6 +51,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace tp;
 
@@ -355,6 +357,36 @@ TEST_F(SuiteHostTest, TheFavouritesShowWholeAndOpenTheirWindowsAsTheMenuDoes)
     delete attachments;
     EXPECT_EQ(ShowModalAndClose([&] { rows.at(1)->Click(); }, QStringLiteral("suite-host-favourite-datum.png")),
               "tp::TDatumDlg");
+    EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
+}
+
+// The host's favourites moved its header's right end before the first new
+// login: the menu rebuilt for Peter, and again for Anna, keeps the window's
+// own buttons where they stood, inside the header.
+TEST_F(SuiteHostTest, NewLoginsLeaveTheWindowsOwnButtonsInTheHeader)
+{
+    const std::unique_ptr<TSuiteHostForm> form(StartHost(QStringLiteral("ANNA"), QStringLiteral("titok")));
+    ASSERT_FALSE(Application().Terminated()) << BoxTexts().toStdString();
+    form->show();
+    QApplication::processEvents();
+    const auto geometries = [&form] {
+        QList<QRect> rects;
+        for (const char *name : {"BUTTONX_KILEPES", "BUTTONX_Wide", "BUTTONX_Min"})
+            rects << qobject_cast<QWidget *>(ComponentModel::FindComponent(form.get(), QString::fromLatin1(name)))
+                         ->geometry();
+        return rects;
+    };
+    const QList<QRect> first = geometries();
+    const QRect header = form->BackgroundImage2->geometry().united(form->BackgroundImage3->geometry());
+    for (const auto &[user, password] : {std::pair{"PETER", "plain1"}, std::pair{"ANNA", "titok"}}) {
+        ASSERT_TRUE(TUserLogin::CheckPsw(QString::fromLatin1(user), QString::fromLatin1(password), true)) << user;
+        form->RecreateMenu();
+        QApplication::processEvents();
+        EXPECT_EQ(geometries(), first) << user;
+        for (const QRect &button : geometries())
+            EXPECT_TRUE(header.contains(button)) << user;
+    }
+    tptest::SaveScreenshot(form.get(), QStringLiteral("suite-host-after-new-login.png"));
     EXPECT_EQ(Boxes.Count(), 0) << BoxTexts().toStdString();
 }
 

@@ -470,6 +470,34 @@ TEST_F(StartMenuTest, WithFavouritesTheHeaderAndItsTitleBarButtonsStayInsideTheW
     inside("normal again");
 }
 
+// The favourites panel has moved the header's right cap by its width before
+// any rebuild: a rebuild (after a new login) must not move the title-bar
+// buttons again. Rebuilt in normal and in wide mode, each time back in the
+// mode of the first build they stand where that build put them.
+TEST_F(StartMenuTest, WithFavouritesRebuildsLeaveTheTitleBarButtonsWhereTheFirstBuildPutThem)
+{
+    Create(true);
+    Form->show();
+    QApplication::processEvents();
+    const char *const names[] = {"BUTTONX_EXIT1", "BUTTONX_Wide", "BUTTONX_Min"};
+    QList<QRect> first;
+    for (const char *name : names)
+        first << Button(name)->geometry();
+    for (const bool wide : {false, false, true, false}) {
+        if (wide)
+            Form->WideNotWide(Form.get());
+        Form->RecreateMenu();
+        if (wide)
+            Form->WideNotWide(Form.get());
+        QApplication::processEvents();
+        ASSERT_FALSE(Form->IsWide());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Button(names[i])->geometry(), first[i]) << names[i] << (wide ? " (rebuilt wide)" : "");
+            EXPECT_TRUE(Form->rect().contains(Button(names[i])->geometry())) << names[i];
+        }
+    }
+}
+
 TEST_F(StartMenuTest, BelowAShortListTheDropDownLetsThroughWhatLiesBeneath)
 {
     Create();

@@ -12,6 +12,7 @@
 #include "platform/ui/app/Menu.h"
 #include "platform/ui/controls/Edit.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -41,22 +42,31 @@ const bool WindowRegistered = [] {
 }();
 
 // A suite's start screen with two windows in its main row and the exit, that
-// the given user has logged into.
+// the given user has logged into; with the favourites panel when asked.
 class TNewLoginStartForm : public TStartForm {
     Q_OBJECT
 public:
-    TNewLoginStartForm(QString user, QString password) : FUser(std::move(user)), FPassword(std::move(password))
+    TNewLoginStartForm(QString user, QString password, bool favourites)
+        : FUser(std::move(user)), FPassword(std::move(password)), FFavourites(favourites)
     {
         tptest::AddMenuItem(this, MainMenu->Items(), "HOT102", "Árak");
         tptest::AddMenuItem(this, MainMenu->Items(), "HOT101", "Szobák");
         tptest::AddMenuItem(this, MainMenu->Items(), "KILEPES", "Kilépés");
     }
-    bool CanStart() override { return TUserLogin::CheckPsw(FUser, FPassword, true); }
+    bool CanStart() override
+    {
+        if (FFavourites) {
+            Session().SideMenuShown = true;
+            Session().SideMenuWidth = Scaled(210);
+        }
+        return TUserLogin::CheckPsw(FUser, FPassword, true);
+    }
     int GetNagyitas() const override { return 96; }
 
 private:
     const QString FUser;
     const QString FPassword;
+    const bool FFavourites;
 };
 
 // Types into the window as the keyboard does: each key goes to the control
@@ -166,9 +176,10 @@ protected:
     }
 
     // The start screen the user logged into, shown and active.
-    void StartAs(const char *user, const char *password)
+    void StartAs(const char *user, const char *password, bool favourites = false)
     {
-        Start.reset(TForm::Create<TNewLoginStartForm>(QString::fromLatin1(user), QString::fromLatin1(password)));
+        Start.reset(TForm::Create<TNewLoginStartForm>(QString::fromLatin1(user), QString::fromLatin1(password),
+                                                      favourites));
         ASSERT_FALSE(Application().Terminated());
         ASSERT_EQ(Session().LoginName, user);
         Application().SetMainForm(Start.get());
@@ -221,6 +232,50 @@ TEST_F(StartNewLoginDisplayTest, OneKeyPressAsksForOneNewLoginAndTheProgramGoesO
         EXPECT_EQ(Session().LoginName, "PETER");
         ExpectTheProgramGoesOn();
     }
+    EXPECT_EQ(Boxes.Texts(), QStringList());
+}
+
+// With the favourites panel, whose loading moved the header's right end by
+// the panel's width, F12 and a new login (twice) rebuild the menu: the exit,
+// maximise and minimise buttons stay where the first build put them, shown
+// inside the window.
+TEST_F(StartNewLoginDisplayTest, ANewLoginLeavesTheTitleBarButtonsInsideTheHeader)
+{
+    StartAs("ANNA", "titok", true);
+    QList<QPointer<TGraphicMenuItem>> buttons;
+    const auto titleBarButtons = [this, &buttons] {
+        buttons.clear();
+        QList<QRect> geometries;
+        for (const char *name : {"BUTTONX_KILEPES", "BUTTONX_Wide", "BUTTONX_Min"}) {
+            auto *button = qobject_cast<TGraphicMenuItem *>(
+                ComponentModel::FindComponent(Start.get(), QString::fromLatin1(name)));
+            EXPECT_NE(button, nullptr) << name;
+            if (!button)
+                return geometries;
+            EXPECT_TRUE(button->isVisible()) << name;
+            EXPECT_TRUE(Start->rect().contains(button->geometry())) << name;
+            buttons << button;
+            geometries << button->geometry();
+        }
+        return geometries;
+    };
+    const QList<QRect> first = titleBarButtons();
+    ASSERT_EQ(first.size(), 3);
+    // Peter in Anna's place, then Peter once more (the dialog offers his name).
+    for (const int round : {1, 2}) {
+        Activate();
+        LoginAnswers answers("PETER", "plain1");
+        QTest::keyClick(Start->windowHandle(), Qt::Key_F12);
+        ASSERT_EQ(answers.Shown(), 1) << round;
+        ASSERT_EQ(Session().LoginName, "PETER");
+        ExpectTheProgramGoesOn();
+        const QList<QPointer<TGraphicMenuItem>> before = buttons;
+        EXPECT_EQ(titleBarButtons(), first) << "after login " << round;
+        // The buttons were made anew for the new login.
+        for (const QPointer<TGraphicMenuItem> &old : before)
+            EXPECT_FALSE(buttons.contains(old)) << round;
+    }
+    tptest::SaveScreenshot(Start.get(), QStringLiteral("start-screen-after-new-login.png"));
     EXPECT_EQ(Boxes.Texts(), QStringList());
 }
 
