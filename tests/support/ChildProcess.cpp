@@ -75,6 +75,11 @@ void RunningProgram::Signal(int signal)
     ::kill(static_cast<pid_t>(FProcess->processId()), signal);
 }
 
+qint64 RunningProgram::ProcessId() const
+{
+    return FProcess->processId();
+}
+
 bool RunningProgram::WaitForEngine()
 {
     QElapsedTimer clock;

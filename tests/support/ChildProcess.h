@@ -41,6 +41,7 @@ public:
     QByteArray Output() const { return FOutput; }
     void Type(const QByteArray &line);
     void Signal(int signal);
+    qint64 ProcessId() const;
     // Waits (half a minute at most) until the program has the embedded database
     // engine loaded: it has attached a database with it.
     bool WaitForEngine();
