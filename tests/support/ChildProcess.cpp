@@ -127,6 +127,22 @@ QStringList OnSmallDisk(const QString &folder, const QStringList &command)
            + command;
 }
 
+bool OwnProcessIdsPossible()
+{
+    return QProcess::execute(QStringLiteral("unshare"), WithOwnProcessIds(2, {QStringLiteral("true")}).mid(1)) == 0;
+}
+
+QStringList WithOwnProcessIds(qint64 pid, const QStringList &command)
+{
+    // The space's first process, its shell, makes the next one have the id asked for.
+    const QString runAs
+        = QStringLiteral("echo $(($1 - 1)) > /proc/sys/kernel/ns_last_pid && shift && \"$@\"; exit $?");
+    return QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"),  QStringLiteral("--fork"),
+                       QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"), QStringLiteral("sh"),
+                       QStringLiteral("-c"), runAs, QStringLiteral("sh"), QString::number(pid)}
+           + command;
+}
+
 ChildEntryRegistration::ChildEntryRegistration(const char *name, ChildEntry entry)
 {
     Entries().insert(QString::fromLatin1(name), entry);

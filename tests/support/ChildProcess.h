@@ -67,6 +67,13 @@ bool SmallDiskPossible();
 // the child and nothing else sees it.
 QStringList OnSmallDisk(const QString &folder, const QStringList &command);
 
+// Whether a child can have process ids of its own here (a PID namespace of
+// its own, as in a container).
+bool OwnProcessIdsPossible();
+// The command that runs `command` with process ids of its own, counted apart
+// from this computer's others, as process `pid` there; it ends with its starter.
+QStringList WithOwnProcessIds(qint64 pid, const QStringList &command);
+
 // A child entry says a line on its standard output at once, for RunningProgram::Says.
 void Tell(const char *line);
 

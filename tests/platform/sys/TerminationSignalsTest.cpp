@@ -177,7 +177,8 @@ TEST(TerminationSignals, AProgramStartedWithASignalIgnoredIsNotEndedByIt)
         int other;
     } cases[] = {{"TERM", SIGTERM, SIGINT}, {"INT", SIGINT, SIGTERM}};
     for (const auto &c : cases) {
-        tptest::RunningProgram program(Ignoring(QString::fromLatin1(c.name), tptest::ChildCommand(QStringLiteral("Unhandled"))));
+        tptest::RunningProgram program(
+            Ignoring(QString::fromLatin1(c.name), tptest::ChildCommand(QStringLiteral("Unhandled"))));
         ASSERT_TRUE(program.Says("ready")) << c.name;
         program.Signal(c.ignored);
         // Taken from the process's pending signals before the other comes,
