@@ -60,15 +60,20 @@ QDateTime DateTime(const timespec &time)
     return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000, Qt::UTC);
 }
 
+// What the symbolic link points to; empty when it cannot be read.
+QByteArray LinkTarget(const QByteArray &link)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+    return size > 0 ? QByteArray(target, size) : QByteArray();
+}
+
 // The name of the program file a process of this computer runs; empty when it cannot be seen.
 QString ProgramOf(qint64 pid)
 {
-    char target[PATH_MAX];
-    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
-    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
-    if (size <= 0)
+    QByteArray path = LinkTarget("/proc/" + QByteArray::number(pid) + "/exe");
+    if (path.isEmpty())
         return QString();
-    QByteArray path(target, size);
     // A program file replaced while it runs (an update) is still the program it runs.
     const QByteArray deleted = " (deleted)";
     if (path.endsWith(deleted))
@@ -76,8 +81,8 @@ QString ProgramOf(qint64 pid)
     return QFileInfo(QFile::decodeName(path)).fileName();
 }
 
-// Whether the holder, a process of this computer, still runs (and not another
-// program that came by its process id).
+// Whether the holder, a process that can be looked at from here, still runs
+// (and not another program that came by its process id).
 bool Runs(const TExportLock::TOwner &owner)
 {
     if (owner.Pid > INT_MAX)
@@ -89,23 +94,49 @@ bool Runs(const TExportLock::TOwner &owner)
     return program.isEmpty() || owner.Program.isEmpty() || program == owner.Program;
 }
 
-bool SameComputer(const TExportLock::TOwner &judge, const TExportLock::TOwner &holder)
+// Whether both say the same; nothing when one of them does not say.
+std::optional<bool> Agree(const QByteArray &mine, const QByteArray &theirs)
 {
-    if (!judge.MachineId.isEmpty() && !holder.MachineId.isEmpty())
-        return judge.MachineId == holder.MachineId;
-    return holder.Host.isEmpty() || holder.Host == judge.Host;
+    if (mine.isEmpty() || theirs.isEmpty())
+        return std::nullopt;
+    return mine == theirs;
+}
+
+// Whether the holder's process id names a process here. Computers cloned
+// from one disk image share a machine id, so only with the host name too is
+// it this computer; a computer started again has other processes; a
+// container of this computer counts its processes apart. Unsure: the lock
+// does not say all of that (an earlier version's).
+enum class TSight { Seen, Unseen, Unsure };
+
+TSight Sight(const TExportLock::TOwner &judge, const TExportLock::TOwner &holder)
+{
+    if (Agree(judge.MachineId, holder.MachineId) == false || (!holder.Host.isEmpty() && holder.Host != judge.Host))
+        return TSight::Unseen;
+    const std::optional<bool> boot = Agree(judge.BootId, holder.BootId);
+    const std::optional<bool> space = Agree(judge.PidNamespace, holder.PidNamespace);
+    if (boot == false || space == false)
+        return TSight::Unseen;
+    return boot && space ? TSight::Seen : TSight::Unsure;
 }
 
 // Whether the lock belongs to a run that is over.
 bool Stale(const TExportLock::TOwner &judge, const TFound &found)
 {
-    if (found.Complete && SameComputer(judge, found.Owner)) {
-        // Started again: no process of the earlier start runs.
-        if (!judge.BootId.isEmpty() && !found.Owner.BootId.isEmpty() && judge.BootId != found.Owner.BootId)
-            return true;
-        return !Runs(found.Owner);
+    if (found.Complete) {
+        switch (Sight(judge, found.Owner)) {
+        case TSight::Seen:
+            return !Runs(found.Owner);
+        case TSight::Unsure:
+            // Running, it counts; not found, it may only be out of sight.
+            if (Runs(found.Owner))
+                return false;
+            break;
+        case TSight::Unseen:
+            break;
+        }
     }
-    // Another computer's run keeps its lock's time fresh while it lives.
+    // A run out of sight keeps its lock's time fresh while it lives.
     return system_clock::now() - TimePoint(found.Modified) > CurrentTiming().Stale;
 }
 
@@ -114,7 +145,7 @@ QByteArray Text(const TExportLock::TOwner &owner)
     // The first five lines are those of Qt's lock files, which earlier versions of the program made and read.
     return QByteArray::number(owner.Pid) + '\n' + owner.Program.toUtf8() + '\n' + owner.Host.toUtf8() + '\n'
         + owner.MachineId + '\n' + owner.BootId + '\n' + owner.Workstation.toUtf8() + '\n'
-        + owner.Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n';
+        + owner.Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n' + owner.PidNamespace + '\n';
 }
 
 // The lock file open as `fd`; none when it cannot be looked at.
@@ -139,6 +170,7 @@ std::optional<TFound> Read(int fd)
     owner.BootId = lines.value(4);
     owner.Workstation = QString::fromUtf8(lines.value(5));
     owner.Since = QDateTime::fromString(QString::fromLatin1(lines.value(6)), Qt::ISODateWithMs);
+    owner.PidNamespace = lines.value(7);
     // Qt's lock files do not say; they keep the time they were made.
     if (!owner.Since.isValid())
         owner.Since = DateTime(status.st_mtim);
@@ -205,6 +237,7 @@ TExportLock::TOwner TExportLock::TOwner::ThisProcess()
     owner.Host = QSysInfo::machineHostName();
     owner.MachineId = QSysInfo::machineUniqueId();
     owner.BootId = QSysInfo::bootUniqueId();
+    owner.PidNamespace = LinkTarget("/proc/self/ns/pid");
     owner.Workstation = GetWorkstationName();
     return owner;
 }

@@ -13,13 +13,15 @@ namespace tp {
 // on others that share the folder, never write the same file.
 //
 // The lock file names its holder: process, computer, workstation and the time
-// the run took it. A lock of this computer counts while its process runs. A
-// run on another computer cannot be asked, so a run shows it is alive: while
-// it holds the lock, a thread of its own sets the lock file's time anew every
-// Refresh, whatever the run is doing (writing, waiting on the database,
-// waiting for its user to review the invoices). A lock of another computer
-// whose time is older than Stale belongs to a run that was killed, and the
-// next run takes it over.
+// the run took it. A lock whose process can be looked at from here (the same
+// computer, by machine id and host name, since it last started, with the same
+// process ids) counts while its process runs. A run on another computer, or
+// in another container of this one, cannot be asked, so a run shows it is
+// alive: while it holds the lock, a thread of its own sets the lock file's
+// time anew every Refresh, whatever the run is doing (writing, waiting on the
+// database, waiting for its user to review the invoices). A lock whose
+// process cannot be seen and whose time is older than Stale belongs to a run
+// that was killed, and the next run takes it over.
 //
 // Taking over is safe however many runs try at once. A lock is only ever made
 // with an exclusive create, where there is none, so one run makes it. A lock
@@ -39,6 +41,8 @@ public:
         QString Host;
         QByteArray MachineId;
         QByteArray BootId;
+        // The space its process id is counted in (its PID namespace).
+        QByteArray PidNamespace;
         // The workstation's name as the suite knows it.
         QString Workstation;
         // When the run took the lock.

@@ -18,20 +18,36 @@ std::atomic<int> Taken{0};
 std::atomic<bool> Handled{false};
 int RequestEvent = -1;
 
+constexpr int Signals[] = {SIGTERM, SIGINT};
+
 sigset_t TerminationSet()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
+    for (int signal : Signals)
+        sigaddset(&set, signal);
     return set;
 }
+
+// The two signals as the program was given them when it started (before the
+// library blocked them and the database client put its handlers in place):
+// a program started in the background by a shell has them ignored, and its
+// children are to have them so too. Written once at load, read-only after.
+sigset_t IgnoredAtStart;
+sigset_t BlockedAtStart;
 
 // What the system does with the signal when nobody takes it: the program
 // ends by it.
 [[noreturn]] void EndBy(int signal)
 {
-    RestoreDefaultTerminationSignals();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);
 }
@@ -43,6 +59,10 @@ void Receive()
         const int signal = ::sigwaitinfo(&set, nullptr);
         if (signal < 0)
             continue;
+        // Still taken here, not left unblocked: the database client's handler
+        // would otherwise run for it. The program was told to ignore it.
+        if (sigismember(&IgnoredAtStart, signal))
+            continue;
         if (Taken.fetch_add(1) > 0 || !Handled)
             EndBy(signal);
         const std::uint64_t one = 1;
@@ -52,8 +72,14 @@ void Receive()
 
 // Runs when the library is loaded, before the program starts a thread.
 const bool Receiving = [] {
+    sigemptyset(&IgnoredAtStart);
+    for (int signal : Signals) {
+        struct sigaction given {};
+        if (::sigaction(signal, nullptr, &given) == 0 && given.sa_handler == SIG_IGN)
+            sigaddset(&IgnoredAtStart, signal);
+    }
     const sigset_t termination = TerminationSet();
-    ::pthread_sigmask(SIG_BLOCK, &termination, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &termination, &BlockedAtStart);
     RequestEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // The receiving thread takes no other signal: those go to the threads
     // that expect them.
@@ -96,13 +122,17 @@ void ForgetTerminationRequest()
 
 void RestoreDefaultTerminationSignals() noexcept
 {
-    const sigset_t set = TerminationSet();
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(SIGTERM, &fallback, nullptr);
-    ::sigaction(SIGINT, &fallback, nullptr);
-    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    for (int signal : Signals) {
+        struct sigaction given {};
+        given.sa_handler = sigismember(&IgnoredAtStart, signal) ? SIG_IGN : SIG_DFL;
+        sigemptyset(&given.sa_mask);
+        ::sigaction(signal, &given, nullptr);
+        if (!sigismember(&BlockedAtStart, signal))
+            sigaddset(&unblock, signal);
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
 }
 
 void StartWithDefaultTerminationSignals(QProcess &process)

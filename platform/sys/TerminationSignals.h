@@ -8,14 +8,21 @@ namespace tp {
 // library is loaded, before the program has a thread of its own, both are
 // blocked, and every thread started later inherits that: the handlers that
 // the database client library puts in place at its first attach (they shut
-// its engine down under the running program) never run. A thread of the
-// library's own ("tp-termination", waiting in sigwaitinfo) takes the signals
-// sent to the process instead. The first one is a request: it marks it and
-// makes a descriptor readable, so that the application object's message
-// loop closes the program in its own time and a wait for a server gives up.
-// A second one, or the first when nothing closes the program on a request
-// (no application object), ends the program at once by the signal, as the
-// system would.
+// its engine down under the running program) never run, and neither does a
+// handler of the program's own. A thread of the library's own
+// ("tp-termination", waiting in sigwaitinfo) takes the signals sent to the
+// process instead. The first one is a request: it marks it and makes a
+// descriptor readable, so that the application object's message loop closes
+// the program in its own time and a wait for a server gives up. A second
+// one, or the first when nothing closes the program on a request (no
+// application object), ends the program at once by the signal, as the
+// system would. A program that wants to act on the signals itself watches
+// TerminationRequested or TerminationRequestDescriptor instead of setting a
+// handler.
+//
+// A signal the program was started with ignored (a command a shell runs in
+// the background is given SIGINT so) stays ignored: the thread takes it and
+// lets it go.
 
 // A request came in.
 bool TerminationRequested();
@@ -27,12 +34,17 @@ void SetTerminationHandled(bool handled);
 // Forgets a request, so that the next signal is a first one again (tests).
 void ForgetTerminationRequest();
 
-// SIGTERM and SIGINT unblocked for the calling thread and at their default
-// action, as a program expects them when it starts; async-signal-safe. Every
-// child made by fork() gets it at once (QProcess::startDetached, and so the
-// desktop's opener and Shell's programs; a test's X server). QProcess::start
-// makes its children without fork(): a process started that way is given it
-// by StartWithDefaultTerminationSignals.
+// SIGTERM and SIGINT for the calling thread as the program was started
+// with them: unblocked and at their default action, unless it was started
+// with them ignored (or blocked), as a program expects them when it starts;
+// async-signal-safe. Every child made by fork() gets it at once
+// (QProcess::startDetached, and so the desktop's opener and Shell's
+// programs; a test's X server). QProcess::start and posix_spawn make their
+// children without fork(): a process started that way inherits the two
+// blocked, and keeps them so, unless it is started by QProcess::start with
+// StartWithDefaultTerminationSignals called on the QProcess first. A
+// program on the library starts its children so, or with fork(), and not
+// with posix_spawn.
 void RestoreDefaultTerminationSignals() noexcept;
 void StartWithDefaultTerminationSignals(QProcess &process);
 

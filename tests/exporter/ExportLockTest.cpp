@@ -75,6 +75,16 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
     ended.Pid = EndedProcess();
     TExportLock::TOwner earlierBoot = me;
     earlierBoot.BootId = "an-earlier-boot";
+    // A workstation made from the same disk image: the same machine id.
+    TExportLock::TOwner cloned = OtherWorkstation(QStringLiteral("RECEPCIO2"));
+    cloned.MachineId = me.MachineId;
+    cloned.Pid = ended.Pid;
+    // A container of this computer: its process ids are counted apart.
+    TExportLock::TOwner unseen = me;
+    unseen.PidNamespace = "pid:[4026532999]";
+    unseen.Pid = ended.Pid;
+    TExportLock::TOwner unseenOnALiveId = unseen;
+    unseenOnALiveId.Pid = me.Pid;
     TExportLock::TOwner recepcio = OtherWorkstation(QStringLiteral("RECEPCIO2"));
     recepcio.Since = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
     // The lock files of Qt's lock class, which earlier versions of the program made.
@@ -101,14 +111,31 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
          QString()},
         {"another program that came by the process id", tptest::LockText(otherProgram), 0s, TResult::Taken, QString()},
         {"an earlier version's run that goes on", qtLock, 3 * stale, TResult::Held, me.Host},
-        {"an earlier version's run that has ended", qtLockOfEndedRun, 0s, TResult::Taken, QString()},
+        // Its lock does not say whether its process would be seen from here.
+        {"an earlier version's run not found, refreshed just now", qtLockOfEndedRun, 0s, TResult::Held, me.Host},
+        {"an earlier version's run not found, not refreshed for longer", qtLockOfEndedRun, stale + 30s,
+         TResult::Taken, QString()},
+        {"a cloned workstation's run, refreshed just now", tptest::LockText(cloned), 0s, TResult::Held,
+         "RECEPCIO2"},
+        {"a cloned workstation's run, not refreshed for longer", tptest::LockText(cloned), stale + 30s,
+         TResult::Taken, QString()},
+        {"a run in a container of this computer, refreshed just now", tptest::LockText(unseen), 0s, TResult::Held,
+         me.Workstation},
+        {"a run in a container of this computer, not refreshed for longer", tptest::LockText(unseen), stale + 30s,
+         TResult::Taken, QString()},
+        {"a container's run whose process id a process here has, not refreshed for longer",
+         tptest::LockText(unseenOnALiveId), stale + 30s, TResult::Taken, QString()},
         {"a lock its maker has not yet written", QByteArray(), 0s, TResult::Held, QString()},
         {"a lock its maker never wrote", QByteArray(), stale + 30s, TResult::Taken, QString()},
     };
-    // A system that does not tell its start apart has its process ids looked at alone.
-    if (!me.BootId.isEmpty())
-        cases.push_back({"a run from before the computer started again", tptest::LockText(earlierBoot), 0s,
-                         TResult::Taken, QString()});
+    // Its process id, that of a process here, names another process. A system
+    // that does not tell its starts apart cannot show it.
+    if (!me.BootId.isEmpty()) {
+        cases.push_back({"a run from before the computer started again, refreshed just now",
+                         tptest::LockText(earlierBoot), 0s, TResult::Held, me.Workstation});
+        cases.push_back({"a run from before the computer started again, not refreshed for longer",
+                         tptest::LockText(earlierBoot), stale + 30s, TResult::Taken, QString()});
+    }
     for (const auto &c : cases) {
         tptest::TempDir dir;
         const QString path = dir.File(LockName);
@@ -120,7 +147,7 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
         if (c.result == TResult::Held) {
             EXPECT_EQ(lock.Holder().Name(), c.holder) << c.what;
             // Since the run took it: as the lock says, else (Qt's lock files do not say) as old as the file is.
-            const QDateTime since = c.text.count('\n') == 7
+            const QDateTime since = c.text.count('\n') >= 7
                 ? QDateTime::fromString(QString::fromLatin1(c.text.split('\n')[6]), Qt::ISODateWithMs)
                 : modified;
             EXPECT_EQ(lock.Holder().Since.toMSecsSinceEpoch() / 1000, since.toMSecsSinceEpoch() / 1000) << c.what;
@@ -133,6 +160,58 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
         EXPECT_EQ(Files(dir), QStringList{LockName}) << c.what;
         lock.Unlock();
         EXPECT_EQ(Files(dir), c.result == TResult::Held ? QStringList{LockName} : QStringList()) << c.what;
+    }
+}
+
+// Workstations made from one disk image share a machine id, each started on its own.
+TEST(ExportLock, ClonedWorkstationsDoNotTakeEachOthersLock)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(LockName);
+    TExportLock::TOwner ws1 = OtherWorkstation(QStringLiteral("WS1"));
+    TExportLock::TOwner ws2 = OtherWorkstation(QStringLiteral("WS2"));
+    ws2.MachineId = ws1.MachineId;
+    TExportLock first(path, ws1);
+    ASSERT_EQ(first.TryLock(), TResult::Taken);
+    TExportLock second(path, ws2);
+    EXPECT_EQ(second.TryLock(), TResult::Held);
+    EXPECT_EQ(second.Holder().Name(), "WS1");
+    EXPECT_TRUE(first.StillHeld());
+}
+
+// A run of this computer in a process id space of its own (a container): it
+// refreshes its lock, and its process, which cannot be seen from here (its
+// id names no process here), counts as alive while it does.
+TP_CHILD_ENTRY(HoldOwnExportLock)
+{
+    const tptest::ShortLockTimes times(1500ms);
+    TExportLock lock(arguments.value(0));
+    if (lock.TryLock() != TResult::Taken)
+        return 2;
+    tptest::Tell("locked");
+    QThread::sleep(300);
+    return 0;
+}
+
+TEST(ExportLock, ARunInAContainerOfThisComputerHoldsItsLock)
+{
+    if (!tptest::OwnProcessIdsPossible())
+        GTEST_SKIP() << "no process id space of its own for a child here";
+    const tptest::ShortLockTimes times(1500ms);
+    tptest::TempDir dir;
+    const QString path = dir.File(LockName);
+    const qint64 pid = EndedProcess();
+    tptest::RunningProgram container(
+        tptest::WithOwnProcessIds(pid, tptest::ChildCommand(QStringLiteral("HoldOwnExportLock"), {path})));
+    ASSERT_TRUE(container.Says("locked"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2 * 1500) {
+        TExportLock taker(path);
+        ASSERT_EQ(taker.TryLock(), TResult::Held) << "after " << clock.elapsed() << " ms";
+        EXPECT_EQ(taker.Holder().Name(), TExportLock::TOwner::ThisProcess().Name());
+        EXPECT_EQ(taker.Holder().Pid, pid);
+        std::this_thread::sleep_for(200ms);
     }
 }
 

@@ -15,6 +15,7 @@ tp::TExportLock::TOwner OtherWorkstation(const QString &name)
     owner.Host = name.toLower();
     owner.MachineId = name.toLatin1() + "-machine-id";
     owner.BootId = name.toLatin1() + "-boot-id";
+    owner.PidNamespace = "pid:[4026531836]";
     owner.Workstation = name;
     owner.Since = QDateTime::currentDateTimeUtc();
     return owner;
@@ -24,7 +25,7 @@ QByteArray LockText(const tp::TExportLock::TOwner &owner)
 {
     return QByteArray::number(owner.Pid) + '\n' + owner.Program.toUtf8() + '\n' + owner.Host.toUtf8() + '\n'
         + owner.MachineId + '\n' + owner.BootId + '\n' + owner.Workstation.toUtf8() + '\n'
-        + owner.Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n';
+        + owner.Since.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n' + owner.PidNamespace + '\n';
 }
 
 bool Age(const QString &path, std::chrono::seconds age)

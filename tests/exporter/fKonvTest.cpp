@@ -42,7 +42,6 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -950,11 +949,11 @@ TEST(fKonvSafety, TheNextRunRemovesWhatAKilledRunLeft)
 {
     Program p;
     p.AddPlace(QString::fromUtf8(FroPlace));
-    // A killed run's temporary file and lock: its process is gone.
+    // A killed run's temporary file and lock: its process, of this computer, is gone.
+    TExportLock::TOwner killed = TExportLock::TOwner::ThisProcess();
+    killed.Pid = 999999;
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999.tmp"), "<?xml cut short");
-    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"),
-                "999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8()
-                    + "\n");
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"), tptest::LockText(killed));
     // A file of the user's that only looks alike stays.
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp"), "mine");
     p.Press();

@@ -76,6 +76,11 @@ void RunningProgram::Signal(int signal)
     ::kill(static_cast<pid_t>(FProcess->processId()), signal);
 }
 
+qint64 RunningProgram::ProcessId() const
+{
+    return FProcess->processId();
+}
+
 bool RunningProgram::WaitForEngine()
 {
     QElapsedTimer clock;
@@ -120,6 +125,22 @@ QStringList OnSmallDisk(const QString &folder, const QStringList &command)
     return QStringList{QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("--propagation"),
                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), mountAndRun,
                        QStringLiteral("sh"), folder}
+           + command;
+}
+
+bool OwnProcessIdsPossible()
+{
+    return QProcess::execute(QStringLiteral("unshare"), WithOwnProcessIds(2, {QStringLiteral("true")}).mid(1)) == 0;
+}
+
+QStringList WithOwnProcessIds(qint64 pid, const QStringList &command)
+{
+    // The space's first process, its shell, makes the next one have the id asked for.
+    const QString runAs
+        = QStringLiteral("echo $(($1 - 1)) > /proc/sys/kernel/ns_last_pid && shift && \"$@\"; exit $?");
+    return QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"),  QStringLiteral("--fork"),
+                       QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"), QStringLiteral("sh"),
+                       QStringLiteral("-c"), runAs, QStringLiteral("sh"), QString::number(pid)}
            + command;
 }
 

@@ -41,6 +41,7 @@ public:
     QByteArray Output() const { return FOutput; }
     void Type(const QByteArray &line);
     void Signal(int signal);
+    qint64 ProcessId() const;
     // Waits (half a minute at most) until the program has the embedded database
     // engine loaded: it has attached a database with it.
     bool WaitForEngine();
@@ -68,6 +69,13 @@ QStringList OnSmallDisk(const QString &folder, const QStringList &command);
 
 // The id of a process that has ended: no process has it now.
 qint64 EndedProcess();
+
+// Whether a child can have process ids of its own here (a PID namespace of
+// its own, as in a container).
+bool OwnProcessIdsPossible();
+// The command that runs `command` with process ids of its own, counted apart
+// from this computer's others, as process `pid` there; it ends with its starter.
+QStringList WithOwnProcessIds(qint64 pid, const QStringList &command);
 
 // A child entry says a line on its standard output at once, for RunningProgram::Says.
 void Tell(const char *line);
