@@ -15,7 +15,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -144,6 +147,52 @@ TEST(IBAttachWait, AnAttachLetGoOfNeitherHoldsItsThreadNorTheProgramsEnd)
     tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("LetGoAtExit")));
     EXPECT_TRUE(child.Says("let go"));
     EXPECT_EQ(child.Ended(), 0);
+}
+
+// A program with exit work of its own (an exit handler, a static object's
+// destructor, a buffered file) lets an attach go and ends while the attach
+// still waits for its answer.
+TP_CHILD_ENTRY(ExitWorkWhileLetGo)
+{
+    static std::ofstream file(arguments.value(0).toStdString());
+    file << "twenty-eight bytes, buffered";
+    std::atexit([] { tptest::Tell("exit handler"); });
+    struct TSaysGoodbye {
+        ~TSaysGoodbye() { tptest::Tell("static destructor"); }
+    };
+    static const TSaysGoodbye goodbye;
+    const auto *silent = new tptest::SilentServer;
+    const auto canceller = std::make_shared<TIBAttachCanceller>();
+    std::thread attaching([&] {
+        const TIBAttachWait wait(canceller);
+        try {
+            TIBDatabase db;
+            db.SetDatabaseName(silent->Address() + QStringLiteral(":/nowhere/x.fdb"));
+            db.Open();
+        } catch (const EAbort &) {
+            tptest::Tell("let go");
+        }
+    });
+    if (!silent->WaitForClients())
+        return 2;
+    canceller->Cancel();
+    attaching.join();
+    return 0;
+}
+
+TEST(IBAttachWait, AProgramEndingWhileAnAttachItLetGoOfRunsDoesItsOwnExitWorkAndEndsAtOnce)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("buffered.txt"));
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("ExitWorkWhileLetGo"), {path}));
+    ASSERT_TRUE(child.Says("let go"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(child.Says("exit handler")) << child.Output().constData();
+    EXPECT_TRUE(child.Says("static destructor")) << child.Output().constData();
+    EXPECT_EQ(QFileInfo(path).size(), 28);
 }
 
 // The client library's handlers for the signals never run: every thread it
