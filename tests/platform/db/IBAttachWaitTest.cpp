@@ -112,9 +112,11 @@ TEST(IBAttachWait, ASignalDuringTheFirstAttachGivesItUpAndLeavesTheClientLibrary
     EXPECT_EQ(child.Ended(), 0);
 }
 
+namespace {
+
 // An attach of a thread of its own is let go of: the thread gets on at once,
 // and the program ends while the attach still waits for its answer.
-TP_CHILD_ENTRY(LetGoAtExit)
+int LetAnAttachGo()
 {
     // It outlasts the program: the attach let go of still waits for an answer when the program ends.
     const auto *silent = new tptest::SilentServer;
@@ -142,6 +144,13 @@ TP_CHILD_ENTRY(LetGoAtExit)
     return 0;
 }
 
+} // namespace
+
+TP_CHILD_ENTRY(LetGoAtExit)
+{
+    return LetAnAttachGo();
+}
+
 TEST(IBAttachWait, AnAttachLetGoOfNeitherHoldsItsThreadNorTheProgramsEnd)
 {
     tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("LetGoAtExit")));
@@ -161,23 +170,7 @@ TP_CHILD_ENTRY(ExitWorkWhileLetGo)
         ~TSaysGoodbye() { tptest::Tell("static destructor"); }
     };
     static const TSaysGoodbye goodbye;
-    const auto *silent = new tptest::SilentServer;
-    const auto canceller = std::make_shared<TIBAttachCanceller>();
-    std::thread attaching([&] {
-        const TIBAttachWait wait(canceller);
-        try {
-            TIBDatabase db;
-            db.SetDatabaseName(silent->Address() + QStringLiteral(":/nowhere/x.fdb"));
-            db.Open();
-        } catch (const EAbort &) {
-            tptest::Tell("let go");
-        }
-    });
-    if (!silent->WaitForClients())
-        return 2;
-    canceller->Cancel();
-    attaching.join();
-    return 0;
+    return LetAnAttachGo();
 }
 
 TEST(IBAttachWait, AProgramEndingWhileAnAttachItLetGoOfRunsDoesItsOwnExitWorkAndEndsAtOnce)
