@@ -70,12 +70,11 @@ int EndLetGoAttaches(const int, const int, void *)
 
 void EndLetGoAttachesAtShutdown()
 {
-    static const bool registered = [] {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
         ISC_STATUS_ARRAY status{};
         fb_shutdown_callback(status, EndLetGoAttaches, fb_shut_preproviders, nullptr);
-        return true;
-    }();
-    (void)registered;
+    });
 }
 
 int NewEvent()

@@ -97,12 +97,13 @@ QByteArray DatabaseParams(const QStringList &lines)
         if (line.name == ConnectTimeoutName) {
             timeout = true;
             AppendInt(block, isc_dpb_connect_timeout, ConnectTimeoutSeconds(line, raw));
-        } else if (auto s = strings.find(line.name); s != strings.end())
+        } else if (auto s = strings.find(line.name); s != strings.end()) {
             AppendString(block, s->second, line.value);
-        else if (auto i = integers.find(line.name); i != integers.end())
+        } else if (auto i = integers.find(line.name); i != integers.end()) {
             AppendInt(block, i->second, line, TIBClientError::DPBConstantUnknown, raw);
-        else
+        } else {
             IBClientError(TIBClientError::DPBConstantUnknown, line.name);
+        }
     }
     if (!timeout)
         AppendInt(block, isc_dpb_connect_timeout, ConnectTimeout);
