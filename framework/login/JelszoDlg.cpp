@@ -259,16 +259,28 @@ bool TJelszoDlg::Execute()
         }
         Session().DatabasePath = path;
         Session().HiddenPasswordPart = ReadHiddenPasswordPart();
+        // A dialog kept for reuse may still hold the connect of an earlier Execute.
+        LetGoOfConnect();
         // The thread is handed what it needs and hands its connection back:
         // it shares nothing with this thread.
-        FConnectThread = new TConnectThread(database->CreateCopy(), path);
-        FConnectThread->sLogin = TLoginStart::LoginLine();
-        FConnectThread->sPass = TLoginStart::PasswordLine();
-        connect(FConnectThread, &QThread::finished, this,
-                [this] { Application().HandleEvent([this] { ConnectThreadTerminate(FConnectThread); }); });
-        FConnectThread->start();
+        auto *thread = new TConnectThread(database->CreateCopy(), path);
+        FConnectThread = thread;
+        thread->sLogin = TLoginStart::LoginLine();
+        thread->sPass = TLoginStart::PasswordLine();
+        connect(thread, &QThread::finished, this, [this, thread] {
+            // The end of a thread let go of may already be on its way.
+            if (thread != FConnectThread)
+                return;
+            FConnectEnded = true;
+            Application().HandleEvent([this, thread] { ConnectThreadTerminate(thread); });
+        });
+        thread->start();
     }
     const bool result = (decided ? ModalResult() : ShowModal()) == mrOk;
+    // However the window ended (a button, its close button, Alt+F4, a
+    // signal), a connect still under way has nobody to go to any more.
+    if (FConnectThread && !FConnectEnded)
+        LetGoOfConnect();
     if (ReleaseAfterLogin())
         deleteLater();
     return result;
@@ -415,6 +427,7 @@ void TJelszoDlg::EscapeClick()
 
 void TJelszoDlg::LetGoOfConnect()
 {
+    FConnectEnded = false;
     if (!FConnectThread)
         return;
     std::exchange(FConnectThread, nullptr)->LetGo();

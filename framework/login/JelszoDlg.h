@@ -63,11 +63,13 @@ public:
     // ended with a successful login or password change, or with the
     // service login. The window frees itself afterwards. Without an ini
     // file or a database path in it the program ends with exit code 1.
+    // However the window ends, a connect still under way is let go of then.
     bool Execute() override;
     TStatus Status() const { return FStatus; }
     void SetStatus(TStatus status);
     // The thread of the running or finished connect; null before Execute,
-    // when the connection was open already and once the connect was given up.
+    // when the connection was open already and once the connect was given up
+    // (the window ended while it ran).
     TConnectThread *ConnectThread() const { return FConnectThread; }
 
     // The handlers of the buttons, the timer and the password label.
@@ -99,6 +101,8 @@ private:
 
     TStatus FStatus = stConnect;
     TConnectThread *FConnectThread = nullptr;
+    // The end of FConnectThread has been handled.
+    bool FConnectEnded = false;
     QMovie *FProgress = nullptr;
     int FMoveBy;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/IBAttachWait.h"
 #include "platform/db/IBError.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <memory>
 
@@ -65,13 +66,15 @@ void TIBStatus::CheckConnect(const char *operation) const
         throw EngineError(FVector, operation, QString());
 }
 
-TIBHandle AttachWaiting(const char *operation, TIBAttachCall attach, TIBAttachCall detach)
+TIBHandle AttachWaiting(const char *operation, int timeout, TIBAttachCall attach, TIBAttachCall detach)
 {
     struct TAttached {
         TIBStatus Status;
         TIBHandle Handle;
     };
     const auto attached = std::make_shared<TAttached>();
+    QElapsedTimer clock;
+    clock.start();
     TIBAttachWait::Run([attached, attach] { attach(attached->Status, Raw(attached->Handle)); },
                        [attached, detach] {
                            if (!attached->Handle.Assigned())
@@ -79,6 +82,11 @@ TIBHandle AttachWaiting(const char *operation, TIBAttachCall attach, TIBAttachCa
                            TIBStatus ignored;
                            detach(ignored, Raw(attached->Handle));
                        });
+    // A server that answers rejects at once; the client library calls the end
+    // of its wait for the first answer a rejection too.
+    if (attached->Status.Failed() && attached->Status.Code() == isc_connect_reject
+        && clock.elapsed() * 10 >= qint64(timeout) * 1000 * 9)
+        throw EIBConnectTimeout(EngineError(attached->Status, operation, QString()), timeout);
     attached->Status.CheckConnect(operation);
     return attached->Handle;
 }

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <ibase.h>
 #include <iterator>
 #include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
@@ -28,22 +30,51 @@ thread_local std::shared_ptr<TIBAttachCanceller> ThreadCanceller;
 // Attaches let go of and still running.
 std::atomic<int> LetGoRunning{0};
 
-void EndWithoutCleanUp(int status, void *)
+// The client library's clean-up at exit (fb_shutdown, run by its own static
+// destructor after the program's handlers and destructors) waits for every
+// attach under way, up to the connect timeout. Once it has begun, the
+// connections it still has are ended anyway: their sockets are shut down, so
+// that an attach let go of fails at once and the clean-up goes on. The
+// client library's are the process's only Internet sockets; a listening one
+// is left alone. 0 lets the shutdown go on.
+int EndLetGoAttaches(const int, const int, void *)
 {
     if (LetGoRunning == 0)
-        return;
-    // The client library's clean-up at exit waits for every attach under way.
-    std::fflush(nullptr);
-    ::_exit(status);
+        return 0;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || descriptor == ::dirfd(folder))
+            continue;
+        const int socket = static_cast<int>(descriptor);
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        int type = 0;
+        int listening = 0;
+        socklen_t size = sizeof type;
+        if (::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0
+            || (address.ss_family != AF_INET && address.ss_family != AF_INET6)
+            || ::getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+            continue;
+        size = sizeof listening;
+        if (::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening)
+            continue;
+        ::shutdown(socket, SHUT_RDWR);
+    }
+    ::closedir(folder);
+    return 0;
 }
 
-// The handlers of exit run last registered first: this one must come before
-// those that the client library and the plugins it loaded have registered
-// by now.
-void EndWithoutCleanUpWhileLetGo()
+void EndLetGoAttachesAtShutdown()
 {
-    if (LetGoRunning > 0)
-        ::on_exit(EndWithoutCleanUp, nullptr);
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, EndLetGoAttaches, fb_shut_preproviders, nullptr);
+    });
 }
 
 int NewEvent()
@@ -155,11 +186,9 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
         letGo = shared->State == TAttach::TState::LetGo;
     }
     if (letGo) {
-        EndWithoutCleanUpWhileLetGo();
+        EndLetGoAttachesAtShutdown();
         throw EAbort(GivenUp);
     }
-    // This attach may have loaded a plugin whose clean-up would wait for one let go earlier.
-    EndWithoutCleanUpWhileLetGo();
 }
 
 } // namespace tp

@@ -29,8 +29,9 @@ private:
 // termination signal has come in or when the caller's thread's canceller is
 // cancelled: the attach is let go, and EAbort is raised. An attach that was
 // let go runs to its end on its own thread, and what it made is released
-// there. A process that ends while one still runs ends without the client
-// library's clean-up, which would wait for it.
+// there. A process that ends while one still runs runs its exit handlers and
+// destructors as usual; the client library's clean-up at exit, which would
+// wait for it, ends it at once.
 //
 // An object of the class gives the attaches of the thread it lives on a
 // canceller, while it lives.

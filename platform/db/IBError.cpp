@@ -23,6 +23,14 @@ QString EIBConnectionLost::LostText()
     return QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
 }
 
+EIBConnectTimeout::EIBConnectTimeout(const EIBError &reason, int seconds)
+    : EIBError(QStringLiteral("A kiszolgáló nem válaszolt a kapcsolódási időkorláton (%1 másodperc) belül.").arg(seconds)
+                   + QLatin1Char('\n') + reason.Message(),
+               reason.SQLCode(), reason.IBErrorCode(), reason.Operation(), reason.SQL()),
+      FSeconds(seconds)
+{
+}
+
 QString IBClientErrorText(TIBClientError error)
 {
     switch (error) {
@@ -47,6 +55,8 @@ QString IBClientErrorText(TIBClientError error)
     case TIBClientError::DPBConstantUnknown: return QStringLiteral("DPB Constant (%s) is unknown");
     case TIBClientError::TPBConstantUnknown: return QStringLiteral("TPB Constant (%s) is unknown");
     case TIBClientError::SPBConstantUnknown: return QStringLiteral("SPB Constant (%s) is unknown");
+    case TIBClientError::ConnectTimeoutInvalid:
+        return QStringLiteral("Invalid connect timeout (%s): give a whole number of seconds, 1 or more");
     case TIBClientError::ServiceNotActive: return QStringLiteral("Service is not active");
     }
     return QString();

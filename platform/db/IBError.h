@@ -36,6 +36,18 @@ public:
     static QString LostText();
 };
 
+// The server did not answer an attach within the connect timeout (the engine
+// calls it a rejected connection): the message says so in the user's words,
+// with the engine's own text below it.
+class EIBConnectTimeout : public EIBError {
+public:
+    EIBConnectTimeout(const EIBError &reason, int seconds);
+    int Seconds() const { return FSeconds; }
+
+private:
+    int FSeconds;
+};
+
 // An error the database access layer raises itself, before or without the engine.
 class EIBClientError : public EDatabaseError {
 public:
@@ -65,6 +77,7 @@ enum class TIBClientError {
     DPBConstantUnknown,   // %s: the parameter line's name
     TPBConstantUnknown,   // %s: the parameter line's name
     SPBConstantUnknown,   // %s: the parameter line's name
+    ConnectTimeoutInvalid, // %s: the parameter line
     ServiceNotActive,
 };
 

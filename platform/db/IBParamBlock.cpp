@@ -58,6 +58,17 @@ void AppendInt(QByteArray &block, char tag, const Line &line, TIBClientError unk
 
 const QString ConnectTimeoutName = QStringLiteral("connect_timeout");
 
+// The seconds of a "connect_timeout" line: a whole number, 1 or more. The
+// client library takes any number, and one below 1 would wait for ever.
+int ConnectTimeoutSeconds(const Line &line, const QString &raw)
+{
+    bool ok = false;
+    const int seconds = line.value.toInt(&ok);
+    if (!ok || seconds < 1)
+        IBClientError(TIBClientError::ConnectTimeoutInvalid, raw.trimmed());
+    return seconds;
+}
+
 } // namespace
 
 QByteArray DatabaseParams(const QStringList &lines)
@@ -71,7 +82,6 @@ QByteArray DatabaseParams(const QStringList &lines)
     };
     static const std::map<QString, char> integers = {
         {QStringLiteral("num_buffers"), isc_dpb_num_buffers},
-        {ConnectTimeoutName, isc_dpb_connect_timeout},
         {QStringLiteral("dummy_packet_interval"), isc_dpb_dummy_packet_interval},
         {QStringLiteral("sql_dialect"), isc_dpb_sql_dialect},
         {QStringLiteral("force_write"), isc_dpb_force_write},
@@ -84,13 +94,16 @@ QByteArray DatabaseParams(const QStringList &lines)
         if (raw.trimmed().isEmpty())
             continue;
         const Line line = SplitLine(raw, QStringLiteral("isc_dpb_"));
-        timeout = timeout || line.name == ConnectTimeoutName;
-        if (auto s = strings.find(line.name); s != strings.end())
+        if (line.name == ConnectTimeoutName) {
+            timeout = true;
+            AppendInt(block, isc_dpb_connect_timeout, ConnectTimeoutSeconds(line, raw));
+        } else if (auto s = strings.find(line.name); s != strings.end()) {
             AppendString(block, s->second, line.value);
-        else if (auto i = integers.find(line.name); i != integers.end())
+        } else if (auto i = integers.find(line.name); i != integers.end()) {
             AppendInt(block, i->second, line, TIBClientError::DPBConstantUnknown, raw);
-        else
+        } else {
             IBClientError(TIBClientError::DPBConstantUnknown, line.name);
+        }
     }
     if (!timeout)
         AppendInt(block, isc_dpb_connect_timeout, ConnectTimeout);
@@ -157,7 +170,7 @@ QByteArray ServiceParams(const QStringList &lines)
         const Line line = SplitLine(raw, QStringLiteral("isc_spb_"));
         if (line.name == ConnectTimeoutName) {
             timeout = true;
-            AppendInt(block, isc_spb_connect_timeout, line, TIBClientError::SPBConstantUnknown, raw);
+            AppendInt(block, isc_spb_connect_timeout, ConnectTimeoutSeconds(line, raw));
             continue;
         }
         auto s = strings.find(line.name);
@@ -168,6 +181,19 @@ QByteArray ServiceParams(const QStringList &lines)
     if (!timeout)
         AppendInt(block, isc_spb_connect_timeout, ConnectTimeout);
     return block;
+}
+
+int ConnectTimeoutOf(const QStringList &lines)
+{
+    int seconds = ConnectTimeout;
+    for (const QString &raw : lines) {
+        Line line = SplitLine(raw, QStringLiteral("isc_dpb_"));
+        if (line.name.startsWith(QLatin1String("isc_spb_")))
+            line.name = line.name.mid(8);
+        if (line.name == ConnectTimeoutName)
+            seconds = ConnectTimeoutSeconds(line, raw);
+    }
+    return seconds;
 }
 
 QString LineValue(const QStringList &lines, const QString &name)

@@ -17,9 +17,14 @@ namespace IBParamBlock {
 // than after the ConnectionTimeout of firebird.conf, 180 s by default.
 constexpr int ConnectTimeout = 30;
 
+// A "connect_timeout" line holds a whole number of seconds, 1 or more; any
+// other value raises.
 QByteArray DatabaseParams(const QStringList &lines);
 QByteArray TransactionParams(const QStringList &lines);
 QByteArray ServiceParams(const QStringList &lines);
+
+// The connect timeout, in seconds, that the lines give an attach.
+int ConnectTimeoutOf(const QStringList &lines);
 
 // The value of the line "name=..." (letter case of the name ignored), or empty.
 QString LineValue(const QStringList &lines, const QString &name);

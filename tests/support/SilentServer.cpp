@@ -7,10 +7,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tptest {
 
-SilentServer::SilentServer()
+SilentServer::SilentServer(QByteArray answer) : FAnswer(std::move(answer))
 {
     FListener = ListenOnLoopback(FPort);
     if (FListener < 0)
@@ -51,7 +52,10 @@ void SilentServer::Run()
         const int client = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        // Kept open and never read or written.
+        // Kept open and never read; written to once at most.
+        if (!FAnswer.isEmpty()) {
+            [[maybe_unused]] const ssize_t written = ::write(client, FAnswer.constData(), FAnswer.size());
+        }
         FSockets.push_back(client);
         ++FClients;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <mutex>
@@ -10,10 +11,11 @@ namespace tptest {
 
 // A server on 127.0.0.1 that accepts every connection and never answers, as a
 // hung server does: a client's connect succeeds and then waits for the first
-// answer. Runs on a thread of its own.
+// answer. Runs on a thread of its own. Given `answer`, it writes it to each
+// connection at once, then says nothing more.
 class SilentServer {
 public:
-    SilentServer();
+    explicit SilentServer(QByteArray answer = QByteArray());
     ~SilentServer();
     SilentServer(const SilentServer &) = delete;
     SilentServer &operator=(const SilentServer &) = delete;
@@ -30,6 +32,7 @@ public:
 private:
     void Run();
 
+    QByteArray FAnswer;
     int FListener = -1;
     int FPort = 0;
     std::atomic<bool> FStop{false};

@@ -356,6 +356,28 @@ TEST_F(JelszoDlgTest, ARealConnectErrorNamesTheErrorClass)
     EXPECT_FALSE(Db->Db().Connected());
 }
 
+TEST_F(JelszoDlgTest, AServerThatDoesNotAnswerInTimeIsToldSo)
+{
+    tptest::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    WriteIni(silent.Address() + QLatin1Char(':') + Db->Path());
+    TConnectThread::SetConnectStep([](TIBDatabase &database) {
+        database.Params() << QStringLiteral("connect_timeout=1");
+        database.Open();
+    });
+    QPointer<TJelszoDlg> dialog = NewDialog();
+    WhenReady([&] { return dialog->Status() == stError; },
+              [&] {
+                  EXPECT_EQ(dialog->ErrorLabel->Caption(),
+                            QStringLiteral("EIBConnectTimeout :: A kiszolgáló nem válaszolt a kapcsolódási "
+                                           "időkorláton (1 másodperc) belül.\nconnection rejected by remote interface"));
+                  tptest::SaveScreenshot(dialog, QStringLiteral("jelszodlg-connect-timeout.png"));
+                  dialog->Escape->Click();
+              },
+              dialog);
+    EXPECT_FALSE(dialog->Execute());
+}
+
 TEST_F(JelszoDlgTest, TheAfterConnectWorkRunsOnTheUserInterfaceThreadAndItsErrorEndsTheConnect)
 {
     struct Case {
@@ -474,6 +496,72 @@ TEST_F(JelszoDlgTest, DestroyingTheDialogWhileConnectingDoesNotWaitForTheConnect
     EXPECT_TRUE(dialog.isNull());
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(Db->Db().Connected());
+}
+
+// The window ends by a close request (its close button, Alt+F4, closing all
+// windows) while the connect waits for a server that never answers.
+TEST_F(JelszoDlgTest, ClosingTheWindowWhileConnectingLetsTheConnectGo)
+{
+    tptest::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    WriteIni(silent.Address() + QLatin1Char(':') + Db->Path());
+    QPointer<TJelszoDlg> dialog = NewDialog();
+    QPointer<TConnectThread> thread;
+    WhenReady([&] { return silent.Clients() > 0; },
+              [&] {
+                  thread = dialog->ConnectThread();
+                  QApplication::closeAllWindows();
+              },
+              dialog);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(dialog->Execute());
+    // Nothing here processes the dialog's deferred deletion: the connect goes with the window's end.
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_EQ(dialog->ConnectThread(), nullptr);
+    ASSERT_FALSE(thread.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread.isNull(); }, 2000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(Db->Db().Connected());
+}
+
+// A dialog kept for reuse ends while its connect waits; its next Execute
+// connects anew. The first connect, once it opens, is closed again, and its
+// end does not act on the second.
+TEST_F(JelszoDlgTest, ADialogKeptForReuseConnectsAnewAndItsEarlierConnectGoes)
+{
+    SlowConnect slow;
+    slow.Install();
+    int afterConnect = 0;
+    Db->Db().AfterConnect = [&](QObject *) { ++afterConnect; };
+    QPointer<TJelszoDlg> dialog = NewDialog();
+    dialog->SetReleaseAfterLogin(false);
+    QPointer<TConnectThread> first;
+    WhenReady([&] { return slow.Waiting.load(); },
+              [&] {
+                  first = dialog->ConnectThread();
+                  dialog->Close();
+              },
+              dialog);
+    EXPECT_FALSE(dialog->Execute());
+    ASSERT_FALSE(first.isNull());
+    TConnectThread::SetConnectStep({});
+    WhenReady([&] { return dialog->Status() == stLogin; },
+              [&] {
+                  EXPECT_NE(dialog->ConnectThread(), first.data());
+                  slow.Go = true;
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
+                  QCoreApplication::processEvents();
+                  EXPECT_EQ(dialog->Status(), stLogin);
+                  EXPECT_EQ(afterConnect, 1);
+                  dialog->Escape->Click();
+              },
+              dialog);
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(Db->Db().Connected());
+    EXPECT_EQ(afterConnect, 1);
+    Db->Db().AfterConnect = nullptr;
+    delete dialog.data();
 }
 
 TEST_F(JelszoDlgTest, WithoutLoginTheServiceUserIsLoggedInAndAnOpenConnectionDoesNotKeepTheDialogOpen)

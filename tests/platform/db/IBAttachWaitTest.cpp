@@ -15,7 +15,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -109,9 +112,11 @@ TEST(IBAttachWait, ASignalDuringTheFirstAttachGivesItUpAndLeavesTheClientLibrary
     EXPECT_EQ(child.Ended(), 0);
 }
 
+namespace {
+
 // An attach of a thread of its own is let go of: the thread gets on at once,
 // and the program ends while the attach still waits for its answer.
-TP_CHILD_ENTRY(LetGoAtExit)
+int LetAnAttachGo()
 {
     // It outlasts the program: the attach let go of still waits for an answer when the program ends.
     const auto *silent = new tptest::SilentServer;
@@ -139,11 +144,48 @@ TP_CHILD_ENTRY(LetGoAtExit)
     return 0;
 }
 
+} // namespace
+
+TP_CHILD_ENTRY(LetGoAtExit)
+{
+    return LetAnAttachGo();
+}
+
 TEST(IBAttachWait, AnAttachLetGoOfNeitherHoldsItsThreadNorTheProgramsEnd)
 {
     tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("LetGoAtExit")));
     EXPECT_TRUE(child.Says("let go"));
     EXPECT_EQ(child.Ended(), 0);
+}
+
+// A program with exit work of its own (an exit handler, a static object's
+// destructor, a buffered file) lets an attach go and ends while the attach
+// still waits for its answer.
+TP_CHILD_ENTRY(ExitWorkWhileLetGo)
+{
+    static std::ofstream file(arguments.value(0).toStdString());
+    file << "twenty-eight bytes, buffered";
+    std::atexit([] { tptest::Tell("exit handler"); });
+    struct TSaysGoodbye {
+        ~TSaysGoodbye() { tptest::Tell("static destructor"); }
+    };
+    static const TSaysGoodbye goodbye;
+    return LetAnAttachGo();
+}
+
+TEST(IBAttachWait, AProgramEndingWhileAnAttachItLetGoOfRunsDoesItsOwnExitWorkAndEndsAtOnce)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("buffered.txt"));
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("ExitWorkWhileLetGo"), {path}));
+    ASSERT_TRUE(child.Says("let go"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(child.Says("exit handler")) << child.Output().constData();
+    EXPECT_TRUE(child.Says("static destructor")) << child.Output().constData();
+    EXPECT_EQ(QFileInfo(path).size(), 28);
 }
 
 // The client library's handlers for the signals never run: every thread it

@@ -78,3 +78,74 @@ TEST(IBConnectTimeout, AConnectionsLineSetsItsOwnTimeout)
     }
 }
 
+
+// The client library calls the end of its wait for the first answer a
+// rejected connection; the user reads that the server did not answer in time.
+TEST(IBConnectTimeout, AnAttachThatGetsNoAnswerInTimeSaysSoAboveTheEnginesText)
+{
+    tptest::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    const QStringList login = Sysdba + QStringList{QStringLiteral("connect_timeout=1")};
+    for (const auto &attach : {DatabaseAttach(silent.Address(), login), ServiceAttach(silent.Address(), login)}) {
+        try {
+            attach();
+            ADD_FAILURE() << "the attach did not fail";
+        } catch (const EIBConnectTimeout &e) {
+            EXPECT_EQ(e.Seconds(), 1);
+            EXPECT_EQ(e.IBErrorCode(), 335544421L);
+            EXPECT_TRUE(e.Message().startsWith(
+                QStringLiteral("A kiszolgáló nem válaszolt a kapcsolódási időkorláton (1 másodperc) belül.\n"
+                               "connection rejected by remote interface")))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+// A server that answers the connect with a rejection (the protocol's
+// op_reject) rejects it at once: that is no timeout.
+TEST(IBConnectTimeout, AServerThatRejectsAtOnceIsNoTimeout)
+{
+    tptest::SilentServer rejecting(QByteArray("\0\0\0\4", 4));
+    ASSERT_NE(rejecting.Port(), 0);
+    const QStringList login = Sysdba + QStringList{QStringLiteral("connect_timeout=1")};
+    for (const auto &attach :
+         {DatabaseAttach(rejecting.Address(), login), ServiceAttach(rejecting.Address(), login)}) {
+        try {
+            attach();
+            ADD_FAILURE() << "the attach did not fail";
+        } catch (const EIBConnectTimeout &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        } catch (const EIBError &e) {
+            EXPECT_EQ(e.IBErrorCode(), 335544421L) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("connection rejected by remote interface"));
+        }
+    }
+}
+
+// The client library takes any number; one below 1 would wait for ever.
+TEST(IBConnectTimeout, AConnectTimeoutBelowOneSecondOrNoNumberIsRefused)
+{
+    EXPECT_EQ(IBParamBlock::ConnectTimeoutOf(Sysdba), 30);
+    EXPECT_EQ(IBParamBlock::ConnectTimeoutOf(Sysdba + QStringList{QStringLiteral("isc_dpb_connect_timeout = 7")}), 7);
+    EXPECT_EQ(IBParamBlock::ConnectTimeoutOf({QStringLiteral("isc_spb_connect_timeout=1")}), 1);
+    for (const char *value : {"0", "-1", "-30", "abc", "", "1.5", "2s"}) {
+        const QString line = QStringLiteral("connect_timeout=") + QLatin1String(value);
+        const QString expected = QStringLiteral("Invalid connect timeout (%1): give a whole number of seconds, 1 or more")
+                                     .arg(line);
+        const std::function<void()> uses[] = {
+            [&] { IBParamBlock::DatabaseParams(Sysdba + QStringList{line}); },
+            [&] { IBParamBlock::ServiceParams(Sysdba + QStringList{line}); },
+            [&] { IBParamBlock::ConnectTimeoutOf(Sysdba + QStringList{line}); },
+            // Refused before the server is asked.
+            DatabaseAttach(QStringLiteral("127.0.0.1/1"), Sysdba + QStringList{line}),
+        };
+        for (const auto &use : uses) {
+            try {
+                use();
+                ADD_FAILURE() << value;
+            } catch (const EIBClientError &e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+    }
+}
