@@ -23,7 +23,11 @@
 //   writing    writing each place's invoices from memory
 //   finish     the footer, the file on the disk, the rows and the procedures let go
 // "memory per invoice" is the heap the fetched invoices hold, divided by them.
-// The last line is the figure the bench stands by, with how it was measured.
+// "cpu export/fetch" is the median of the pairs' ratios of the processor time
+// the process spent (all its threads, the engine's among them): less moved
+// by other programs on the machine than the time by the clock, it tells
+// what the export costs beyond the fetch when the machine is busy. The last
+// line is the figure the bench stands by, with how it was measured.
 #include "BenchSupport.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
@@ -44,6 +48,7 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +64,8 @@ const QString Output = QStringLiteral("PTGSZLAH_240301_240331.xml");
 
 struct Measure {
     double Seconds = 0;
+    // Processor time of the process meanwhile.
+    double Cpu = 0;
     double Start = 0;
     double Install = 0;
     double Beginning = 0;
@@ -76,6 +83,14 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t half = values.size() / 2;
     return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Processor seconds the process has spent, all its threads together.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 // Heap bytes the program holds now.
@@ -139,7 +154,9 @@ Measure Fetch(tp::TGauge &gauge)
 {
     Measure m;
     ShowGauge(gauge);
+    const double cpu = CpuSeconds();
     m.Seconds = bench::FetchAll(*tp::DM()->NativeDB, ProcedureSelect(), m.Rows);
+    m.Cpu = CpuSeconds() - cpu;
     gauge.SetVisible(false);
     return m;
 }
@@ -148,6 +165,7 @@ Measure Fetch(tp::TGauge &gauge)
 Measure Export(const QString &folder, tp::TGauge &gauge)
 {
     Measure m;
+    const double cpu = CpuSeconds();
     QElapsedTimer clock;
     clock.start();
     qint64 mark = 0;
@@ -192,6 +210,7 @@ Measure Export(const QString &folder, tp::TGauge &gauge)
     }
     m.Finish = lap();
     m.Seconds = clock.nsecsElapsed() / 1e9;
+    m.Cpu = CpuSeconds() - cpu;
     QFile file(QDir(folder).filePath(Output));
     if (!file.open(QIODevice::ReadOnly))
         throw tp::Exception(QStringLiteral("no export file"));
@@ -230,10 +249,10 @@ Measure Child(const QString &program, const QString &what, const QString &folder
                                 .arg(what, QString::fromLocal8Bit(child.readAllStandardError())));
     const QStringList f =
         QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (f.size() != 9)
+    if (f.size() != 10)
         throw tp::Exception(QStringLiteral("the %1 process said nothing to read").arg(what));
     return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
-            f[5].toDouble(), f[6].toDouble(), f[7].toLongLong(), f[8].toLong()};
+            f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), f[8].toLongLong(), f[9].toLong()};
 }
 
 int RunChild(const QString &what, const QString &folder)
@@ -241,8 +260,8 @@ int RunChild(const QString &what, const QString &folder)
     Connect(folder);
     TGaugeWindow window;
     const Measure m = what == QLatin1String("fetch") ? Fetch(*window.Gauge) : Export(folder, *window.Gauge);
-    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Start, m.Install, m.Beginning, m.Fetch,
-                m.Writing, m.Finish, m.RowBytes, m.Rows);
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Cpu, m.Start, m.Install,
+                m.Beginning, m.Fetch, m.Writing, m.Finish, m.RowBytes, m.Rows);
     return 0;
 }
 
@@ -293,7 +312,7 @@ int main(int argc, char **argv)
             delete tp::DM();
             tp::DM() = nullptr;
         }
-        std::vector<double> fetches, exports, ratios, start, install, beginning, fetching, writing, finish, bytes;
+        std::vector<double> fetches, exports, ratios, cpuRatios, start, install, beginning, fetching, writing, finish, bytes;
         for (int pair = -1; pair < pairs; ++pair) {
             Measure f, e;
             if (pair % 2 == 0) {
@@ -312,6 +331,7 @@ int main(int argc, char **argv)
             fetches.push_back(f.Seconds);
             exports.push_back(e.Seconds);
             ratios.push_back(e.Seconds / f.Seconds);
+            cpuRatios.push_back(e.Cpu / f.Cpu);
             start.push_back(e.Start);
             install.push_back(e.Install);
             beginning.push_back(e.Beginning);
@@ -333,6 +353,8 @@ int main(int argc, char **argv)
         Line("  finish", finish, 1e3, "ms");
         std::printf("export's fetch/fetch median: %.3f\n", Median(fetching) / Median(fetches));
         std::printf("memory per invoice: %.0f bytes\n", Median(bytes));
+        const auto [cpuLow, cpuHigh] = std::minmax_element(cpuRatios.begin(), cpuRatios.end());
+        std::printf("cpu export/fetch median: %.2f (range %.2f–%.2f)\n", Median(cpuRatios), *cpuLow, *cpuHigh);
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
         std::printf("export/fetch median: %.2f (range %.2f–%.2f, %d pairs; %s)\n", Median(ratios), *low, *high, pairs,
                     fresh ? "each in a fresh process" : "both in this process, under the same window");
