@@ -10,14 +10,24 @@
 // --pairs sets the number of counted pairs (at least 5, default 7). --fresh
 // runs every fetch and every export in a process of its own, started as a
 // user starts the program: a new connection and a cold engine cache, the
-// system's file cache warm. The export is the run of the export frame (the
-// template check, the files, the gauge, the procedures, the template's
-// beginning, the places, the finish) timed phase by phase:
-//   install  the module procedures (installed only when they differ)
-//   load     fetching each place's invoices into memory, then writing them
-//   writing  the template's beginning and the cover
-//   finish   the footer, the file on the disk, the rows and the procedures let go
+// system's file cache warm. Without it both run in this process, each under
+// the same window: the gauge shown and the window's messages handled once
+// before, the gauge hidden after, as the export frame does (a fetch after an
+// export runs slower than one after a fetch when the window is handled
+// differently). The export is the run of the export frame timed phase by
+// phase:
+//   start      the template check, the files and their locks, the gauge shown
+//   install    the module procedures (installed only when they differ)
+//   beginning  the template's beginning and the cover
+//   fetch      fetching each place's invoices into memory, the window waiting
+//   writing    writing each place's invoices from memory
+//   finish     the footer, the file on the disk, the rows and the procedures let go
 // "memory per invoice" is the heap the fetched invoices hold, divided by them.
+// "cpu export/fetch" is the median of the pairs' ratios of the processor time
+// the process spent (all its threads, the engine's among them): less moved
+// by other programs on the machine than the time by the clock, it tells
+// what the export costs beyond the fetch when the machine is busy. The last
+// line is the figure the bench stands by, with how it was measured.
 #include "BenchSupport.h"
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
@@ -32,11 +42,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,8 +64,12 @@ const QString Output = QStringLiteral("PTGSZLAH_240301_240331.xml");
 
 struct Measure {
     double Seconds = 0;
+    // Processor time of the process meanwhile.
+    double Cpu = 0;
+    double Start = 0;
     double Install = 0;
-    double Load = 0;
+    double Beginning = 0;
+    double Fetch = 0;
     double Writing = 0;
     double Finish = 0;
     long long RowBytes = 0;
@@ -67,6 +83,14 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t half = values.size() / 2;
     return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Processor seconds the process has spent, all its threads together.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 // Heap bytes the program holds now.
@@ -115,10 +139,25 @@ void Prepare(const QString &folder, int count)
                 QDir(folder).filePath(QStringLiteral("Sablon.xml")));
 }
 
-Measure Fetch()
+// The gauge shown, and the window's messages handled once, as the export frame does before a run.
+void ShowGauge(tp::TGauge &gauge)
+{
+    gauge.SetProgress(0);
+    gauge.SetMinValue(0);
+    gauge.SetMaxValue(0);
+    gauge.SetVisible(true);
+    tp::Application().ProcessMessages();
+}
+
+// The bare fetch, under the window as the export finds it.
+Measure Fetch(tp::TGauge &gauge)
 {
     Measure m;
+    ShowGauge(gauge);
+    const double cpu = CpuSeconds();
     m.Seconds = bench::FetchAll(*tp::DM()->NativeDB, ProcedureSelect(), m.Rows);
+    m.Cpu = CpuSeconds() - cpu;
+    gauge.SetVisible(false);
     return m;
 }
 
@@ -126,6 +165,7 @@ Measure Fetch()
 Measure Export(const QString &folder, tp::TGauge &gauge)
 {
     Measure m;
+    const double cpu = CpuSeconds();
     QElapsedTimer clock;
     clock.start();
     qint64 mark = 0;
@@ -150,25 +190,27 @@ Measure Export(const QString &folder, tp::TGauge &gauge)
             gauge.SetProgress(done);
         };
         run.OnWaiting = [&gauge] { gauge.PaintPending(); };
-        gauge.SetProgress(0);
-        gauge.SetMinValue(0);
-        gauge.SetMaxValue(0);
-        gauge.SetVisible(true);
-        tp::Application().ProcessMessages();
-        lap();
+        ShowGauge(gauge);
+        m.Start = lap();
         run.InstallProcedures();
         m.Install = lap();
         run.WriteBeginning();
-        m.Writing = lap();
+        m.Beginning = lap();
         const long long heap = HeapBytes();
-        run.WritePlaces();
-        m.Load = lap();
-        m.RowBytes = HeapBytes() - heap;
+        // The places as the run walks them, the fetch and the writing of each apart.
+        for (bool place = run.FirstPlace(); place; place = run.NextPlace()) {
+            run.OpenInvoices();
+            m.Fetch += lap();
+            m.RowBytes = std::max(m.RowBytes, HeapBytes() - heap);
+            run.WritePlace();
+            m.Writing += lap();
+        }
         run.Finish();
         gauge.SetVisible(false);
     }
     m.Finish = lap();
     m.Seconds = clock.nsecsElapsed() / 1e9;
+    m.Cpu = CpuSeconds() - cpu;
     QFile file(QDir(folder).filePath(Output));
     if (!file.open(QIODevice::ReadOnly))
         throw tp::Exception(QStringLiteral("no export file"));
@@ -177,12 +219,14 @@ Measure Export(const QString &folder, tp::TGauge &gauge)
 }
 
 // The gauge at the bottom of a window already on the screen, as in the
-// program, where the user starts a run from the shown main window.
+// program, where the user starts a run from the shown main window: its text
+// painted, so a run does not pay for the fonts the program loaded long before.
 class TGaugeWindow {
 public:
     TGaugeWindow()
     {
         FWindow.resize(800, 641);
+        new QLabel(QStringLiteral("Konvertálás"), &FWindow);
         Gauge = new tp::TGauge(&FWindow);
         Gauge->setGeometry(200, 600, 400, 20);
         Gauge->SetVisible(false);
@@ -205,26 +249,26 @@ Measure Child(const QString &program, const QString &what, const QString &folder
                                 .arg(what, QString::fromLocal8Bit(child.readAllStandardError())));
     const QStringList f =
         QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (f.size() != 7)
+    if (f.size() != 10)
         throw tp::Exception(QStringLiteral("the %1 process said nothing to read").arg(what));
-    return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toLongLong(),
-            f[6].toLong()};
+    return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
+            f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), f[8].toLongLong(), f[9].toLong()};
 }
 
 int RunChild(const QString &what, const QString &folder)
 {
     Connect(folder);
     TGaugeWindow window;
-    const Measure m = what == QLatin1String("fetch") ? Fetch() : Export(folder, *window.Gauge);
-    std::printf("%.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Install, m.Load, m.Writing, m.Finish, m.RowBytes,
-                m.Rows);
+    const Measure m = what == QLatin1String("fetch") ? Fetch(*window.Gauge) : Export(folder, *window.Gauge);
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %lld %ld\n", m.Seconds, m.Cpu, m.Start, m.Install,
+                m.Beginning, m.Fetch, m.Writing, m.Finish, m.RowBytes, m.Rows);
     return 0;
 }
 
 void Line(const char *what, std::vector<double> values, double scale, const char *unit)
 {
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::printf("%-8s median %8.1f %s (range %.1f–%.1f)\n", what, Median(values) * scale, unit, *low * scale,
+    std::printf("%-12s median %8.1f %s (range %.1f–%.1f)\n", what, Median(values) * scale, unit, *low * scale,
                 *high * scale);
 }
 
@@ -262,13 +306,13 @@ int main(int argc, char **argv)
         const auto measure = [&](const char *what) {
             if (fresh)
                 return Child(app.applicationFilePath(), QString::fromLatin1(what), dir.path());
-            return what[0] == 'f' ? Fetch() : Export(dir.path(), gauge);
+            return what[0] == 'f' ? Fetch(gauge) : Export(dir.path(), gauge);
         };
         if (fresh) {
             delete tp::DM();
             tp::DM() = nullptr;
         }
-        std::vector<double> fetches, exports, ratios, install, load, writing, finish, bytes;
+        std::vector<double> fetches, exports, ratios, cpuRatios, start, install, beginning, fetching, writing, finish, bytes;
         for (int pair = -1; pair < pairs; ++pair) {
             Measure f, e;
             if (pair % 2 == 0) {
@@ -287,8 +331,11 @@ int main(int argc, char **argv)
             fetches.push_back(f.Seconds);
             exports.push_back(e.Seconds);
             ratios.push_back(e.Seconds / f.Seconds);
+            cpuRatios.push_back(e.Cpu / f.Cpu);
+            start.push_back(e.Start);
             install.push_back(e.Install);
-            load.push_back(e.Load);
+            beginning.push_back(e.Beginning);
+            fetching.push_back(e.Fetch);
             writing.push_back(e.Writing);
             finish.push_back(e.Finish);
             bytes.push_back(static_cast<double>(e.RowBytes) / count);
@@ -297,14 +344,20 @@ int main(int argc, char **argv)
                     fresh ? "each fetch and export in a fresh process" : "all in one process");
         Line("fetch", fetches, 1e3, "ms");
         Line("export", exports, 1e3, "ms");
-        Line("install", install, 1e3, "ms");
-        Line("load", load, 1e3, "ms");
-        Line("writing", writing, 1e3, "ms");
-        Line("finish", finish, 1e3, "ms");
-        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        std::printf("load/fetch median: %.3f\n", Median(load) / Median(fetches));
-        std::printf("export/fetch median: %.2f (range %.2f–%.2f, %d pairs)\n", Median(ratios), *low, *high, pairs);
+        std::printf("the export's phases:\n");
+        Line("  start", start, 1e3, "ms");
+        Line("  install", install, 1e3, "ms");
+        Line("  beginning", beginning, 1e3, "ms");
+        Line("  fetch", fetching, 1e3, "ms");
+        Line("  writing", writing, 1e3, "ms");
+        Line("  finish", finish, 1e3, "ms");
+        std::printf("export's fetch/fetch median: %.3f\n", Median(fetching) / Median(fetches));
         std::printf("memory per invoice: %.0f bytes\n", Median(bytes));
+        const auto [cpuLow, cpuHigh] = std::minmax_element(cpuRatios.begin(), cpuRatios.end());
+        std::printf("cpu export/fetch median: %.2f (range %.2f–%.2f)\n", Median(cpuRatios), *cpuLow, *cpuHigh);
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("export/fetch median: %.2f (range %.2f–%.2f, %d pairs; %s)\n", Median(ratios), *low, *high, pairs,
+                    fresh ? "each in a fresh process" : "both in this process, under the same window");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tp-bench-export: %s\n", e.what());
         return 1;

@@ -411,7 +411,8 @@ void TExportWriter::Flush()
         written += taken;
     }
     const bool complete = written == FBuffer.size();
-    FBuffer.clear();
+    // Emptied, not freed: the buffer keeps its room for the next bytes.
+    FBuffer.resize(0);
     auto *file = qobject_cast<QFileDevice *>(&FDevice);
     if (!complete || (file && !file->flush()))
         throw Exception(QStringLiteral("Az XML nem írható: %1").arg(FDevice.errorString()));

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <gtest/gtest.h>
 #include <vector>
@@ -30,6 +31,7 @@ const QString Done = QStringLiteral("Konvertálás befejeződött!");
 constexpr int BigHotel = 12;
 constexpr int SmallHotel = 13;
 constexpr int OtherHotel = 14;
+constexpr int HalfHotel = 15;
 
 struct HotelPlace {
     int Hotel;
@@ -133,6 +135,17 @@ bool Painted(const std::vector<Value> &values, const std::function<bool(const Va
     return std::any_of(values.begin(), values.end(), which);
 }
 
+// The percentages shown by the paints of `values` that `which` accepts, each once.
+std::set<int> Percents(const std::vector<Value> &values, const std::function<bool(const Value &)> &which)
+{
+    std::set<int> percents;
+    for (const Value &v : values) {
+        if (which(v))
+            percents.insert(static_cast<int>(qint64(v.Progress) * 100 / v.Max));
+    }
+    return percents;
+}
+
 } // namespace
 
 TEST(ExportProgress, ARunCountsAPlaceBeforeItsFirstInvoiceAndAdvancesByOnePerInvoice)
@@ -167,11 +180,12 @@ TEST(ExportProgress, ARunCountsAPlaceBeforeItsFirstInvoiceAndAdvancesByOnePerInv
 // that is being written and never shows 100 % while counted invoices remain.
 TEST(ExportProgress, TheGaugeMovesThroughEveryPlaceWhileItIsWritten)
 {
-    // Enough invoices that writing them takes several of the gauge's paint intervals.
+    // Enough invoices that writing them takes many of the screen's frames.
     constexpr int Big = 100000;
+    constexpr int Half = 50000;
     constexpr int Small = 40;
-    Exporter p({{BigHotel, Big}, {SmallHotel, Small}},
-               {{BigHotel, "Nagy"}, {SmallHotel, "Kicsi"}, {BigHotel, "Nagy újra"}});
+    Exporter p({{BigHotel, Big}, {SmallHotel, Small}, {HalfHotel, Half}},
+               {{BigHotel, "Nagy"}, {SmallHotel, "Kicsi"}, {BigHotel, "Nagy újra"}, {HalfHotel, "Fele"}});
     PaintedValues painted(p.Form->SB);
     const struct {
         const char *what;
@@ -179,10 +193,13 @@ TEST(ExportProgress, TheGaugeMovesThroughEveryPlaceWhileItIsWritten)
         // Invoices counted before the big place's.
         int before;
         int total;
+        // A later place whose writing must show too.
+        bool laterMoves;
     } cases[] = {
-        {"the big place first", {"Nagy", "Kicsi"}, 0, Big + Small},
-        {"the big place last", {"Kicsi", "Nagy újra"}, Small, Small + Big},
-        {"one place", {"Nagy"}, 0, Big},
+        {"the big place first", {"Nagy", "Kicsi"}, 0, Big + Small, false},
+        {"the big place last", {"Kicsi", "Nagy újra"}, Small, Small + Big, false},
+        {"one place", {"Nagy"}, 0, Big, false},
+        {"a place of half as many after it", {"Nagy", "Fele"}, 0, Big + Half, true},
     };
     for (const auto &c : cases) {
         p.Mark(c.marked);
@@ -203,9 +220,18 @@ TEST(ExportProgress, TheGaugeMovesThroughEveryPlaceWhileItIsWritten)
         // The big place counted before its first invoice is written, then part of it written.
         EXPECT_TRUE(Painted(values, [&](const Value &v) { return v.Max == max && v.Progress == c.before; }))
             << c.what << ::testing::PrintToString(values);
-        EXPECT_TRUE(Painted(values, [&](const Value &v) {
-            return v.Max == max && v.Progress > c.before && v.Progress < max;
-        })) << c.what << ::testing::PrintToString(values);
+        // It shows the big place's writing as it goes, not only now and then.
+        EXPECT_GE(Percents(values, [&](const Value &v) {
+                      return v.Max == max && v.Progress > c.before && v.Progress < max;
+                  }).size(),
+                  5u)
+            << c.what << ::testing::PrintToString(values);
+        // The later place moves too once it is counted.
+        if (c.laterMoves) {
+            EXPECT_TRUE(Painted(values, [&](const Value &v) {
+                return v.Max == c.total && v.Progress > max && v.Progress < c.total;
+            })) << c.what << ::testing::PrintToString(values);
+        }
         // What the small place left is painted while the big place is fetched.
         if (c.before > 0) {
             EXPECT_TRUE(Painted(values, [&](const Value &v) { return v == Value{c.before, c.before}; }))

@@ -9,10 +9,12 @@ namespace tp {
 
 // A horizontal progress bar with the percentage in its middle. A change of
 // the percentage shown asks for the ordinary repaint of the event loop; while
-// a long run keeps the loop waiting, what is asked for is painted now and
-// then (at most once every PaintInterval), so the bar still moves and costs
-// the run almost nothing. A run that waits for something else calls
-// PaintPending meanwhile, so that the last value does not wait for the loop.
+// a long run keeps the loop waiting, the change is painted at once, but at
+// most once a screen frame (PaintInterval): the bar moves as smoothly as the
+// screen can show it, and a run that changes it thousands of times a second
+// pays for a paint only now and then. A run that waits for something else
+// calls PaintPending meanwhile, so that the last value does not wait for the
+// loop.
 class TGauge : public TControl<QWidget> {
     Q_OBJECT
 public:
@@ -32,8 +34,9 @@ public:
     // painted less than PaintInterval ago.
     void PaintPending();
 
-    // The shortest time between two paints while the event loop waits.
-    static constexpr int PaintInterval = 60;
+    // The shortest time between two paints while the event loop waits: a
+    // frame of a 60 Hz screen.
+    static constexpr int PaintInterval = 16;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

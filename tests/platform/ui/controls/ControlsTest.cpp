@@ -109,6 +109,9 @@ TEST(GaugeTest, ARunThatKeepsTheLoopWaitingSeesTheGaugeMoveAtTimes)
     // It moved while the run went on, but was painted far less often than the percentage changed.
     ASSERT_GE(paints.Percents.size(), 3);
     EXPECT_LE(paints.Percents.size(), elapsed / TGauge::PaintInterval + 2);
+    // A change that shows is painted once a screen frame has passed: some 25
+    // paints in these 400 ms, not the few of a slower rule.
+    EXPECT_GE(paints.Percents.size(), 10);
     EXPECT_GT(paints.Percents[1], paints.Percents[0]);
     qint64 shortestGap = elapsed;
     for (qsizetype i = 1; i < paints.Times.size(); ++i)
