@@ -1,6 +1,7 @@
 #include "core/MVIBDatabase.h"
 
 #include "core/MVRSACrypt.h"
+#include "platform/db/IBParamBlock.h"
 #include "platform/db/IBServerProperties.h"
 
 namespace tp {
@@ -15,7 +16,8 @@ enum : int {
     HiddenValueOther = 20012,
     HiddenValueFB3 = 20013,
 };
-}
+const QString ConnectTimeoutLine = QStringLiteral("connect_timeout");
+} // namespace
 
 TMVIBDatabase::TMVIBDatabase(QObject *owner) : TIBDatabase(owner)
 {
@@ -35,9 +37,13 @@ bool TMVIBDatabase::IsFB3()
 
 QString TMVIBDatabase::FetchServerVersion()
 {
-    return TIBServerProperties::ServerVersionOf(
-        DatabaseName(), {TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(ServiceUser),
-                         TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(ServicePassword)});
+    QStringList lines{TMVRSACrypt::GetRSAString(UserLinePrefix) + TMVRSACrypt::GetRSAString(ServiceUser),
+                      TMVRSACrypt::GetRSAString(PasswordLinePrefix) + TMVRSACrypt::GetRSAString(ServicePassword)};
+    // The connection's own connect timeout holds for this first step of its connect too.
+    const QString timeout = IBParamBlock::LineValue(Params(), ConnectTimeoutLine);
+    if (!timeout.isEmpty())
+        lines << ConnectTimeoutLine + QLatin1Char('=') + timeout;
+    return TIBServerProperties::ServerVersionOf(DatabaseName(), lines);
 }
 
 void TMVIBDatabase::CopySettings(const TIBDatabase &source)

@@ -9,6 +9,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/db/IBParamBlock.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBTransaction.h"
@@ -153,9 +154,13 @@ QString GetBdeAliasServer()
 bool TDM::Connect()
 {
     try {
+        // The login lines are the credential store's; a connect timeout set on the connection stays.
+        const QString timeout = IBParamBlock::LineValue(NativeDB->Params(), QStringLiteral("connect_timeout"));
         NativeDB->Params().clear();
         NativeDB->Params() << TMVRSACrypt::GetRSAString(20001) + TMVRSACrypt::GetRSAString(20003)
                            << TMVRSACrypt::GetRSAString(20002) + TMVRSACrypt::GetRSAString(20004);
+        if (!timeout.isEmpty())
+            NativeDB->Params() << QStringLiteral("connect_timeout=") + timeout;
         NativeDB->SetDatabaseName(QString());
         NativeDB->SetDatabaseName(GetIniDbPath());
         if (NativeDB->DatabaseName().isEmpty()) {

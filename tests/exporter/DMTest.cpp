@@ -169,7 +169,8 @@ TEST(DMConnect, ADatabaseHeldByAnotherProgramShowsTheEngineReason)
     EXPECT_TRUE(other.waitForFinished());
 }
 
-// A hung server: it accepts the connection and never answers.
+// A hung server: it accepts the connection and never answers. The connection
+// waits one second here (the default is 30).
 TEST(DMConnect, AServerThatNeverAnswersGetsTheConnectionMessageAfterTheConnectTimeout)
 {
     tptest::SilentServer silent;
@@ -179,11 +180,12 @@ TEST(DMConnect, AServerThatNeverAnswersGetsTheConnectionMessageAfterTheConnectTi
     ProgramPlace place(dir.Path());
     tptest::MessageBoxRecorder boxes;
     TDM dm;
+    dm.NativeDB->Params() << QStringLiteral("connect_timeout=1");
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(dm.Connect());
-    EXPECT_GE(clock.elapsed(), 25000);
-    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_GE(clock.elapsed(), 700);
+    EXPECT_LT(clock.elapsed(), 15000);
     ASSERT_EQ(boxes.Count(), 1);
     ExpectConnectionFailure(boxes.Texts()[0], "connection rejected by remote interface");
     EXPECT_FALSE(dm.NativeDB->Connected());

@@ -6,12 +6,17 @@
 #include "platform/db/IBTransaction.h"
 #include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace suitedb {
 
@@ -119,6 +124,52 @@ void Build(const QString &path, const QString &fixtureDir, const Options &option
         RunScriptFile(db, QDir(fixtureDir).filePath(name));
 }
 
+QString MakingName(const QString &path)
+{
+    return path + QStringLiteral(".making");
+}
+
+void MakeComplete(const QString &path, const std::function<void(const QString &)> &build)
+{
+    const QString making = MakingName(path);
+    // Left by a run that was stopped: the engine would not create over it.
+    if (QFileInfo::exists(making) && !QFile::remove(making))
+        throw tp::Exception(QStringLiteral("Cannot remove %1").arg(making));
+    tp::TScopeGuard removeMaking([&making] { QFile::remove(making); });
+    build(making);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(making).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw tp::Exception(
+            QStringLiteral("Cannot rename %1 to %2: %3").arg(making, path, QString::fromStdString(error.message())));
+    removeMaking.Dismiss();
+}
+
+QString DemoDefect(const QString &path, const QStringList &tables)
+{
+    try {
+        tp::TIBDatabase db;
+        Connect(db, path);
+        QStringList missing = tables;
+        Run(db, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS"), [&missing](tp::TIBSQL &q) {
+            for (; !q.Eof(); q.Next())
+                missing.removeAll(q.Fields(0).AsString());
+        });
+        return missing.isEmpty() ? QString() : QStringLiteral("tables missing: %1").arg(missing.join(QStringLiteral(", ")));
+    } catch (const tp::Exception &e) {
+        return e.Message().simplified();
+    }
+}
+
+int ReportDemoDefect(const QString &path, const QStringList &tables)
+{
+    const QString defect = DemoDefect(path, tables);
+    if (defect.isEmpty())
+        return 0;
+    std::printf("%s\n", qPrintable(defect));
+    return 1;
+}
+
 void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites)
 {
     const QDir source(sourceDir);
@@ -128,6 +179,12 @@ void BuildExporterDemo(const QString &path, const QString &sourceDir, bool force
     for (const char *file : {"exporter/resources/RC_HOTPAH.sql", "exporter/resources/RC_SQL_SEGED_FOK_902.sql",
                              "tests/fixtures/demo_902.sql"})
         RunScriptFile(db, source.filePath(QString::fromLatin1(file)));
+}
+
+QStringList ExporterDemoTables()
+{
+    return {QStringLiteral("HOTSYS"), QStringLiteral("FROSZA"), QStringLiteral("GYOSZA"), QStringLiteral("FOKVSZ"),
+            QStringLiteral("HOTPAH")};
 }
 
 Period PreviousMonth(const QDate &today)
@@ -155,17 +212,9 @@ DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const Q
     if (QFileInfo::exists(path)) {
         if (InvoicesIn(path, PreviousMonth(today)) > 0)
             return DemoMade::Kept;
-        if (!QFile::remove(path))
-            throw tp::Exception(QStringLiteral("Cannot remove %1").arg(path));
         made = DemoMade::MadeAgain;
     }
-    try {
-        BuildExporterDemo(path, sourceDir);
-    } catch (...) {
-        // A half-made database would pass for the demo's next time.
-        QFile::remove(path);
-        throw;
-    }
+    MakeComplete(path, [&sourceDir](const QString &file) { BuildExporterDemo(file, sourceDir); });
     return made;
 }
 
@@ -224,6 +273,12 @@ QStringList SuiteDemoAttachments()
 {
     return {QStringLiteral("ALK/1/bemutatkozas.txt"), QStringLiteral("ALK/1/szerzodes.txt"),
             QStringLiteral("ALK/2/jegyzet.txt")};
+}
+
+QStringList SuiteDemoTables()
+{
+    return {QStringLiteral("HOTSYS"), QStringLiteral("HOTTRL"), QStringLiteral("HOTUSR"), QStringLiteral("HOTSERRIGHT"),
+            QStringLiteral("HOTSER")};
 }
 
 void BuildSuiteDemo(const QString &path, const QString &fixtureDir, bool forcedWrites)

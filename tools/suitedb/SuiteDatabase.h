@@ -47,6 +47,23 @@ tp::Variant SelectValue(tp::TIBDatabase &db, const QString &sql);
 // Creates a suite database at `path` from the files in `fixtureDir`.
 void Build(const QString &path, const QString &fixtureDir, const Options &options);
 
+// The name a database at `path` is made under until it is complete: in the
+// same folder, so that the rename that completes it replaces `path` at once.
+QString MakingName(const QString &path);
+// Makes the database at `path` by `build`, which is given the file to make:
+// under MakingName(path), renamed to `path` (replacing the one there) when
+// `build` has ended and closed it. A run stopped halfway leaves no `path`
+// behind; the file it did leave is removed by the next run, and by a `build`
+// that fails.
+void MakeComplete(const QString &path, const std::function<void(const QString &)> &build);
+// Why the database at `path` is not a demo database that can be used: it
+// cannot be opened, or one of `tables` is missing. Empty when it opens and
+// holds them all.
+QString DemoDefect(const QString &path, const QStringList &tables);
+// A maker's check mode: prints the DemoDefect on a line of its own and
+// returns the maker's exit code, 0 when there is none and 1 otherwise.
+int ReportDemoDefect(const QString &path, const QStringList &tables);
+
 // The exporter's demo database at `path`, from the sources in `sourceDir`:
 // the "902" schema with all three modules, the exporter's own table and
 // catering helper procedure, and the demo's places with the invoices of the
@@ -62,10 +79,13 @@ Period PreviousMonth(const QDate &today);
 // How many invoices of the three modules the suite database at `path` holds
 // that were issued in `period`.
 int InvoicesIn(const QString &path, const Period &period);
+// Tables of every part of the exporter's demo database.
+QStringList ExporterDemoTables();
 enum class DemoMade { Kept, Made, MadeAgain };
 // Makes the exporter's demo database at `path` when there is none, and again
 // when the one there holds no invoice of the period the exporter proposes on
-// `today`; one that cannot be read is left alone and the error raised.
+// `today`; one that cannot be read is left alone and the error raised. It is
+// made complete (MakeComplete).
 DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today);
 
 // The taxpayer that an ÁNYK file of form PTGSZLAH (a template or an export)
@@ -85,6 +105,8 @@ QStringList SuiteDemoFixtureFiles();
 // The documents attached to the demo's records, as paths relative to the
 // attachment folder: group, record id, file name.
 QStringList SuiteDemoAttachments();
+// Tables of every part of the suite host's demo database.
+QStringList SuiteDemoTables();
 // Creates the suite host's demo database at `path` from the fixtures in
 // `fixtureDir`, and the attached documents in the folder HOT_Docs beside it
 // (where the attachments of system HOT live when no folder is set).

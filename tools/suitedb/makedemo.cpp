@@ -5,6 +5,8 @@
 // before today, the period the exporter proposes, and made again otherwise.
 // Beside it goes the demo's template Sablon.xml, which names the database's
 // company as taxpayer; one that names another company is replaced.
+// "tp-makedemo --check DATABASE" says in one line why the database is no demo
+// database that can be used (it cannot be opened, or lacks a part), and fails.
 #include "platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
@@ -20,9 +22,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: tp-makedemo DATABASE SOURCE-FOLDER\n");
+        std::fprintf(stderr, "usage: tp-makedemo DATABASE SOURCE-FOLDER\n       tp-makedemo --check DATABASE\n");
         return 2;
     }
+    if (args[1] == QLatin1String("--check"))
+        return suitedb::ReportDemoDefect(args[2], suitedb::ExporterDemoTables());
     const QDate today = QDate::currentDate();
     try {
         if (suitedb::MakeExporterDemo(args[1], args[2], today) == suitedb::DemoMade::MadeAgain) {

@@ -1,12 +1,15 @@
 // Makes the suite host's demo database: the framework's tables with the
 // sample users (the demo user is ANNA, password "titok"), their rights,
 // stored parameters and translations, and a few attached documents beside it.
+// It is made under another name and renamed when it is complete, so a run
+// that is stopped leaves no database behind. "tp-makesuitedemo --check
+// DATABASE" says in one line why the database is no demo database that can be
+// used (it cannot be opened, or lacks a part), and fails.
 #include "platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
@@ -15,14 +18,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: tp-makesuitedemo DATABASE SOURCE-FOLDER\n");
+        std::fprintf(stderr, "usage: tp-makesuitedemo DATABASE SOURCE-FOLDER\n       tp-makesuitedemo --check DATABASE\n");
         return 2;
     }
+    if (args[1] == QLatin1String("--check"))
+        return suitedb::ReportDemoDefect(args[2], suitedb::SuiteDemoTables());
+    const QString fixtures = QDir(args[2]).filePath(QStringLiteral("tests/fixtures"));
     try {
-        suitedb::BuildSuiteDemo(args[1], QDir(args[2]).filePath(QStringLiteral("tests/fixtures")));
+        suitedb::MakeComplete(args[1], [&fixtures](const QString &file) { suitedb::BuildSuiteDemo(file, fixtures); });
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tp-makesuitedemo: %s\n", e.what());
-        QFile::remove(args[1]);
         return 1;
     }
     return 0;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <ibase.h>
+#include <vector>
 
 using namespace tp;
 
@@ -49,21 +51,52 @@ std::function<void()> ServiceAttach(const QString &server, const QStringList &li
     };
 }
 
+// The values of the block's items of the given tag, each a 4-byte number;
+// the block's items follow its first `header` bytes, each as tag, length, data.
+std::vector<int> IntItems(const QByteArray &block, qsizetype header, char tag)
+{
+    std::vector<int> values;
+    for (qsizetype at = header; at + 2 <= block.size();) {
+        const auto length = static_cast<unsigned char>(block[at + 1]);
+        if (block[at] == tag && length == 4) {
+            // Least significant byte first, as the engine reads the blocks' numbers.
+            unsigned value = 0;
+            for (int i = 3; i >= 0; --i)
+                value = (value << 8) | static_cast<unsigned char>(block[at + 2 + i]);
+            values.push_back(static_cast<int>(value));
+        }
+        at += 2 + length;
+    }
+    return values;
+}
+
 } // namespace
 
 // A hung server: it accepts the connection and never answers. Both waits at
-// once: each takes the whole timeout.
+// once: each takes the whole timeout, here one of a second.
 TEST(IBConnectTimeout, AServerThatNeverAnswersIsGivenUpAfterTheConnectTimeout)
 {
     tptest::SilentServer silent;
     ASSERT_NE(silent.Port(), 0);
-    auto database = std::async(std::launch::async, FailsAfter, DatabaseAttach(silent.Address(), Sysdba));
-    auto service = std::async(std::launch::async, FailsAfter, ServiceAttach(silent.Address(), Sysdba));
+    const QStringList login = Sysdba + QStringList{QStringLiteral("connect_timeout=1")};
+    auto database = std::async(std::launch::async, FailsAfter, DatabaseAttach(silent.Address(), login));
+    auto service = std::async(std::launch::async, FailsAfter, ServiceAttach(silent.Address(), login));
     for (auto *attach : {&database, &service}) {
         const qint64 elapsed = attach->get();
-        EXPECT_GE(elapsed, 25000);
-        EXPECT_LT(elapsed, 60000);
+        EXPECT_GE(elapsed, 700);
+        EXPECT_LT(elapsed, 15000);
     }
+}
+
+// Without a line of its own, an attach's block carries the default of 30
+// seconds, once; a line's value takes its place.
+TEST(IBConnectTimeout, EveryAttachWaitsTheDefaultUnlessALineSetsAnother)
+{
+    const QStringList own = Sysdba + QStringList{QStringLiteral("connect_timeout=5")};
+    EXPECT_EQ(IntItems(IBParamBlock::DatabaseParams(Sysdba), 1, isc_dpb_connect_timeout), std::vector<int>{30});
+    EXPECT_EQ(IntItems(IBParamBlock::ServiceParams(Sysdba), 2, isc_spb_connect_timeout), std::vector<int>{30});
+    EXPECT_EQ(IntItems(IBParamBlock::DatabaseParams(own), 1, isc_dpb_connect_timeout), std::vector<int>{5});
+    EXPECT_EQ(IntItems(IBParamBlock::ServiceParams(own), 2, isc_spb_connect_timeout), std::vector<int>{5});
 }
 
 TEST(IBConnectTimeout, AConnectionsLineSetsItsOwnTimeout)

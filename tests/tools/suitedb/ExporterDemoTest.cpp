@@ -97,6 +97,43 @@ TEST(ExporterDemo, AFileItCannotReadIsLeftAlone)
     EXPECT_EQ(file.readAll(), "not a database");
 }
 
+// Made under another name and renamed when complete: a run that fails, or one
+// stopped before it (its file left), leaves nothing that passes for the demo.
+TEST(ExporterDemo, ARunThatFailsLeavesNoFileAndAStoppedRunsFileIsNotKept)
+{
+    tptest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("demo.fdb"));
+    dir.Write(QStringLiteral("demo.fdb.making"), "left by a stopped run");
+    ASSERT_EQ(suitedb::MakingName(path), dir.File(QStringLiteral("demo.fdb.making")));
+    EXPECT_THROW(suitedb::MakeExporterDemo(path, dir.Path(), QDate::currentDate()), tp::Exception);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    dir.Write(QStringLiteral("demo.fdb.making"), "left by a stopped run");
+    EXPECT_EQ(suitedb::MakeExporterDemo(path, Source, QDate::currentDate()), suitedb::DemoMade::Made);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"demo.fdb"});
+    EXPECT_EQ(suitedb::DemoDefect(path, suitedb::ExporterDemoTables()), QString());
+}
+
+TEST(ExporterDemo, ADatabaseThatCannotBeOpenedOrLacksAPartIsNoDemo)
+{
+    tptest::TempDir dir;
+    const QString empty = dir.Write(QStringLiteral("empty.fdb"), QByteArray());
+    // Stopped before the exporter's part and the catering module were made.
+    const QString halfMade = dir.File(QStringLiteral("half.fdb"));
+    suitedb::Build(halfMade, QStringLiteral(TP_FIXTURE_DIR), suitedb::Options{QStringLiteral("902"), false, false, false});
+    const struct {
+        QString Path;
+        QString Defect;
+    } cases[] = {
+        {empty, QStringLiteral("File size is less than expected")},
+        {halfMade, QStringLiteral("tables missing: FOKVSZ, HOTPAH")},
+        {dir.File(QStringLiteral("missing.fdb")), QStringLiteral("No such file")},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(suitedb::DemoDefect(c.Path, suitedb::ExporterDemoTables()).contains(c.Defect))
+            << suitedb::DemoDefect(c.Path, suitedb::ExporterDemoTables()).toStdString();
+}
+
 TEST(ExporterDemo, TheTemplateNamesTheCompanyOfTheDatabase)
 {
     tptest::TempDir dir;
