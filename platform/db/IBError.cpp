@@ -23,6 +23,8 @@ QString EIBConnectionLost::LostText()
     return QStringLiteral("Megszakadt a kapcsolat az adatbázissal.");
 }
 
+EIBCancelled::EIBCancelled(const EIBError &reason) : EIBError(reason) {}
+
 QString IBClientErrorText(TIBClientError error)
 {
     switch (error) {

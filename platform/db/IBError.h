@@ -36,6 +36,12 @@ public:
     static QString LostText();
 };
 
+// The server stopped the call because it was cancelled (TIBDatabase::CancelOperation).
+class EIBCancelled : public EIBError {
+public:
+    explicit EIBCancelled(const EIBError &reason);
+};
+
 // An error the database access layer raises itself, before or without the engine.
 class EIBClientError : public EDatabaseError {
 public:
