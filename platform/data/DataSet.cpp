@@ -38,24 +38,7 @@ void TDataSet::SetActive(bool value)
         return;
     if (value) {
         Notify(BeforeOpen);
-        TScopeGuard undo([this] {
-            UnbindFields();
-            FRecords.Clear();
-            InternalClose();
-        });
-        InternalOpen();
-        BindFields();
-        CalculateAll();
-        ApplyFilter();
-        InternalInitRecords();
-        undo.Dismiss();
-        FCurrent = FRecords.IsEmpty() ? -1 : 0;
-        FBof = true;
-        FEof = FRecords.IsEmpty();
-        SetState(TDataSetState::dsBrowse);
-        DoAfterOpen();
-        if (!IsEmpty())
-            Notify(AfterScroll);
+        OpenNotified();
         return;
     }
     if (!FDestroying)
@@ -73,6 +56,28 @@ void TDataSet::SetActive(bool value)
     FEof = true;
     if (!FDestroying)
         DoAfterClose();
+}
+
+void TDataSet::OpenNotified()
+{
+    TScopeGuard undo([this] {
+        UnbindFields();
+        FRecords.Clear();
+        InternalClose();
+    });
+    InternalOpen();
+    BindFields();
+    CalculateAll();
+    ApplyFilter();
+    InternalInitRecords();
+    undo.Dismiss();
+    FCurrent = FRecords.IsEmpty() ? -1 : 0;
+    FBof = true;
+    FEof = FRecords.IsEmpty();
+    SetState(TDataSetState::dsBrowse);
+    DoAfterOpen();
+    if (!IsEmpty())
+        Notify(AfterScroll);
 }
 
 void TDataSet::CloseForDestroy()

@@ -245,6 +245,10 @@ protected:
     // CheckNotOpening raises then.
     void SetOpening(bool value) { FOpening = value; }
     void CheckNotOpening() const;
+    // The open after the BeforeOpen event: a subclass that does work of its
+    // own between the two (a query fetching while it waits) runs BeforeOpen,
+    // then that work, then this.
+    void OpenNotified();
     // The record the fields read and write while one is held apart from the
     // store: the edit buffer while editing, the record being calculated or
     // filtered; null while browsing (the fields read the stored record).

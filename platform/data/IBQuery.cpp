@@ -4,7 +4,6 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/ScopeGuard.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,13 +24,15 @@ int BytesPerChar(int charset)
     return charset == 4 ? 4 : charset == 3 ? 3 : 1;
 }
 
-bool ConnectionLostIn(const std::exception_ptr &error)
+// Whether `error` holds an exception of class E.
+template <class E>
+bool Holds(const std::exception_ptr &error)
 {
     if (!error)
         return false;
     try {
         std::rethrow_exception(error);
-    } catch (const EIBConnectionLost &) {
+    } catch (const E &) {
         return true;
     } catch (...) {
         return false;
@@ -57,6 +58,10 @@ TIBQuery::TIBQuery(QObject *owner) : TDataSet(owner), FStatement(new TIBSQL(this
 
 TIBQuery::~TIBQuery()
 {
+    // Destroyed while it fetches (by its own waiting handler): the fetch ends
+    // first, and the close raises nothing.
+    StopFetching();
+    SetOpening(false);
     CloseForDestroy();
 }
 
@@ -146,16 +151,20 @@ int TIBQuery::RowsAffected() const
     return FStatement->RowsAffected();
 }
 
-void TIBQuery::InternalOpen()
+void TIBQuery::DescribeColumns()
 {
     Prepare();
     SetStatementParams();
     FieldDefs().Clear();
     FColumns = ColumnFieldDefs(*FStatement, FieldDefs());
-    if (FWaiting) {
-        FetchWaiting(*FWaiting);
+}
+
+void TIBQuery::InternalOpen()
+{
+    // OpenWaiting has fetched the rows already.
+    if (FFetched)
         return;
-    }
+    DescribeColumns();
     FStatement->ExecQuery();
     FetchAll();
 }
@@ -206,20 +215,38 @@ struct TIBQuery::TFetch {
     std::vector<TRecordStore::TRow> Rows;
     bool Done = false;
     std::exception_ptr Error;
-    std::atomic<bool> Stop{false};
+    // Set on the query's thread; the worker makes no engine call after it.
+    bool Stop = false;
+    // The worker is inside an engine call: the only time a cancel may go to the server.
+    bool InCall = false;
     std::thread Worker;
 };
 
 void TIBQuery::OpenWaiting(const std::function<void()> &waiting)
 {
     Close();
-    FWaiting = &waiting;
-    const TScopeGuard reset([this] { FWaiting = nullptr; });
-    Open();
+    Notify(BeforeOpen);
+    // `waiting` may destroy this query: from then on nothing here touches it.
+    const QPointer<TIBQuery> self(this);
+    TScopeGuard undo([this, &self] {
+        if (!self)
+            return;
+        ClearRecords();
+        InternalClose();
+    });
+    DescribeColumns();
+    if (!FetchWaiting(waiting))
+        return;
+    undo.Dismiss();
+    FFetched = true;
+    const TScopeGuard taken([this] { FFetched = false; });
+    OpenNotified();
 }
 
-void TIBQuery::FetchWaiting(const std::function<void()> &waiting)
+bool TIBQuery::FetchWaiting(const std::function<void()> &waiting)
 {
+    const QPointer<TIBQuery> self(this);
+    const QPointer<TIBDatabase> database = FDatabase;
     TFetch fetch;
     // The worker runs the statement, fetches and packs; this thread stores and waits.
     fetch.Worker = std::thread([this, &fetch] {
@@ -233,18 +260,33 @@ void TIBQuery::FetchWaiting(const std::function<void()> &waiting)
             batch.clear();
             fetch.Ready.notify_one();
         };
+        // An engine call that a stop cancels on the server; false when stopped before it.
+        const auto call = [&fetch](const auto &engine) {
+            {
+                const std::lock_guard<std::mutex> lock(fetch.Lock);
+                if (fetch.Stop)
+                    return false;
+                fetch.InCall = true;
+            }
+            const TScopeGuard out([&fetch] {
+                const std::lock_guard<std::mutex> lock(fetch.Lock);
+                fetch.InCall = false;
+            });
+            engine();
+            return true;
+        };
         try {
-            FStatement->ExecQuery();
-            TRecordStore::TRowBuilder packer;
-            while (!fetch.Stop && !FStatement->Eof()) {
-                PackRow(packer);
-                batch.push_back(TRecordStore::Pack(packer));
-                if (batch.size() >= RowsHandedOver)
-                    handOver();
-                // An executed procedure gives its one row without a cursor.
-                if (!FStatement->Open())
-                    break;
-                FStatement->Next();
+            if (call([this] { FStatement->ExecQuery(); })) {
+                TRecordStore::TRowBuilder packer;
+                while (!FStatement->Eof()) {
+                    PackRow(packer);
+                    batch.push_back(TRecordStore::Pack(packer));
+                    if (batch.size() >= RowsHandedOver)
+                        handOver();
+                    // An executed procedure gives its one row without a cursor.
+                    if (!FStatement->Open() || !call([this] { FStatement->Next(); }))
+                        break;
+                }
             }
             handOver();
         } catch (...) {
@@ -262,11 +304,14 @@ void TIBQuery::FetchWaiting(const std::function<void()> &waiting)
     // However the wait ends, the worker has ended before the statement is
     // touched here, and a loss it found is let go of on this thread, where the
     // connection's transactions and statements live, before anyone goes on.
-    const TScopeGuard join([this, &fetch] {
-        SetOpening(false);
-        StopFetching();
-        if (FDatabase && ConnectionLostIn(fetch.Error))
-            FDatabase->ConnectionLost();
+    // A query destroyed meanwhile has ended the worker itself.
+    const TScopeGuard join([this, &self, &database, &fetch] {
+        if (self) {
+            SetOpening(false);
+            StopFetching();
+        }
+        if (database && Holds<EIBConnectionLost>(fetch.Error))
+            database->ConnectionLost();
     });
     std::vector<TRecordStore::TRow> arrived;
     for (bool done = false; !done;) {
@@ -280,13 +325,18 @@ void TIBQuery::FetchWaiting(const std::function<void()> &waiting)
         for (TRecordStore::TRow &row : arrived)
             Records().Append(std::move(row));
         arrived.clear();
-        if (!done && waiting)
+        if (!done && waiting) {
             waiting();
+            if (!self)
+                return false;
+        }
     }
-    // Stopped before its end: its transaction ended or its connection closed meanwhile.
+    // Stopped before its end: its transaction ended or its connection closed
+    // meanwhile. The stop cancels the statement it finds running, so that
+    // cancel is the stop, not an error.
     const bool stopped = fetch.Stop;
     StopFetching();
-    if (fetch.Error)
+    if (fetch.Error && !(stopped && Holds<EIBCancelled>(fetch.Error)))
         std::rethrow_exception(fetch.Error);
     if (stopped) {
         if (FDatabase && FDatabase->Lost())
@@ -294,15 +344,30 @@ void TIBQuery::FetchWaiting(const std::function<void()> &waiting)
         DatabaseError(QStringLiteral("The transaction ended before every row was fetched"), this);
     }
     FStatement->Close();
+    return true;
 }
 
 void TIBQuery::StopFetching()
 {
     if (!FFetch)
         return;
-    FFetch->Stop = true;
+    bool cancelled = false;
+    {
+        const std::lock_guard<std::mutex> lock(FFetch->Lock);
+        FFetch->Stop = true;
+        // A statement the server still works on (sorting before its first
+        // row, a slow server) would keep the join waiting until its end.
+        if (FFetch->InCall && FDatabase) {
+            FDatabase->CancelOperation();
+            cancelled = true;
+        }
+    }
     if (FFetch->Worker.joinable())
         FFetch->Worker.join();
+    // A cancel that reached the server after the call had ended must not hit
+    // the connection's next statement.
+    if (cancelled && FDatabase)
+        FDatabase->ForgetCancel();
     FFetch = nullptr;
 }
 

@@ -58,6 +58,11 @@ public:
     // stops the fetch first, so that the open raises. The first error, of the
     // engine or of `waiting`, stops the fetch and is raised here with the
     // query closed; a lost connection is let go of on this thread first.
+    // Stopping the fetch cancels the statement on the server when it is at
+    // work there (sorting before its first row, a slow server), so an error
+    // of `waiting` (the user gave up) ends the wait at once. Destroying the
+    // query (or its owner) in `waiting` stops the fetch too; OpenWaiting then
+    // returns without touching the query.
     void OpenWaiting(const std::function<void()> &waiting);
     static constexpr int WaitingInterval = 20;
 
@@ -82,9 +87,13 @@ private:
 
     // The current row of the statement, packed.
     void PackRow(TRecordStore::TRowBuilder &row) const;
-    // Runs the prepared statement and fetches its rows on a thread of its own.
-    void FetchWaiting(const std::function<void()> &waiting);
-    // Stops a fetch on the other thread and waits for it to end.
+    // Prepares the statement, sets its parameters and reads its columns.
+    void DescribeColumns();
+    // Runs the prepared statement and fetches its rows on a thread of its
+    // own; false when `waiting` destroyed the query.
+    bool FetchWaiting(const std::function<void()> &waiting);
+    // Stops a fetch on the other thread (cancelling the engine call it is
+    // in) and waits for it to end.
     void StopFetching();
     TIBTransaction *EffectiveTransaction() const;
     void ActivateConnection();
@@ -96,8 +105,8 @@ private:
     TParams FParams;
     TIBSQL *FStatement;
     std::vector<int> FColumns;
-    // What the next open runs while its rows are fetched (OpenWaiting).
-    const std::function<void()> *FWaiting = nullptr;
+    // The rows are in already (OpenWaiting): the open takes them.
+    bool FFetched = false;
     // The fetch under way on the other thread; null when none.
     TFetch *FFetch = nullptr;
 };

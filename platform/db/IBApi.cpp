@@ -28,15 +28,21 @@ EIBError EngineError(const ISC_STATUS *vector, const char *operation, const QStr
 
 } // namespace
 
-bool TIBStatus::ConnectionLost() const
+bool TIBStatus::AnyCode(const std::function<bool(ISC_STATUS)> &test) const
 {
     if (!Failed())
         return false;
     // The codes of the vector: pairs of a kind and a value; a text argument takes two values.
-    for (const ISC_STATUS *item = FVector; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2) {
-        if (*item != isc_arg_gds)
-            continue;
-        switch (item[1]) {
+    for (const ISC_STATUS *item = FVector; *item != isc_arg_end; item += *item == isc_arg_cstring ? 3 : 2)
+        if (*item == isc_arg_gds && test(item[1]))
+            return true;
+    return false;
+}
+
+bool TIBStatus::ConnectionLost() const
+{
+    return AnyCode([](ISC_STATUS code) {
+        switch (code) {
         case isc_network_error:
         case isc_net_read_err:
         case isc_net_write_err:
@@ -46,10 +52,14 @@ bool TIBStatus::ConnectionLost() const
         case isc_net_server_shutdown:
             return true;
         default:
-            break;
+            return false;
         }
-    }
-    return false;
+    });
+}
+
+bool TIBStatus::Cancelled() const
+{
+    return AnyCode([](ISC_STATUS code) { return code == isc_cancelled; });
 }
 
 void TIBStatus::Raise(const char *operation, const QString &sql) const
@@ -57,6 +67,8 @@ void TIBStatus::Raise(const char *operation, const QString &sql) const
     const EIBError error = EngineError(FVector, operation, sql);
     if (ConnectionLost())
         throw EIBConnectionLost(error);
+    if (Cancelled())
+        throw EIBCancelled(error);
     throw error;
 }
 

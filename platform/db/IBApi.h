@@ -42,6 +42,8 @@ public:
     ISC_STATUS Code() const { return FVector[1]; }
     // The call failed because the connection to the server is gone.
     bool ConnectionLost() const;
+    // The call was cancelled (fb_cancel_operation).
+    bool Cancelled() const;
     // Raises EIBError when the call failed: the engine's message lines joined with
     // line breaks, its SQL code and first error code, `operation` (what the layer
     // was doing) and `sql` (the statement's text, when there is one). A call on
@@ -56,6 +58,9 @@ public:
     void CheckConnect(const char *operation) const;
 
 private:
+    // Whether one of the vector's error codes passes `test`.
+    bool AnyCode(const std::function<bool(ISC_STATUS)> &test) const;
+
     ISC_STATUS_ARRAY FVector{};
 };
 

@@ -91,6 +91,24 @@ void TIBDatabase::ConnectionLost()
     FHandle.Clear();
 }
 
+void TIBDatabase::CancelOperation()
+{
+    if (!FHandle.Assigned())
+        return;
+    TIBStatus ignored;
+    fb_cancel_operation(ignored, Raw(FHandle), fb_cancel_raise);
+}
+
+void TIBDatabase::ForgetCancel()
+{
+    if (!FHandle.Assigned())
+        return;
+    // Disabling drops a pending cancel; the next one counts again once enabled.
+    TIBStatus ignored;
+    fb_cancel_operation(ignored, Raw(FHandle), fb_cancel_disable);
+    fb_cancel_operation(ignored, Raw(FHandle), fb_cancel_enable);
+}
+
 void TIBDatabase::DoConnect()
 {
     const QByteArray dpb = IBParamBlock::DatabaseParams(FParams);

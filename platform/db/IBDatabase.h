@@ -59,6 +59,15 @@ public:
     // Nothing happens when it is not connected.
     void ConnectionLost();
 
+    // Cancels on the server the call that another thread runs on this
+    // connection now (a statement still working towards its next row): that
+    // call raises EIBCancelled. A cancel that reaches the server after the
+    // call has ended waits there for the connection's next call:
+    // ForgetCancel drops it. Failures are ignored: the call then runs to its
+    // end.
+    void CancelOperation();
+    void ForgetCancel();
+
     // Run with the connection as sender once a connect has attached.
     std::function<void(QObject *sender)> AfterConnect;
 

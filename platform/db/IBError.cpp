@@ -31,6 +31,8 @@ EIBConnectTimeout::EIBConnectTimeout(const EIBError &reason, int seconds)
 {
 }
 
+EIBCancelled::EIBCancelled(const EIBError &reason) : EIBError(reason) {}
+
 QString IBClientErrorText(TIBClientError error)
 {
     switch (error) {

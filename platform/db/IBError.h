@@ -48,6 +48,12 @@ private:
     int FSeconds;
 };
 
+// The server stopped the call because it was cancelled (TIBDatabase::CancelOperation).
+class EIBCancelled : public EIBError {
+public:
+    explicit EIBCancelled(const EIBError &reason);
+};
+
 // An error the database access layer raises itself, before or without the engine.
 class EIBClientError : public EDatabaseError {
 public:

@@ -29,6 +29,12 @@ constexpr TTraceFlags operator|(TTraceFlag a, TTraceFlag b) { return TTraceFlags
 // while enabled. Events arrive on the thread that ran the statement. The event
 // text is "[Application: <application name>]", a line break, then
 // "<statement name>: [Prepare] <SQL>" or "<statement name>: [Execute] <SQL>".
+// Destroying or changing a monitor (enabled, trace flags, handler) waits until
+// no other thread runs or is about to run its handler, so that no handler
+// runs on a monitor that is gone or with the settings it had; a handler may
+// destroy or change its own monitor or another one on its thread (handlers
+// of monitors destroyed so are not called any more). A handler must not wait
+// for a thread that destroys or changes a monitor.
 class TIBSQLMonitor : public TComponent {
     Q_OBJECT
 public:
@@ -40,13 +46,17 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
     TTraceFlags TraceFlags() const { return FTraceFlags; }
-    void SetTraceFlags(TTraceFlags flags) { FTraceFlags = flags; }
-    void SetOnSQL(TSQLEvent handler) { FOnSQL = std::move(handler); }
+    void SetTraceFlags(TTraceFlags flags);
+    void SetOnSQL(TSQLEvent handler);
 
     // Hands one event of kind `flag` to every enabled monitor that listens to it.
     static void Report(TTraceFlag flag, const QString &componentName, const QString &what, const QString &sql);
 
 private:
+    // With the monitors' lock held: waits until no other thread runs or is
+    // about to run this monitor's handler.
+    void WaitForHandlers();
+
     bool FEnabled = false;
     TTraceFlags FTraceFlags = TTraceFlag::tfQPrepare | TTraceFlag::tfQExecute;
     TSQLEvent FOnSQL;

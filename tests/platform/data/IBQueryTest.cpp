@@ -7,6 +7,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "support/ErrorOf.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <utility>
@@ -670,6 +672,76 @@ TEST_F(IBQueryTest, EndingItsTransactionOrClosingItsConnectionWhileItsRowsAreFet
         Q.SetSQL(QStringLiteral("select ID from SLOW(2, 0)"));
         Q.OpenWaiting([] {});
         EXPECT_EQ(Ids(), (QList<int>{1, 2})) << c.what;
+    }
+}
+
+// SLOW(2, 30000) keeps the server busy for 30 s before its first row: giving
+// up the wait, ending the transaction or closing the connection meanwhile
+// cancels it there, and the query and its connection work on at once.
+TEST_F(IBQueryTest, StoppingTheFetchCancelsAStatementTheServerStillWorksOn)
+{
+    AddSlowProcedure();
+    const QString stopped = QStringLiteral("The transaction ended before every row was fetched");
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        QString error;
+    } calls[] = {
+        {"giving up", [] { throw EAbort(QStringLiteral("Konvertálás megszakítva!")); }, QStringLiteral("Konvertálás megszakítva!")},
+        {"commit", [this] { Items.Tr().Commit(); }, stopped},
+        {"closing the connection", [this] { Items.Db().Close(); }, stopped},
+    };
+    for (const auto &c : calls) {
+        Q.SetSQL(QStringLiteral("select ID from SLOW(2, 30000)"));
+        QElapsedTimer clock;
+        const QString error = ErrorOf([&] {
+            Q.OpenWaiting([&] {
+                if (!clock.isValid())
+                    clock.start();
+                else if (clock.elapsed() >= 300)
+                    c.call();
+            });
+        });
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_LT(clock.elapsed(), 5000) << c.what;
+        EXPECT_FALSE(Q.Active()) << c.what;
+        // The cancel hits nothing after it.
+        Q.SetSQL(QStringLiteral("select ID from SLOW(2, 0)"));
+        Q.OpenWaiting([] {});
+        EXPECT_EQ(Ids(), (QList<int>{1, 2})) << c.what;
+    }
+}
+
+// The handler destroys the query, or the owner that holds it, while the server
+// works on its statement: the fetch ends without waiting for the server, the
+// open returns, and the connection works on.
+TEST_F(IBQueryTest, DestroyingTheQueryFromItsWaitingHandlerStopsTheFetch)
+{
+    AddSlowProcedure();
+    for (const bool owner : {false, true}) {
+        auto *holder = new QObject;
+        QPointer<TIBQuery> q = new TIBQuery(holder);
+        q->SetDatabase(&Items.Db());
+        q->SetSQL(QStringLiteral("select ID from SLOW(2, 30000)"));
+        QElapsedTimer clock;
+        clock.start();
+        int waits = 0;
+        EXPECT_EQ(ErrorOf([&] {
+                      q->OpenWaiting([&] {
+                          if (++waits == 5)
+                              owner ? delete holder : delete q.data();
+                      });
+                  }),
+                  QString())
+            << owner;
+        EXPECT_LT(clock.elapsed(), 5000) << owner;
+        EXPECT_EQ(waits, 5) << owner;
+        EXPECT_TRUE(q.isNull()) << owner;
+        if (!owner)
+            delete holder;
+        Q.SetSQL(QStringLiteral("select ID from SLOW(2, 0)"));
+        Q.OpenWaiting([] {});
+        EXPECT_EQ(Ids(), (QList<int>{1, 2})) << owner;
     }
 }
 

@@ -1,10 +1,14 @@
 #include "support/EmbeddedDatabase.h"
+#include "support/Server.h"
 
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBSQLMonitor.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -315,5 +319,70 @@ TEST_F(IBSQLTest, EngineErrorsNameTheOperationAndTheStatement)
             EXPECT_FALSE(e.Message().contains(QString::fromUtf8(c.sql))) << e.what();
         }
         q.Close();
+    }
+}
+
+// A statement the server works on for 20 s before its first row, on another
+// thread: a cancel ends it at once, with EIBCancelled, on a connection of the
+// embedded engine and on one to a server. A cancel while no call runs, and
+// ForgetCancel, leave the connection's next statement alone, and the next
+// cancel works as the first.
+TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
+{
+    tptest::EmbeddedDatabase embedded;
+    struct {
+        const char *what;
+        QString name;
+    } cases[] = {{"embedded", embedded.Path()}, {"server", QString()}};
+    if (!tptest::ServerAddress().isEmpty())
+        cases[1].name = tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb"));
+    embedded.Db().Close();
+    for (const auto &c : cases) {
+        if (c.name.isEmpty())
+            continue;
+        TIBDatabase db;
+        db.SetDatabaseName(c.name);
+        db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()});
+        if (c.name != embedded.Path())
+            db.CreateDatabase();
+        TIBTransaction tr;
+        db.SetDefaultTransaction(&tr);
+        TIBSQL q;
+        q.SetDatabase(&db);
+        q.SetParamCheck(false);
+        db.Open();
+        tr.StartTransaction();
+        q.SetSQL(QStringLiteral("create procedure WAIT_FIRST (MS integer) returns (ID integer) as "
+                                "declare started timestamp; begin started = cast('NOW' as timestamp); "
+                                "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
+                                "started = started; ID = 1; suspend; end"));
+        q.ExecQuery();
+        tr.Commit();
+        for (int round = 1; round <= 2; ++round) {
+            tr.StartTransaction();
+            q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(20000)"));
+            q.Prepare();
+            QString error;
+            QElapsedTimer clock;
+            clock.start();
+            std::thread worker([&] {
+                try {
+                    q.ExecQuery();
+                } catch (const EIBCancelled &e) {
+                    error = e.Message();
+                }
+            });
+            QThread::msleep(300);
+            db.CancelOperation();
+            worker.join();
+            EXPECT_LT(clock.elapsed(), 5000) << c.what << round;
+            EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << c.what << round;
+            db.CancelOperation();
+            db.ForgetCancel();
+            q.SetSQL(QStringLiteral("select count(*) from RDB$DATABASE"));
+            q.ExecQuery();
+            EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what << round;
+            tr.Commit();
+        }
     }
 }
