@@ -232,8 +232,10 @@ TEST_F(QtApplicationTest, AnErrorOfAnotherThreadsHandlerIsShownOnTheUserInterfac
     QThread worker;
     QObject job;
     job.moveToThread(&worker);
-    worker.start();
+    // Posted before the thread starts: Qt hands a posted call over under a lock
+    // of its own, which ThreadSanitizer does not see; the start it sees.
     QMetaObject::invokeMethod(&job, [] { throw Exception(QStringLiteral("Háttérhiba")); }, Qt::QueuedConnection);
+    worker.start();
     EXPECT_TRUE(QTest::qWaitFor([this] { return Boxes.Count() > 0; }, 3000));
     worker.quit();
     worker.wait();
@@ -250,7 +252,6 @@ TEST_F(QtApplicationTest, AnotherThreadsEventsLeaveThePaintUnderWayItsError)
     QThread worker;
     QObject job;
     job.moveToThread(&worker);
-    worker.start();
     QMetaObject::invokeMethod(
         &job,
         [&] {
@@ -259,6 +260,8 @@ TEST_F(QtApplicationTest, AnotherThreadsEventsLeaveThePaintUnderWayItsError)
         },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(&job, [&] { ended.set_value(); }, Qt::QueuedConnection);
+    // Posted before the start, as above.
+    worker.start();
     ASSERT_EQ(begun.get_future().wait_for(5s), std::future_status::ready);
     Control.Failing = QStringLiteral("Nincs kép");
     bool waited = false;
