@@ -7,11 +7,17 @@ include(GNUInstallDirs)
 # The project's own root, for the files of the build itself.
 get_filename_component(TP_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-# TP_SANITIZE (e.g. "address,undefined") builds every target of the tree with those
-# sanitizers; a report of undefined behaviour stops the program instead of going on.
-set(TP_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them (address,undefined)")
+# TP_SANITIZE (e.g. "address,undefined", or "thread") builds every target of the
+# tree with those sanitizers; a report of undefined behaviour stops the program
+# instead of going on. ThreadSanitizer and AddressSanitizer do not build into one
+# program.
+set(TP_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them (address,undefined; or thread)")
 set(TP_SANITIZE_FLAGS)
 if(TP_SANITIZE)
+  string(REPLACE "," ";" tp_sanitizers "${TP_SANITIZE}")
+  if("thread" IN_LIST tp_sanitizers AND "address" IN_LIST tp_sanitizers)
+    message(FATAL_ERROR "TP_SANITIZE cannot take thread together with address (\"${TP_SANITIZE}\"): build them as two trees")
+  endif()
   set(TP_SANITIZE_FLAGS -fsanitize=${TP_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${TP_SANITIZE_FLAGS})
   add_link_options(-fsanitize=${TP_SANITIZE})

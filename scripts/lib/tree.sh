@@ -1,19 +1,27 @@
 # Sourced by the scripts, with `here` set to the checkout: sets `build` (the build
 # tree) and `build_type`. TP_SANITIZE (address, undefined, or both as
-# "address,undefined") makes a tree of its own, build-sanitize/ unless TP_BUILD_DIR
-# names one, built with those sanitizers in Debug (GCC's optimiser warns falsely of
-# uninitialised values under AddressSanitizer, and warnings are errors), and
-# exports the sanitizers' options for every program run from this shell on.
+# "address,undefined"; or thread, alone or with undefined) makes a tree of its own,
+# build-sanitize/ (build-tsan/ for thread) unless TP_BUILD_DIR names one, built with
+# those sanitizers in Debug (GCC's optimiser warns falsely of uninitialised values
+# under AddressSanitizer, and warnings are errors), and exports the sanitizers'
+# options for every program run from this shell on.
 sanitize=${TP_SANITIZE:-}
 if [ -n "$sanitize" ]; then
   IFS=, read -ra sanitizers <<< "$sanitize"
+  address= thread=
   for s in "${sanitizers[@]}"; do
     case $s in
-      address|undefined) ;;
-      *) echo "scripts/$(basename "$0"): TP_SANITIZE takes address, undefined or both (\"address,undefined\"), not \"$sanitize\"" >&2
+      address) address=1 ;;
+      thread) thread=1 ;;
+      undefined) ;;
+      *) echo "scripts/$(basename "$0"): TP_SANITIZE takes address, undefined or both (\"address,undefined\"), or thread (alone or \"thread,undefined\"), not \"$sanitize\"" >&2
          exit 2 ;;
     esac
   done
+  if [ -n "$address" ] && [ -n "$thread" ]; then
+    echo "scripts/$(basename "$0"): TP_SANITIZE cannot take thread together with address (\"$sanitize\"): ThreadSanitizer and AddressSanitizer do not build into one program; run them as two trees" >&2
+    exit 2
+  fi
   build=${TP_BUILD_DIR:-$here/build-sanitize}
   build_type=${TP_BUILD_TYPE:-Debug}
   # A leak fails the program as an error does; what the Firebird client keeps
@@ -24,6 +32,19 @@ if [ -n "$sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$here/scripts/lib/lsan.supp
+  if [ -n "$thread" ]; then
+    build=${TP_BUILD_DIR:-$here/build-tsan}
+    # A race fails its program as an error does. Qt, glib and the Firebird client
+    # are not built with ThreadSanitizer, which sees neither their locks nor their
+    # memory: the memory calls they make themselves (the allocation of an event
+    # Qt hands to another thread under its own lock) are left out
+    # (ignore_noninstrumented_modules), and what it still reports of theirs is
+    # named in the suppressions file. The embedded Firebird engine holds more
+    # locks at once than the lock-order check can follow, which stops the program
+    # (detect_deadlocks=0). A child that a threaded test forks may start threads
+    # (die_after_fork=0).
+    export TSAN_OPTIONS=halt_on_error=1:exitcode=66:ignore_noninstrumented_modules=1:detect_deadlocks=0:die_after_fork=0:suppressions=$here/scripts/lib/tsan.supp
+  fi
 else
   build=${TP_BUILD_DIR:-$here/build}
   build_type=${TP_BUILD_TYPE:-RelWithDebInfo}

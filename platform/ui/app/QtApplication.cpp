@@ -54,13 +54,18 @@ bool TQtApplication::notify(QObject *receiver, QEvent *event)
     const TApplicationFilters::TDelivery delivery(event);
     if (IsPerformedMessage(event))
         return QApplication::notify(receiver, event);
-    const bool painting = event->type() == QEvent::Paint;
+    // Qt calls this on the receiver's thread, for every thread with an event
+    // loop; paints and their error state are the user-interface thread's alone.
+    const bool painting = event->type() == QEvent::Paint && OnUserInterfaceThread();
     // What this paint failed with inside Qt's painting, kept until it returns.
     std::exception_ptr paintError;
-    std::exception_ptr *const outer = FPaintError;
+    std::exception_ptr *const outer = painting ? FPaintError : nullptr;
     if (painting)
         FPaintError = &paintError;
-    const TScopeGuard restore([this, outer] { FPaintError = outer; });
+    const TScopeGuard restore([this, painting, outer] {
+        if (painting)
+            FPaintError = outer;
+    });
     try {
         const bool handled = QApplication::notify(receiver, event);
         if (paintError)
@@ -110,7 +115,10 @@ void TQtApplication::Draw(const std::function<void()> &draw)
 
 void TQtApplication::PaintFailed(QObject *receiver, const std::exception_ptr &error)
 {
-    if (!FPaintError)
+    // Drawing on another thread is no paint of the user interface's.
+    if (!OnUserInterfaceThread())
+        ReportError(receiver, false, error);
+    else if (!FPaintError)
         ReportError(receiver, true, error);
     else if (!*FPaintError)
         *FPaintError = error;
@@ -127,10 +135,15 @@ void TQtApplication::ReportError(QObject *receiver, bool painting, const std::ex
         FFailedPaints.append({receiver, *text});
     }
     // Never inside a paint; the error display belongs to the user-interface thread.
-    if (painting || QThread::currentThread() != thread())
+    if (painting || !OnUserInterfaceThread())
         QMetaObject::invokeMethod(this, [error] { Application().ShowException(error); }, Qt::QueuedConnection);
     else
         Application().ShowException(error);
+}
+
+bool TQtApplication::OnUserInterfaceThread() const
+{
+    return QThread::currentThread() == thread();
 }
 
 bool TQtApplication::PaintErrorShown(const QObject *receiver, const QString &text)

@@ -57,6 +57,7 @@ private:
     };
 
     static TQtApplication *Instance();
+    bool OnUserInterfaceThread() const;
     void ReportError(QObject *receiver, bool painting, const std::exception_ptr &error);
     // An error caught inside the paint under way fails it (the first one
     // counts); outside a paint it is reported as a paint error at once.
@@ -66,6 +67,7 @@ private:
     // Controls whose last paint failed, with the error shown for it.
     QList<TFailedPaint> FFailedPaints;
     // The error the paint under way failed with so far; null outside a paint.
+    // Both belong to the user-interface thread: no other thread paints.
     std::exception_ptr *FPaintError = nullptr;
 };
 

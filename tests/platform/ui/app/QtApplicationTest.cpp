@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -26,6 +29,8 @@ namespace {
 class FailingControl : public TControl<QWidget> {
 public:
     QString Failing;
+    // Runs at the start of each paint.
+    std::function<void()> WhilePainting;
     int Keys = 0;
     int Paints = 0;
     int Ticks = 0;
@@ -61,6 +66,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (WhilePainting)
+            WhilePainting();
         Fail();
         ++Paints;
     }
@@ -225,12 +232,52 @@ TEST_F(QtApplicationTest, AnErrorOfAnotherThreadsHandlerIsShownOnTheUserInterfac
     QThread worker;
     QObject job;
     job.moveToThread(&worker);
-    worker.start();
+    // Posted before the thread starts: Qt hands a posted call over under a lock
+    // of its own, which ThreadSanitizer does not see; the start it sees.
     QMetaObject::invokeMethod(&job, [] { throw Exception(QStringLiteral("Háttérhiba")); }, Qt::QueuedConnection);
+    worker.start();
     EXPECT_TRUE(QTest::qWaitFor([this] { return Boxes.Count() > 0; }, 3000));
     worker.quit();
     worker.wait();
     EXPECT_EQ(Boxes.Texts(), QStringList({"Háttérhiba."}));
+}
+
+TEST_F(QtApplicationTest, AnotherThreadsEventsLeaveThePaintUnderWayItsError)
+{
+    // Another thread's event that began before the paint and ends inside it,
+    // as a timer of a worker thread may: the paint still fails with its own
+    // error, shown once for as long as the control keeps failing the same way.
+    using namespace std::chrono_literals;
+    std::promise<void> begun, painting, ended;
+    QThread worker;
+    QObject job;
+    job.moveToThread(&worker);
+    QMetaObject::invokeMethod(
+        &job,
+        [&] {
+            begun.set_value();
+            painting.get_future().wait_for(5s);
+        },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&job, [&] { ended.set_value(); }, Qt::QueuedConnection);
+    // Posted before the start, as above.
+    worker.start();
+    ASSERT_EQ(begun.get_future().wait_for(5s), std::future_status::ready);
+    Control.Failing = QStringLiteral("Nincs kép");
+    bool waited = false;
+    Control.WhilePainting = [&] {
+        if (std::exchange(waited, true))
+            return;
+        painting.set_value();
+        ended.get_future().wait_for(5s);
+    };
+    EXPECT_TRUE(tptest::RunInLoop([this] { Control.repaint(); }));
+    EXPECT_TRUE(waited);
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Nincs kép."}));
+    EXPECT_TRUE(tptest::RunInLoop([this] { Control.repaint(); }));
+    EXPECT_EQ(Boxes.Texts(), QStringList({"Nincs kép."}));
 }
 
 TEST_F(QtApplicationTest, AnErrorThatIsNoExceptionOfTheProgramsKindShowsAFixedText)
