@@ -1,9 +1,10 @@
 // Times single-file exports of N invoices of one front-office place (default
 // 100000; the first argument sets N) on a "902" suite database against bare
-// fetches of the same procedure rows. Fetch and export run alternately, in
-// pairs (the first of each pair changes from pair to pair) after one pair
-// that is not counted; each pair gives the ratio export / fetch, and the
-// median of those ratios is the figure to read.
+// fetches of the same procedure rows, made as the export makes its fetch (on
+// a thread of their own, in a transaction of the same kind). Fetch and export
+// run alternately, in pairs (the first of each pair changes from pair to
+// pair) after one pair that is not counted; each pair gives the ratio
+// export / fetch, and the median of those ratios is the figure to read.
 //
 //   tp-bench-export [INVOICES] [--pairs P] [--fresh]
 //
@@ -32,6 +33,9 @@
 #include "core/MVIBDatabase.h"
 #include "exporter/DM.h"
 #include "exporter/ExportRun.h"
+#include "platform/data/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBTransaction.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/app/Application.h"
@@ -51,8 +55,13 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,14 +158,77 @@ void ShowGauge(tp::TGauge &gauge)
     tp::Application().ProcessMessages();
 }
 
-// The bare fetch, under the window as the export finds it.
+// The bare fetch, made as the export fetches a place's invoices: the
+// statement prepared here, run and its rows read on a thread of their own in
+// a transaction of the data module's kind, while this thread waits under the
+// window as the export's does (woken as rows come and at least every
+// WaitingInterval, the gauge let paint). The rows are counted, not kept:
+// holding them is the export's own work.
 Measure Fetch(tp::TGauge &gauge)
 {
+    // Rows the worker reads between two wake-ups of this thread, as the query hands them over.
+    constexpr long RowsPerWakeUp = 128;
     Measure m;
     ShowGauge(gauge);
+    tp::TIBDatabase &db = *tp::DM()->NativeDB;
+    tp::TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.SetParams(tp::DM()->NativeTr->Params());
+    tr.StartTransaction();
+    tp::TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SetSQL(ProcedureSelect());
     const double cpu = CpuSeconds();
-    m.Seconds = bench::FetchAll(*tp::DM()->NativeDB, ProcedureSelect(), m.Rows);
+    QElapsedTimer clock;
+    clock.start();
+    q.Prepare();
+    std::mutex lock;
+    std::condition_variable ready;
+    long rows = 0;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        long read = 0;
+        try {
+            for (q.ExecQuery(); !q.Eof(); q.Next()) {
+                if (++read % RowsPerWakeUp == 0) {
+                    {
+                        const std::lock_guard<std::mutex> hold(lock);
+                        rows = read;
+                    }
+                    ready.notify_one();
+                }
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            rows = read;
+            done = true;
+        }
+        ready.notify_one();
+    });
+    for (long seen = 0;;) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait_for(hold, std::chrono::milliseconds(tp::TIBQuery::WaitingInterval),
+                           [&] { return done || rows != seen; });
+            seen = rows;
+            if (done)
+                break;
+        }
+        gauge.PaintPending();
+    }
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+    q.Close();
+    m.Seconds = clock.nsecsElapsed() / 1e9;
     m.Cpu = CpuSeconds() - cpu;
+    m.Rows = rows;
+    tr.Commit();
     gauge.SetVisible(false);
     return m;
 }
