@@ -5,20 +5,24 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace tp {
 
 namespace {
 
-QMutex &MonitorsLock()
+// The standard library's lock and condition rather than Qt's: a wait on Qt's
+// condition releases the lock where the thread checker cannot see it.
+std::mutex &MonitorsLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
+
+using TMonitorsLocker = std::unique_lock<std::mutex>;
 
 QList<TIBSQLMonitor *> &EnabledMonitors()
 {
@@ -40,16 +44,29 @@ QList<THandlerCall *> &HandlerCalls()
     return calls;
 }
 
-QWaitCondition &HandlerCallEnded()
+std::condition_variable &HandlerCallEnded()
 {
-    static QWaitCondition ended;
+    static std::condition_variable ended;
     return ended;
 }
 
 void EndHandlerCall(THandlerCall *call)
 {
     if (HandlerCalls().removeOne(call))
-        HandlerCallEnded().wakeAll();
+        HandlerCallEnded().notify_all();
+}
+
+// With the monitors' lock held: waits until no other thread runs or is about
+// to run the monitor's handler.
+void WaitForHandlers(const TIBSQLMonitor *monitor, TMonitorsLocker &locker)
+{
+    const Qt::HANDLE here = QThread::currentThreadId();
+    HandlerCallEnded().wait(locker, [monitor, here] {
+        for (const THandlerCall *call : HandlerCalls())
+            if (call->Monitor == monitor && call->Thread != here)
+                return false;
+        return true;
+    });
 }
 
 } // namespace
@@ -58,8 +75,8 @@ TIBSQLMonitor::TIBSQLMonitor(QObject *owner) : TComponent(owner) {}
 
 TIBSQLMonitor::~TIBSQLMonitor()
 {
-    QMutexLocker locker(&MonitorsLock());
-    WaitForHandlers();
+    TMonitorsLocker locker(MonitorsLock());
+    WaitForHandlers(this, locker);
     FEnabled = false;
     EnabledMonitors().removeAll(this);
     // Calls of this thread still to come (a handler destroys the monitor) are dropped.
@@ -68,25 +85,12 @@ TIBSQLMonitor::~TIBSQLMonitor()
             call->Monitor = nullptr;
 }
 
-void TIBSQLMonitor::WaitForHandlers()
-{
-    const Qt::HANDLE here = QThread::currentThreadId();
-    const auto elsewhere = [this, here] {
-        for (const THandlerCall *call : HandlerCalls())
-            if (call->Monitor == this && call->Thread != here)
-                return true;
-        return false;
-    };
-    while (elsewhere())
-        HandlerCallEnded().wait(&MonitorsLock());
-}
-
 void TIBSQLMonitor::SetEnabled(bool value)
 {
-    QMutexLocker locker(&MonitorsLock());
+    TMonitorsLocker locker(MonitorsLock());
     if (value == FEnabled)
         return;
-    WaitForHandlers();
+    WaitForHandlers(this, locker);
     FEnabled = value;
     if (value)
         EnabledMonitors().append(this);
@@ -96,15 +100,15 @@ void TIBSQLMonitor::SetEnabled(bool value)
 
 void TIBSQLMonitor::SetTraceFlags(TTraceFlags flags)
 {
-    QMutexLocker locker(&MonitorsLock());
-    WaitForHandlers();
+    TMonitorsLocker locker(MonitorsLock());
+    WaitForHandlers(this, locker);
     FTraceFlags = flags;
 }
 
 void TIBSQLMonitor::SetOnSQL(TSQLEvent handler)
 {
-    QMutexLocker locker(&MonitorsLock());
-    WaitForHandlers();
+    TMonitorsLocker locker(MonitorsLock());
+    WaitForHandlers(this, locker);
     // The handler running on this thread (changing its own monitor) runs on from its copy.
     FOnSQL = std::move(handler);
 }
@@ -115,7 +119,7 @@ void TIBSQLMonitor::Report(TTraceFlag flag, const QString &componentName, const 
     // between the choice of the receivers and their calls.
     std::vector<THandlerCall> calls;
     {
-        QMutexLocker locker(&MonitorsLock());
+        TMonitorsLocker locker(MonitorsLock());
         calls.reserve(static_cast<std::size_t>(EnabledMonitors().size()));
         for (TIBSQLMonitor *monitor : EnabledMonitors())
             if (monitor->FTraceFlags.Contains(flag) && monitor->FOnSQL)
@@ -127,7 +131,7 @@ void TIBSQLMonitor::Report(TTraceFlag flag, const QString &componentName, const 
         return;
     // A handler that raises leaves no promise behind.
     const TScopeGuard ended([&calls] {
-        QMutexLocker locker(&MonitorsLock());
+        TMonitorsLocker locker(MonitorsLock());
         for (THandlerCall &call : calls)
             EndHandlerCall(&call);
     });
@@ -137,14 +141,14 @@ void TIBSQLMonitor::Report(TTraceFlag flag, const QString &componentName, const 
     for (THandlerCall &call : calls) {
         TSQLEvent handler;
         {
-            QMutexLocker locker(&MonitorsLock());
+            TMonitorsLocker locker(MonitorsLock());
             // An earlier handler on this thread may have destroyed or changed it.
             if (call.Monitor && call.Monitor->FEnabled && call.Monitor->FTraceFlags.Contains(flag))
                 handler = call.Monitor->FOnSQL;
         }
         if (handler)
             handler(text, now);
-        QMutexLocker locker(&MonitorsLock());
+        TMonitorsLocker locker(MonitorsLock());
         EndHandlerCall(&call);
     }
 }

@@ -53,10 +53,6 @@ public:
     static void Report(TTraceFlag flag, const QString &componentName, const QString &what, const QString &sql);
 
 private:
-    // With the monitors' lock held: waits until no other thread runs or is
-    // about to run this monitor's handler.
-    void WaitForHandlers();
-
     bool FEnabled = false;
     TTraceFlags FTraceFlags = TTraceFlag::tfQPrepare | TTraceFlag::tfQExecute;
     TSQLEvent FOnSQL;
