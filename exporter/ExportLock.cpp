@@ -4,6 +4,7 @@
 #include "exporter/LockBreaker.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,12 +13,10 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,9 +84,7 @@ QString ProgramOf(qint64 pid)
 // (and not another program that came by its process id).
 bool Runs(const TExportLock::TOwner &owner)
 {
-    if (owner.Pid > INT_MAX)
-        return false;
-    if (::kill(static_cast<pid_t>(owner.Pid), 0) != 0 && errno == ESRCH)
+    if (!ProcessRuns(owner.Pid))
         return false;
     const QString program = ProgramOf(owner.Pid);
     // Another user's process may hide its program: it runs all the same.
