@@ -608,6 +608,24 @@ TEST_F(IBMemTableTest, NoTransactionNoLoad)
     EXPECT_EQ(ErrorOf([&] { table.CreateOwnFieldDefs(); }), QStringLiteral("Transaction not assigned"));
 }
 
+TEST_F(IBMemTableTest, TheRowKeyColumnGetsNoFieldDefinition)
+{
+    Table.SetSelectSQL(QStringLiteral("select AUTINC, RDB$DB_KEY as IBX_INTERNAL_DBKEY, NEV, "
+                                      "RDB$DB_KEY as ROW_KEY from PLACES order by AUTINC"));
+    Table.CreateOwnFieldDefs();
+    QStringList names;
+    for (int i = 0; i < Table.FieldDefs().Count(); ++i)
+        names << Table.FieldDefs().Items(i).Name();
+    // The same key under another name is a column like any other.
+    EXPECT_EQ(names, (QStringList{"AUTINC", "NEV", "ROW_KEY"}));
+    EXPECT_EQ(Table.FieldDefs().Items(1).DataType(), TFieldType::ftString);
+    Table.Open();
+    EXPECT_EQ(Keys(), (QList<qint64>{1, 2, 3, 4}));
+    Table.First();
+    EXPECT_EQ(F("NEV")->AsString(), QStringLiteral("Egy"));
+    EXPECT_EQ(Table.FindField(QStringLiteral("IBX_INTERNAL_DBKEY")), nullptr);
+}
+
 TEST_F(IBMemTableTest, UserEventsStaySilentDuringALoad)
 {
     int newRecords = 0, posts = 0, afterOpens = 0, afterRefreshes = 0;
