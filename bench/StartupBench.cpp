@@ -5,7 +5,6 @@
 // starts as a user starts it, on a "902" suite database with the catering
 // module that an earlier start has prepared. Runs under the Qt platform of
 // the environment (offscreen when none is set; under X with xvfb-run).
-#include "core/CoreUnits.h"
 #include "exporter/ExporterProgram.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -63,7 +62,6 @@ private:
 // The exporter's start-up as its program runs it, in the folder of an installed program.
 int Exporter(int argc, char **argv, const QString &folder)
 {
-    tp::InitializeCoreUnits();
     tp::TQtApplication qt(argc, argv);
     tp::SetProgramPath(QDir(folder).filePath(QStringLiteral("tallyport")));
     tp::SetCommandLine({});

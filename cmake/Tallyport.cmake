@@ -108,6 +108,14 @@ function(tp_layering_test test)
   add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DLAYERS_FILE=${file} -P ${TP_ROOT}/cmake/CheckLayers.cmake)
 endfunction()
 
+# A source of `target`'s own built into every target that links it: in this
+# tree, in a build that takes the tree in, and from the installed package,
+# which installs it beside its config files.
+function(tp_user_source target file)
+  target_sources(${target} INTERFACE $<BUILD_INTERFACE:${file}>)
+  set_property(TARGET ${target} PROPERTY TP_USER_SOURCE ${file})
+endfunction()
+
 # The installed package `name`: the libraries with the public headers of their
 # folders (not a folder's private view of a C API, `*Api.h`), and a config file
 # with the targets as `name::library`, so that a suite program of its own writes
@@ -132,17 +140,27 @@ function(tp_install_package name)
       endif()
     endforeach()
   endforeach()
+  set(dest ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  set(user_sources)
+  foreach(lib IN LISTS libraries)
+    get_property(source TARGET ${lib} PROPERTY TP_USER_SOURCE)
+    if(source)
+      get_filename_component(source_name ${source} NAME)
+      target_sources(${lib} INTERFACE $<INSTALL_INTERFACE:${dest}/${source_name}>)
+      list(APPEND user_sources ${source})
+    endif()
+  endforeach()
   install(TARGETS ${libraries} EXPORT ${name}Targets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport)
-  set(dest ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
   install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dest})
   configure_package_config_file(${TP_ROOT}/cmake/package/${name}Config.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${dest})
   write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
-          ${TP_ROOT}/cmake/VersionRecord.cmake ${TP_ROOT}/cmake/VersionRecord.cpp DESTINATION ${dest})
+          ${TP_ROOT}/cmake/VersionRecord.cmake ${TP_ROOT}/cmake/VersionRecord.cpp ${user_sources}
+          DESTINATION ${dest})
 endfunction()
 
 # The credential store's string table: the protect tool turns the plain table

@@ -18,7 +18,7 @@ void SetBoolPair(int position, const QString &trueWord, const QString &falseWord
 // The full pair at one position, their first characters at another.
 void AddBoolPair(int fullPosition, int shortPosition, const QString &trueWord, const QString &falseWord);
 // The program's words: True/False, T/F, Igen/Nem, I/N, Yes/No, Y/N after the
-// run-time default pair.
+// run-time default pair. The core's start-up sets them (CoreUnits.h).
 void InitBoolStrs();
 
 } // namespace tp

@@ -3,12 +3,27 @@
 #include "core/BooleanWords.h"
 #include "core/MVDateSetting.h"
 
+#include <mutex>
+
 namespace tp {
 
 void InitializeCoreUnits()
 {
-    InitBoolStrs();
-    DateSetting();
+    // Once per process: a later call finds the program's own changes and keeps them.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitBoolStrs();
+        DateSetting();
+    });
 }
+
+namespace {
+
+// Runs when the library is loaded, before the program's own code. The word
+// arrays and the run-time settings it fills are the platform's, made on their
+// first use, so they are there whichever library the loader starts first.
+const bool Started = (InitializeCoreUnits(), true);
+
+} // namespace
 
 } // namespace tp

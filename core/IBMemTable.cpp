@@ -573,8 +573,16 @@ void TIBMemTable::CreateOwnFieldDefs()
     select.SetParamCheck(true);
     select.SetTransaction(FTransaction);
     select.Prepare();
+    TFieldDefs columns;
+    TIBQuery::ColumnFieldDefs(select, columns);
     FieldDefs().Clear();
-    TIBQuery::ColumnFieldDefs(select, FieldDefs());
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TFieldDef &column = columns.Items(i);
+        // A select carries the row key under this name for the data-access
+        // layer's own use: it is no column of the table.
+        if (column.Name() != QLatin1String("IBX_INTERNAL_DBKEY"))
+            FieldDefs().Add(column.Name(), column.DataType(), column.Size(), column.Required());
+    }
     select.SetParamCheck(FParamCheck);
     EndTransaction(FTransaction, true, selfStarted);
     rollback.Dismiss();

@@ -112,7 +112,8 @@ public:
     int ParamCount() const { return static_cast<int>(FSQLParams.size()); }
     void ClearParams();
 
-    // Field definitions from the result columns of SelectSQL.
+    // Field definitions from the result columns of SelectSQL, but for a
+    // column named IBX_INTERNAL_DBKEY (the row key RDB$DB_KEY under that alias).
     void CreateOwnFieldDefs();
 
 protected:

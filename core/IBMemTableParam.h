@@ -56,7 +56,9 @@ public:
     void SetAsShort(std::int16_t value);
     QString AsString() const;
     void SetAsString(const QString &value);
-    // Null for NULL; text, double, integer, 64-bit integer, currency or date-time by the stored type.
+    // Null for NULL; text, double, integer, 64-bit integer, currency or
+    // date-time by the stored type. The table sends every parameter as this
+    // value, so a 64-bit integer gives its number rather than refusing.
     Variant AsVariant() const;
     // Null and Empty make it NULL; Boolean is stored as the integer 1 or 0.
     void SetAsVariant(const Variant &value);

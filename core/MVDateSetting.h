@@ -122,10 +122,12 @@ private:
     QString FTimeExceptionMessage = QStringLiteral("Érvénytelen idő formátum");
 };
 
-// The one process-wide date setting, created on first use.
+// The one process-wide date setting. The core's start-up makes it when the
+// library is loaded (CoreUnits.h); after a reset the next use makes it again.
 TMVDateSetting &DateSetting();
 // Drops it; the next use builds it anew from the run-time settings of that
-// moment (tests change those).
+// moment and pushes its format into them (tests change those). Together with
+// RestoreStartupFormatSettings and a use, it puts back the program's start.
 void ResetDateSetting();
 
 } // namespace tp

@@ -39,13 +39,14 @@ struct TFormatSettings {
     static QString LocaleDateSeparator(int localeId);
 };
 
-// The one process-wide record, as the program starts with it: Hungarian.
+// The one process-wide record, Hungarian as the platform starts it (the
+// core library's start-up then imposes its date format on it).
 TFormatSettings &FormatSettings();
 // The date separator text of the user's default locale as the operating
 // system reports it: Hungarian at start-up; tests put another text here.
 QString &UserLocaleDateSeparator();
-// Puts the start-up values back (tests change the record and the user
-// locale's separator freely).
+// Puts the platform's start-up values back (tests change the record and the
+// user locale's separator freely).
 void RestoreStartupFormatSettings();
 
 } // namespace tp

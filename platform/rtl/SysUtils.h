@@ -66,7 +66,8 @@ QString Format(const QString &format, std::initializer_list<Variant> args, const
 
 // The words text-to-Boolean conversions accept, as two parallel arrays: the
 // word at a position of one array pairs with the word at that position of the
-// other. Empty until something fills them; the program extends them at start-up.
+// other. Empty until something fills them; the core library's start-up
+// extends them when it is loaded.
 std::vector<QString> &TrueBoolStrs();
 std::vector<QString> &FalseBoolStrs();
 // Fills the default pair "True"/"False" when the arrays are empty.

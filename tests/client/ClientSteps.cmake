@@ -1,11 +1,15 @@
 # The steps of building a suite program on the installed library, as its author
 # would take them; STEP names one, the other values come from the test.
 #   install:   the library installed into a new PREFIX from the build tree BUILD
-#   build:     this folder's program configured and built in CLIENT_BUILD on PREFIX
+#   build:     this folder's programs configured and built in CLIENT_BUILD on PREFIX
 #   run:       a demo suite database made in WORK by MAKEDEMO (from SOURCE's
 #              fixtures), the program run on it offscreen
 #   signal:    the same, the program staying once its window is open; SIGTERM
 #              then closes it, as closing its main window does (exit code 0)
+#   startup:   the start-up programs run under a Hungarian, an English and the C
+#              locale; each finds the Boolean words and the date format in
+#              force from its first line on, the application object changing
+#              neither
 #   subproject: a program that adds the checkout SOURCE to its build, configured
 #              in CLIENT_BUILD
 # SANITIZE_FLAGS, when the library was built with sanitizers, are the compiler
@@ -49,6 +53,24 @@ elseif(STEP STREQUAL "run" OR STEP STREQUAL "signal")
       message(FATAL_ERROR "the client did not end by itself on SIGTERM (${results}): ${output}")
     endif()
   endif()
+elseif(STEP STREQUAL "startup")
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  set(state " Igen=1 I=1 Yes=1 Y=1 True=1 T=1 Nem=0 N=0 No=0 False=0 F=0 | . | yyyy/MM/dd/ | yyyy/ MMMM d/\n")
+  set(expected "start:${state}application:${state}")
+  foreach(part framework controls core)
+    foreach(locale hu_HU.UTF-8 en_US.UTF-8 C)
+      set(ENV{LC_ALL} ${locale})
+      set(ENV{LANG} ${locale})
+      execute_process(COMMAND ${CLIENT_BUILD}/tallyport-startup-${part} RESULT_VARIABLE result
+                      OUTPUT_VARIABLE output TIMEOUT 60)
+      if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
+        # Indented, so that the message shows the lines as they are.
+        string(REPLACE "\n" "\n  " shown "  ${output}")
+        string(REPLACE "\n" "\n  " wanted "  ${expected}")
+        message(FATAL_ERROR "the program on ${part} under ${locale} (exit ${result}) printed\n${shown}\ninstead of\n${wanted}")
+      endif()
+    endforeach()
+  endforeach()
 elseif(STEP STREQUAL "subproject")
   file(REMOVE_RECURSE ${CLIENT_BUILD})
   run(${CMAKE_COMMAND} -S ${here}/subproject -B ${CLIENT_BUILD} -G Ninja -DTP_CHECKOUT=${SOURCE})

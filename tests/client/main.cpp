@@ -5,7 +5,6 @@
 // program in use does, until it is closed.
 #include "ClientStartForm.h"
 
-#include "core/CoreUnits.h"
 #include "core/Hot.h"
 #include "core/Hot_M.h"
 #include "core/MVIBDatabase.h"
@@ -25,7 +24,6 @@
 
 int main(int argc, char **argv)
 {
-    tp::InitializeCoreUnits();
     tp::TQtApplication qt(argc, argv);
     tp::InstallQtHungarian();
     if (argc < 4) {

@@ -325,6 +325,24 @@ TEST_F(IBMemTableTest, ParameterObjectsFillWhatNoFieldDoes)
     EXPECT_EQ(Places.Value(QStringLiteral("select GRP from PLACES where AUTINC = 70")).AsInteger(), 9);
 }
 
+// The table reads every parameter object through AsVariant, which gives a
+// 64-bit integer as its number: beyond 32 bits it reaches the database whole.
+TEST_F(IBMemTableTest, A64BitParameterReachesTheDatabaseWhole)
+{
+    Table.SetSelectSQL(QStringLiteral("select * from PLACES where BIG = :BIG order by AUTINC"));
+    Table.ParamByName(QStringLiteral("BIG")).SetAsInt64(5000000000LL);
+    Table.Open();
+    EXPECT_EQ(Keys(), (QList<qint64>{1}));
+
+    Table.SetModifySQL(QStringLiteral("update PLACES set BIG = :NEW_BIG where AUTINC = :AUTINC"));
+    Table.ParamByName(QStringLiteral("NEW_BIG")).SetAsInt64(-6000000000LL);
+    Table.First();
+    Table.Edit();
+    F("NEV")->SetAsString(QStringLiteral("Egy!"));
+    Table.Post();
+    EXPECT_EQ(Places.Value(QStringLiteral("select BIG from PLACES where AUTINC = 1")).AsInt64(), -6000000000LL);
+}
+
 TEST_F(IBMemTableTest, KeyReturnedByTheInsertProcedureIsCopied)
 {
     Table.SetInsertSQL(QStringLiteral("execute procedure INS_PLACE(:NEV, :GRP)"));
@@ -606,6 +624,24 @@ TEST_F(IBMemTableTest, NoTransactionNoLoad)
     table.FieldDefs().Add(QStringLiteral("AUTINC"), TFieldType::ftLargeint);
     EXPECT_EQ(ErrorOf([&] { table.Open(); }), QStringLiteral("Transaction not assigned"));
     EXPECT_EQ(ErrorOf([&] { table.CreateOwnFieldDefs(); }), QStringLiteral("Transaction not assigned"));
+}
+
+TEST_F(IBMemTableTest, TheRowKeyColumnGetsNoFieldDefinition)
+{
+    Table.SetSelectSQL(QStringLiteral("select AUTINC, RDB$DB_KEY as IBX_INTERNAL_DBKEY, NEV, "
+                                      "RDB$DB_KEY as ROW_KEY from PLACES order by AUTINC"));
+    Table.CreateOwnFieldDefs();
+    QStringList names;
+    for (int i = 0; i < Table.FieldDefs().Count(); ++i)
+        names << Table.FieldDefs().Items(i).Name();
+    // The same key under another name is a column like any other.
+    EXPECT_EQ(names, (QStringList{"AUTINC", "NEV", "ROW_KEY"}));
+    EXPECT_EQ(Table.FieldDefs().Items(1).DataType(), TFieldType::ftString);
+    Table.Open();
+    EXPECT_EQ(Keys(), (QList<qint64>{1, 2, 3, 4}));
+    Table.First();
+    EXPECT_EQ(F("NEV")->AsString(), QStringLiteral("Egy"));
+    EXPECT_EQ(Table.FindField(QStringLiteral("IBX_INTERNAL_DBKEY")), nullptr);
 }
 
 TEST_F(IBMemTableTest, UserEventsStaySilentDuringALoad)

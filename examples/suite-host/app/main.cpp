@@ -2,7 +2,6 @@
 // starts the framework session and opens its start screen, which lets the
 // user in through the login dialog (the database is the one morvane.ini
 // beside the program names) and offers the framework's windows in its menu.
-#include "core/CoreUnits.h"
 #include "examples/suite-host/SuiteHostForm.h"
 #include "examples/suite-host/SuiteHostSession.h"
 #include "platform/ui/app/Application.h"
@@ -13,7 +12,6 @@
 
 int main(int argc, char **argv)
 {
-    tp::InitializeCoreUnits();
     tp::TQtApplication qt(argc, argv);
     // Qt's own dialogs speak Hungarian like the rest of the program.
     tp::InstallQtHungarian();
