@@ -14,7 +14,10 @@ struct TShellResult {
 };
 
 // What the desktop is asked to do: hand an address to its opener, or start
-// a program with its parameters.
+// a program with its parameters. What it starts for either (the opener, the
+// viewer the opener starts, the program) inherits only the program's
+// standard streams (ChildStart.h), and SIGTERM and SIGINT as the program was
+// started with them (TerminationSignals.h).
 enum class TShellAction { Open, Start };
 struct TShellRequest {
     TShellAction Action = TShellAction::Open;

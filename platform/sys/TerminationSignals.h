@@ -46,6 +46,9 @@ void ForgetTerminationRequest();
 // program on the library starts its children so, or with fork(), and not
 // with posix_spawn.
 void RestoreDefaultTerminationSignals() noexcept;
+// A child that QProcess::start starts as the library starts its own: with
+// the two as the program was started with them, and with only its standard
+// streams (ChildStart.h) and the channels the QProcess gives it.
 void StartWithDefaultTerminationSignals(QProcess &process);
 
 } // namespace tp
