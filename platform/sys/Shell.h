@@ -74,7 +74,8 @@ TShellResult OpenHelpPage(const QString &fileName);
 // is a document as above.
 TShellResult OpenLink(const QString &address);
 // Starts the program with its parameters (split as a command line) without
-// waiting for it: the one call that runs a program.
+// waiting for it: the one call that runs a program, in place of
+// system("program &"), whose child would ignore kill and Ctrl+C.
 TShellResult StartProgram(const QString &program, const QString &parameters);
 
 // Replaces what the desktop does with a request that passed the checks
