@@ -97,6 +97,14 @@ bool StayingViewer::End()
     return true;
 }
 
+QString Listing(const QMap<int, QString> &descriptors)
+{
+    QStringList lines;
+    for (auto descriptor = descriptors.begin(); descriptor != descriptors.end(); ++descriptor)
+        lines << QStringLiteral("%1 %2").arg(descriptor.key()).arg(descriptor.value());
+    return lines.join(u'\n');
+}
+
 bool FreeToLock(const QString &path)
 {
     const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

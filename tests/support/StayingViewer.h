@@ -43,6 +43,9 @@ private:
     qint64 FPid = 0;
 };
 
+// Descriptors as lines of number and what each refers to.
+QString Listing(const QMap<int, QString> &descriptors);
+
 // Whether an exclusive flock on the file is free to take at once, as
 // `flock -n` asks.
 bool FreeToLock(const QString &path);

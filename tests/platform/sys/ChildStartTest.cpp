@@ -5,8 +5,8 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
+#include "support/SharedSuiteDatabase.h"
 #include "support/StayingViewer.h"
-#include "support/SuiteDatabases.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -32,7 +32,7 @@ using namespace tp;
 namespace {
 
 // From here on this process and its children find no close_range, as on a
-// kernel older than 5.10: the call fails with ENOSYS.
+// kernel older than 5.9: the call fails with ENOSYS.
 bool WithoutCloseRange()
 {
     sock_filter filter[] = {
@@ -61,20 +61,20 @@ TP_CHILD_ENTRY(StartWhileAttached)
     TIBDatabase db;
     suitedb::Connect(db, arguments.value(0));
     const QString viewer = arguments.value(1);
-    const QString shown = arguments.value(3);
+    const QString document = arguments.value(3);
     std::unique_ptr<QProcess> process;
     if (how.startsWith(QStringLiteral("StartProgram"))) {
-        if (!StartProgram(viewer, u'"' + shown + u'"').Succeeded())
+        if (!StartProgram(viewer, u'"' + document + u'"').Succeeded())
             return 1;
     } else if (how == QStringLiteral("QProcess::start")) {
         process = std::make_unique<QProcess>();
         StartWithDefaultTerminationSignals(*process);
-        process->start(viewer, {shown});
+        process->start(viewer, {document});
         if (!process->waitForStarted())
             return 1;
     } else if (::fork() == 0) {
         const QByteArray program = QFile::encodeName(viewer);
-        const QByteArray argument = QFile::encodeName(shown);
+        const QByteArray argument = QFile::encodeName(document);
         ::execl(program.constData(), program.constData(), argument.constData(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
@@ -103,20 +103,7 @@ void PrintTo(const TStart &start, std::ostream *out)
 // across exec. A child the library starts holds none of them, and the program
 // can open the database again while the child stays; a child of the
 // program's own fork() keeps what it was given, the database with it.
-class AChildStarted : public ::testing::TestWithParam<TStart> {
-protected:
-    static void SetUpTestSuite()
-    {
-        Dir = std::make_unique<tptest::TempDir>();
-        tptest::BuildSuite(Database(), suitedb::Options{QStringLiteral("902"), false, false});
-    }
-    static void TearDownTestSuite() { Dir.reset(); }
-    static QString Database() { return Dir->File(QStringLiteral("suite.fdb")); }
-
-    static std::unique_ptr<tptest::TempDir> Dir;
-};
-
-std::unique_ptr<tptest::TempDir> AChildStarted::Dir;
+using AChildStarted = tptest::SharedSuiteDatabase<TStart>;
 
 TEST_P(AChildStarted, HoldsTheDatabasesFilesOnlyWhenTheProgramForkedItItself)
 {
@@ -131,13 +118,11 @@ TEST_P(AChildStarted, HoldsTheDatabasesFilesOnlyWhenTheProgramForkedItItself)
         GTEST_SKIP() << "no filter of system calls here";
     ASSERT_TRUE(viewer.WaitUntilOpen());
     const QMap<int, QString> held = viewer.Descriptors();
-    QStringList shown;
-    for (auto descriptor = held.begin(); descriptor != held.end(); ++descriptor)
-        shown << QStringLiteral("%1 %2").arg(descriptor.key()).arg(descriptor.value());
+    const std::string shown = tptest::Listing(held).toStdString();
     if (start.Library)
-        EXPECT_EQ(held.keys(), QList<int>({0, 1, 2})) << shown.join(u'\n').toStdString();
+        EXPECT_EQ(held.keys(), QList<int>({0, 1, 2})) << shown;
     else
-        EXPECT_TRUE(held.values().contains(Database())) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(held.values().contains(Database())) << shown;
     program.Type("end");
     EXPECT_EQ(program.Ended(), 0);
     EXPECT_EQ(tptest::FreeToLock(Database()), start.Library);

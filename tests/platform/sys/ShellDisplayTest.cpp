@@ -4,15 +4,14 @@
 #include "support/ChildProcess.h"
 #include "support/RecordingOpener.h"
 #include "support/SignalState.h"
+#include "support/SharedSuiteDatabase.h"
 #include "support/StayingViewer.h"
-#include "support/SuiteDatabases.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 
 using namespace tp;
@@ -117,20 +116,7 @@ namespace {
 // The user opens a document, a help page or a link, leaves the viewer open
 // and closes the program: the viewer holds none of the database's or the
 // engine's files, so the program opens its database again.
-class AViewerTheOpenerStarts : public ::testing::TestWithParam<TOpening> {
-protected:
-    static void SetUpTestSuite()
-    {
-        Dir = std::make_unique<tptest::TempDir>();
-        tptest::BuildSuite(Database(), suitedb::Options{QStringLiteral("902"), false, false});
-    }
-    static void TearDownTestSuite() { Dir.reset(); }
-    static QString Database() { return Dir->File(QStringLiteral("suite.fdb")); }
-
-    static std::unique_ptr<tptest::TempDir> Dir;
-};
-
-std::unique_ptr<tptest::TempDir> AViewerTheOpenerStarts::Dir;
+using AViewerTheOpenerStarts = tptest::SharedSuiteDatabase<TOpening>;
 
 TEST_P(AViewerTheOpenerStarts, HoldsNoneOfTheDatabasesFiles)
 {
@@ -146,10 +132,8 @@ TEST_P(AViewerTheOpenerStarts, HoldsNoneOfTheDatabasesFiles)
     ASSERT_TRUE(program.Says("opened"));
     ASSERT_TRUE(viewer.WaitUntilOpen());
     const QMap<int, QString> held = viewer.Descriptors();
-    QStringList shown;
-    for (auto descriptor = held.begin(); descriptor != held.end(); ++descriptor)
-        shown << QStringLiteral("%1 %2").arg(descriptor.key()).arg(descriptor.value());
-    EXPECT_EQ(held.keys(), QList<int>({0, 1, 2})) << shown.join(u'\n').toStdString();
+    const std::string shown = tptest::Listing(held).toStdString();
+    EXPECT_EQ(held.keys(), QList<int>({0, 1, 2})) << shown;
     program.Type("end");
     EXPECT_EQ(program.Ended(), 0);
     EXPECT_TRUE(tptest::FreeToLock(Database()));
