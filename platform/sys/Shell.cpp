@@ -3,6 +3,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/ChildStart.h"
 #include "platform/sys/FileNames.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/RegularFile.h"
@@ -36,9 +37,12 @@ TShellHandler &Handler()
 }
 
 // The desktop itself: its opener, which under X11 is xdg-open, or a new
-// process.
+// process. Either, and the viewer the opener starts, inherits only the
+// standard streams of the program: a viewer left open holds neither the
+// database nor the engine's locks.
 TShellResult Desktop(const TShellRequest &request)
 {
+    const TChildStart start;
     if (request.Action == TShellAction::Open)
         return QDesktopServices::openUrl(request.Address)
                    ? TShellResult{}

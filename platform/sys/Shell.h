@@ -14,7 +14,10 @@ struct TShellResult {
 };
 
 // What the desktop is asked to do: hand an address to its opener, or start
-// a program with its parameters.
+// a program with its parameters. What it starts for either (the opener, the
+// viewer the opener starts, the program) inherits only the program's
+// standard streams (ChildStart.h), and SIGTERM and SIGINT as the program was
+// started with them (TerminationSignals.h).
 enum class TShellAction { Open, Start };
 struct TShellRequest {
     TShellAction Action = TShellAction::Open;
@@ -71,7 +74,8 @@ TShellResult OpenHelpPage(const QString &fileName);
 // is a document as above.
 TShellResult OpenLink(const QString &address);
 // Starts the program with its parameters (split as a command line) without
-// waiting for it: the one call that runs a program.
+// waiting for it: the one call that runs a program, in place of
+// system("program &"), whose child would ignore kill and Ctrl+C.
 TShellResult StartProgram(const QString &program, const QString &parameters);
 
 // Replaces what the desktop does with a request that passed the checks

@@ -1,5 +1,7 @@
 #include "platform/sys/TerminationSignals.h"
 
+#include "platform/sys/ChildStart.h"
+
 #include <QProcess>
 #include <atomic>
 #include <cerrno>
@@ -137,7 +139,10 @@ void RestoreDefaultTerminationSignals() noexcept
 
 void StartWithDefaultTerminationSignals(QProcess &process)
 {
-    process.setChildProcessModifier([] { RestoreDefaultTerminationSignals(); });
+    process.setChildProcessModifier([] {
+        RestoreDefaultTerminationSignals();
+        KeepOnlyStandardStreamsOnExec();
+    });
 }
 
 } // namespace tp

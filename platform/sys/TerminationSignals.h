@@ -42,10 +42,17 @@ void ForgetTerminationRequest();
 // programs; a test's X server). QProcess::start and posix_spawn make their
 // children without fork(): a process started that way inherits the two
 // blocked, and keeps them so, unless it is started by QProcess::start with
-// StartWithDefaultTerminationSignals called on the QProcess first. A
-// program on the library starts its children so, or with fork(), and not
-// with posix_spawn.
+// StartWithDefaultTerminationSignals called on the QProcess first; and so
+// does a child of system() or popen(), which the C library starts with
+// posix_spawn: a viewer started by system("viewer file &") ignores kill and
+// Ctrl+C. A program on the library starts its children with StartProgram
+// (Shell.h) in place of system("... &"), with QProcess::start and
+// StartWithDefaultTerminationSignals in place of popen() or of a system()
+// it waits for, or with fork(); never with posix_spawn, system() or popen().
 void RestoreDefaultTerminationSignals() noexcept;
+// A child that QProcess::start starts as the library starts its own: with
+// the two as the program was started with them, and with only its standard
+// streams (ChildStart.h) and the channels the QProcess gives it.
 void StartWithDefaultTerminationSignals(QProcess &process);
 
 } // namespace tp

@@ -1,13 +1,18 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/db/IBDatabase.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingOpener.h"
 #include "support/SignalState.h"
+#include "support/SharedSuiteDatabase.h"
+#include "support/StayingViewer.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace tp;
 
@@ -72,5 +77,74 @@ TEST_F(ShellDisplayTest, LinksReachTheOpener)
     EXPECT_TRUE(OpenLink(QStringLiteral("mailto:info@example.hu")).Succeeded());
     EXPECT_TRUE(Opener.WaitFor(QUrl(QStringLiteral("mailto:info@example.hu"))));
 }
+
+// A way the program hands something to the desktop's opener.
+struct TOpening {
+    const char *What;
+    const char *Name;
+};
+
+void PrintTo(const TOpening &opening, std::ostream *out)
+{
+    *out << opening.What;
+}
+
+} // namespace
+
+// A program on an embedded database: attaches it, hands the desktop's opener
+// what the second argument names (the third: a document, a help page or a
+// link), says so and ends when told.
+TP_CHILD_ENTRY(OpenWhileAttached)
+{
+    TIBDatabase db;
+    suitedb::Connect(db, arguments.value(0));
+    const QString what = arguments.value(1);
+    const QString target = arguments.value(2);
+    const TShellResult opened = what == QStringLiteral("document")    ? OpenDocument(target)
+                                : what == QStringLiteral("help page") ? OpenHelpPage(target)
+                                                                      : OpenLink(target);
+    if (!opened.Succeeded())
+        return 1;
+    tptest::Tell("opened");
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+    }
+    return 0;
+}
+
+namespace {
+
+// The user opens a document, a help page or a link, leaves the viewer open
+// and closes the program: the viewer holds none of the database's or the
+// engine's files, so the program opens its database again.
+using AViewerTheOpenerStarts = tptest::SharedSuiteDatabase<TOpening>;
+
+TEST_P(AViewerTheOpenerStarts, HoldsNoneOfTheDatabasesFiles)
+{
+    const TOpening opening = GetParam();
+    const QString target = QString::fromUtf8(opening.Name).startsWith(u'/')
+                               ? Dir->Write(QString::fromUtf8(opening.Name).mid(1), "<html>Tisztelt Cím!</html>\n")
+                               : QString::fromUtf8(opening.Name);
+    tptest::StayingViewer viewer;
+    tptest::RunningProgram program(
+        tptest::ChildCommand(QStringLiteral("OpenWhileAttached"),
+                             {Database(), QString::fromLatin1(opening.What), target}),
+        {QStringLiteral("PATH=") + viewer.OpenerPath()});
+    ASSERT_TRUE(program.Says("opened"));
+    ASSERT_TRUE(viewer.WaitUntilOpen());
+    const QMap<int, QString> held = viewer.Descriptors();
+    const std::string shown = tptest::Listing(held).toStdString();
+    EXPECT_EQ(held.keys(), QList<int>({0, 1, 2})) << shown;
+    program.Type("end");
+    EXPECT_EQ(program.Ended(), 0);
+    EXPECT_TRUE(tptest::FreeToLock(Database()));
+    TIBDatabase again;
+    EXPECT_NO_THROW(suitedb::Connect(again, Database()));
+    EXPECT_TRUE(viewer.End());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellDisplay, AViewerTheOpenerStarts,
+                         ::testing::Values(TOpening{"document", "/számla.html"},
+                                           TOpening{"help page", "/Morvane/Dat/DatumDlg.htm"},
+                                           TOpening{"link", "https://example.hu/"}));
 
 } // namespace
