@@ -12,13 +12,16 @@ work=$(mktemp -d /tmp/tallyport-demodb.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # The embedded engine's locks of the test's own.
 export FIREBIRD_LOCK=$work/lock
+# Under the sanitizers, what the makers say stays theirs alone: the leak
+# check's list of the suppressions it used is left out.
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=$LSAN_OPTIONS:print_suppressions=0
 source "$source/scripts/lib/demodb.sh"
 fail() { echo "FAIL ($(basename "$maker"), $case_): $*" >&2; exit 1; }
 isql=(isql-fb -q -bail -user SYSDBA -password masterkey)
 isql() { "${isql[@]}" "$@"; }
 
 # What a maker says when it finds another maker, or a demo, at work in the folder.
-busy_line() { echo "$(basename "$maker"): another maker, or a demo that scripts/demo started, is at work in $dir; made nothing."; }
+busy_line() { echo "$(basename "$maker"): another maker, or scripts/demo, is at work in $dir; made nothing."; }
 # What scripts/demo says when another one holds the folder.
 demo_busy_line() { echo "scripts/demo: another scripts/demo makes or runs the demo in $dir; this one ends."; }
 

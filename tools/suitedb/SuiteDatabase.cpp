@@ -136,7 +136,8 @@ namespace {
 
 [[noreturn]] void InUse(const QString &path)
 {
-    throw EDemoInUse(QStringLiteral("%1 is open in another program, a demo that runs perhaps; left it as it is").arg(path));
+    throw EDemoInUse(
+        QStringLiteral("%1 is open in another program, a demo that runs perhaps; left it as it is").arg(path));
 }
 
 // A database that a program has open (the embedded engine locks the file it
@@ -190,7 +191,7 @@ int RunMaker(const char *program, const QString &path, const std::function<void(
             break;
         case tp::TFileLock::TResult::Busy:
             throw EDemoInUse(
-                QStringLiteral("another maker, or a demo that scripts/demo started, is at work in %1; made nothing")
+                QStringLiteral("another maker, or scripts/demo, is at work in %1; made nothing")
                     .arg(folder));
         case tp::TFileLock::TResult::Missing:
         case tp::TFileLock::TResult::Failed:

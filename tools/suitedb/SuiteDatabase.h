@@ -52,7 +52,7 @@ void Build(const QString &path, const QString &fixtureDir, const Options &option
 // same folder, so that the rename that completes it replaces `path` at once.
 QString MakingName(const QString &path);
 // The demo is left to another program, and nothing is made: another maker is
-// at work in its folder (or a demo that scripts/demo started runs there), or
+// at work in its folder (or scripts/demo, while its demo runs there), or
 // a program has the database, or the file made under its other name, open.
 // The message is one line.
 class EDemoInUse : public tp::Exception {

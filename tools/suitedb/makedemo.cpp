@@ -6,8 +6,9 @@
 // Beside it goes the demo's template Sablon.xml, which names the database's
 // company as taxpayer; one that names another company is replaced.
 // One maker at a time works in a folder: one that finds another at work there,
-// or a demo that scripts/demo started, makes nothing and says so in one line
-// (exit code 3), as it does when a program has the database open.
+// or scripts/demo (which holds the folder while its demo runs), makes nothing
+// and says so in one line (exit code 3), as it does when a program has the
+// database open.
 // "tp-makedemo --check DATABASE" says in one line why the database is no demo
 // database that can be used (it cannot be opened, or lacks a part), and fails;
 // with 3 when a program has it open.

@@ -33,8 +33,7 @@ TEST(DemoMaker, OneThatFindsItsFolderHeldMakesNothingAndSaysSo)
 {
     tptest::TempDir dir;
     const QString path = dir.File(QStringLiteral("demo.fdb"));
-    const QString busy = QStringLiteral("tp-makedemo: another maker, or a demo that scripts/demo started, is at work "
-                                        "in %1; made nothing.\n")
+    const QString busy = QStringLiteral("tp-makedemo: another maker, or scripts/demo, is at work in %1; made nothing.\n")
                              .arg(dir.Path());
     enum class Folder { Free, Held, Missing };
     const struct {
