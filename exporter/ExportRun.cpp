@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/TerminationSignals.h"
 
@@ -21,8 +22,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace tp {
@@ -34,17 +33,6 @@ const QString FormId = QStringLiteral("PTGSZLAH");
 [[noreturn]] void WriteFailed(const QString &reason)
 {
     throw Exception(QStringLiteral("Az XML nem írható: %1").arg(reason));
-}
-
-// Whether another program holds a lock on the file (a missing file has none).
-bool LockedByAnother(const QString &name)
-{
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
 }
 
 // Why the final name cannot take the run's file, empty when it can: a new

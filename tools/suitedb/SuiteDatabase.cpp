@@ -7,6 +7,9 @@
 #include "platform/db/IBXSQLVAR.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/sys/FileLock.h"
+#include "platform/sys/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +17,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
 
 namespace suitedb {
 
@@ -129,20 +132,80 @@ QString MakingName(const QString &path)
     return path + QStringLiteral(".making");
 }
 
+namespace {
+
+[[noreturn]] void InUse(const QString &path)
+{
+    throw EDemoInUse(
+        QStringLiteral("%1 is open in another program, a demo that runs perhaps; left it as it is").arg(path));
+}
+
+// A database that a program has open (the embedded engine locks the file it
+// opens) is left to it.
+void LeaveWhileInUse(const QString &path)
+{
+    if (tp::LockedByAnother(path))
+        InUse(path);
+}
+
+} // namespace
+
 void MakeComplete(const QString &path, const std::function<void(const QString &)> &build)
 {
+    LeaveWhileInUse(path);
     const QString making = MakingName(path);
-    // Left by a run that was stopped: the engine would not create over it.
-    if (QFileInfo::exists(making) && !QFile::remove(making))
-        throw tp::Exception(QStringLiteral("Cannot remove %1").arg(making));
+    // With the folder held, no other maker has it: an engine that has it open
+    // belongs to another program, one that looks at it or an older maker's.
+    if (tp::LockedByAnother(making))
+        throw EDemoInUse(QStringLiteral("%1 is open in another program; left it and made nothing").arg(making));
+    // Otherwise it was left by a maker that was stopped: the engine would not
+    // create over it.
+    if (::unlink(tp::FileNameBytes(making).constData()) != 0 && errno != ENOENT)
+        throw tp::Exception(QStringLiteral("Cannot remove %1: %2").arg(making, tp::SystemError()));
     tp::TScopeGuard removeMaking([&making] { QFile::remove(making); });
     build(making);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(making).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error)
-        throw tp::Exception(
-            QStringLiteral("Cannot rename %1 to %2: %3").arg(making, path, QString::fromStdString(error.message())));
+    // Held while it is replaced, so that no program opens the database between
+    // the look and the rename; one that has it open keeps it.
+    tp::TFileLock replaced(path);
+    switch (replaced.TryTake()) {
+    case tp::TFileLock::TResult::Busy:
+        InUse(path);
+    case tp::TFileLock::TResult::Failed:
+        throw tp::Exception(QStringLiteral("Cannot replace %1: %2").arg(path, replaced.ErrorString()));
+    case tp::TFileLock::TResult::Taken:
+    case tp::TFileLock::TResult::Missing:
+        break;
+    }
+    if (std::rename(tp::FileNameBytes(making).constData(), tp::FileNameBytes(path).constData()) != 0)
+        throw tp::Exception(QStringLiteral("Cannot rename %1 to %2: %3").arg(making, path, tp::SystemError()));
     removeMaking.Dismiss();
+}
+
+int RunMaker(const char *program, const QString &path, const std::function<void()> &make)
+{
+    try {
+        const QString folder = QFileInfo(path).absolutePath();
+        tp::TFileLock makers(folder);
+        switch (makers.TryTake()) {
+        case tp::TFileLock::TResult::Taken:
+            break;
+        case tp::TFileLock::TResult::Busy:
+            throw EDemoInUse(
+                QStringLiteral("another maker, or scripts/demo, is at work in %1; made nothing")
+                    .arg(folder));
+        case tp::TFileLock::TResult::Missing:
+        case tp::TFileLock::TResult::Failed:
+            throw tp::Exception(QStringLiteral("Cannot lock the folder %1: %2").arg(folder, makers.ErrorString()));
+        }
+        make();
+    } catch (const EDemoInUse &e) {
+        std::fprintf(stderr, "%s: %s.\n", program, e.what());
+        return MakerLeftToAnother;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return MakerFailed;
+    }
+    return MakerDone;
 }
 
 QString DemoDefect(const QString &path, const QStringList &tables)
@@ -165,9 +228,15 @@ int ReportDemoDefect(const QString &path, const QStringList &tables)
 {
     const QString defect = DemoDefect(path, tables);
     if (defect.isEmpty())
-        return 0;
+        return MakerDone;
+    // The engine does not share a database file with another program's: a
+    // demo that runs on it keeps it whole.
+    if (tp::LockedByAnother(path)) {
+        std::printf("%s is open in another program\n", qPrintable(path));
+        return MakerLeftToAnother;
+    }
     std::printf("%s\n", qPrintable(defect));
-    return 1;
+    return MakerFailed;
 }
 
 void BuildExporterDemo(const QString &path, const QString &sourceDir, bool forcedWrites)
@@ -209,6 +278,7 @@ int InvoicesIn(const QString &path, const Period &period)
 DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today)
 {
     DemoMade made = DemoMade::Made;
+    LeaveWhileInUse(path);
     if (QFileInfo::exists(path)) {
         if (InvoicesIn(path, PreviousMonth(today)) > 0)
             return DemoMade::Kept;

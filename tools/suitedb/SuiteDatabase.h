@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 
 #include <QDate>
@@ -50,18 +51,41 @@ void Build(const QString &path, const QString &fixtureDir, const Options &option
 // The name a database at `path` is made under until it is complete: in the
 // same folder, so that the rename that completes it replaces `path` at once.
 QString MakingName(const QString &path);
+// The demo is left to another program, and nothing is made: another maker is
+// at work in its folder (or scripts/demo, while its demo runs there), or
+// a program has the database, or the file made under its other name, open.
+// The message is one line.
+class EDemoInUse : public tp::Exception {
+public:
+    using tp::Exception::Exception;
+};
 // Makes the database at `path` by `build`, which is given the file to make:
 // under MakingName(path), renamed to `path` (replacing the one there) when
 // `build` has ended and closed it. A run stopped halfway leaves no `path`
 // behind; the file it did leave is removed by the next run, and by a `build`
-// that fails.
+// that fails. A database or a file of the other name that a program has open
+// is left to it (EDemoInUse), before the build and at the rename. Meant for a
+// maker that holds its folder (RunMaker).
 void MakeComplete(const QString &path, const std::function<void(const QString &)> &build);
+// A maker's exit codes: made (or kept), failed, called wrongly, left to
+// another program (EDemoInUse).
+enum MakerExit { MakerDone = 0, MakerFailed = 1, MakerUsage = 2, MakerLeftToAnother = 3 };
+// A maker's run: `make` makes the demo at `path`, and what goes beside it,
+// while the maker holds the lock of the folder (TFileLock), which every
+// maker takes and scripts/demo holds while its demo runs there. One that
+// finds it held does not wait: it makes nothing and says so. Prints each
+// error on standard error after the name `program`, and returns the exit
+// code.
+int RunMaker(const char *program, const QString &path, const std::function<void()> &make);
 // Why the database at `path` is not a demo database that can be used: it
 // cannot be opened, or one of `tables` is missing. Empty when it opens and
 // holds them all.
 QString DemoDefect(const QString &path, const QStringList &tables);
 // A maker's check mode: prints the DemoDefect on a line of its own and
-// returns the maker's exit code, 0 when there is none and 1 otherwise.
+// returns the maker's exit code, MakerDone when there is none and
+// MakerFailed otherwise; a database it could not open because a program has
+// it open is no defect of the file: it says so, and returns
+// MakerLeftToAnother. It takes no lock, so it runs under the caller's.
 int ReportDemoDefect(const QString &path, const QStringList &tables);
 
 // The exporter's demo database at `path`, from the sources in `sourceDir`:
@@ -84,8 +108,9 @@ QStringList ExporterDemoTables();
 enum class DemoMade { Kept, Made, MadeAgain };
 // Makes the exporter's demo database at `path` when there is none, and again
 // when the one there holds no invoice of the period the exporter proposes on
-// `today`; one that cannot be read is left alone and the error raised. It is
-// made complete (MakeComplete).
+// `today`; one that cannot be read is left alone and the error raised, one
+// that a program has open too (EDemoInUse). It is made complete
+// (MakeComplete).
 DemoMade MakeExporterDemo(const QString &path, const QString &sourceDir, const QDate &today);
 
 // The taxpayer that an ÁNYK file of form PTGSZLAH (a template or an export)

@@ -5,9 +5,13 @@
 // before today, the period the exporter proposes, and made again otherwise.
 // Beside it goes the demo's template Sablon.xml, which names the database's
 // company as taxpayer; one that names another company is replaced.
+// One maker at a time works in a folder: one that finds another at work there,
+// or scripts/demo (which holds the folder while its demo runs), makes nothing
+// and says so in one line (exit code 3), as it does when a program has the
+// database open.
 // "tp-makedemo --check DATABASE" says in one line why the database is no demo
-// database that can be used (it cannot be opened, or lacks a part), and fails.
-#include "platform/rtl/Exceptions.h"
+// database that can be used (it cannot be opened, or lacks a part), and fails;
+// with 3 when a program has it open.
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
@@ -23,12 +27,12 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: tp-makedemo DATABASE SOURCE-FOLDER\n       tp-makedemo --check DATABASE\n");
-        return 2;
+        return suitedb::MakerUsage;
     }
     if (args[1] == QLatin1String("--check"))
         return suitedb::ReportDemoDefect(args[2], suitedb::ExporterDemoTables());
     const QDate today = QDate::currentDate();
-    try {
+    return suitedb::RunMaker("tp-makedemo", args[1], [&args, &today] {
         if (suitedb::MakeExporterDemo(args[1], args[2], today) == suitedb::DemoMade::MadeAgain) {
             const suitedb::Period period = suitedb::PreviousMonth(today);
             std::printf("tp-makedemo: the demo database held no invoices of %s, the period the exporter proposes; "
@@ -40,9 +44,5 @@ int main(int argc, char **argv)
             std::printf("tp-makedemo: %s named another company than the demo database; replaced it with the demo's "
                         "template.\n",
                         qPrintable(sablon));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "tp-makedemo: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
