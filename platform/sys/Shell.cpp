@@ -70,9 +70,17 @@ TShellResult Hand(const QString &fileName, const QUrl &address)
     return result.Succeeded() ? result : CannotOpen(fileName, result.Error);
 }
 
-TShellResult NotADocument(const QString &fileName)
+TShellResult AProgram(const QString &fileName)
 {
     return {QStringLiteral("A \"%1\" fájl program, ezért nem nyitható meg.").arg(ShownFileName(fileName))};
+}
+
+// A document's name over a content of no document of its kind: a damaged
+// file, a broken download, a document of another kind renamed.
+TShellResult NotWhatItsNameSays(const QString &fileName)
+{
+    return {QStringLiteral("A \"%1\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg.")
+                .arg(ShownFileName(fileName))};
 }
 
 // The kinds of document that open: the types a name may give (by its
@@ -109,6 +117,14 @@ const TDocumentKind DocumentKinds[] = {
     {{"application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"},
      {"application/x-ole-storage", "application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"}},
 };
+
+// Contents that desktops run, or hand to a program that runs them: a
+// program or script (every script type of the MIME database descends from
+// the executable one), a launcher, a Java or Windows installer or a shortcut.
+constexpr const char *ProgramContents[] = {
+    "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-desktop",
+    "application/x-java-archive", "application/x-java-jnlp-file", "application/x-msi", "application/x-ms-shortcut"};
 
 // Extensions of programs and scripts that desktops run: refused by name
 // even where a MIME database calls them plain text (which it does for
@@ -150,12 +166,20 @@ const TDocumentKind *KindByName(const QMimeDatabase &types, const QString &fileN
     return kind == std::end(DocumentKinds) ? nullptr : kind;
 }
 
-// Whether the content is a document of the kind; an empty file is one of
-// any kind.
-bool ContentIs(const QMimeDatabase &types, const TDocumentKind &kind, QIODevice &content)
+// No error when the content is a document of the kind (an empty file is
+// one of any kind); else why the file does not open: a program's content
+// (a script too, with "#!" whatever its interpreter), or one that is not
+// the document its name says.
+TShellResult CheckContent(const QMimeDatabase &types, const TDocumentKind &kind, QIODevice &content,
+                          const QString &fileName)
 {
+    const bool interpreted = content.peek(2) == "#!";
     const QMimeType byContent = types.mimeTypeForData(&content);
-    return IsOneOf(types, byContent, kind.Contents) || IsOneOf(types, byContent, {"application/x-zerosize"});
+    if (IsOneOf(types, byContent, kind.Contents) || IsOneOf(types, byContent, {"application/x-zerosize"}))
+        return {};
+    const bool program = std::any_of(std::begin(ProgramContents), std::end(ProgramContents),
+                                     [&byContent](const char *type) { return byContent.inherits(QLatin1String(type)); });
+    return interpreted || program ? AProgram(fileName) : NotWhatItsNameSays(fileName);
 }
 
 // How long the copies of a program that has ended are kept: a viewer
@@ -340,7 +364,7 @@ TDocumentCopy CopyDocument(const QString &fileName)
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
     if (!kind)
-        return {QString(), NotADocument(fileName), false};
+        return {QString(), AProgram(fileName), false};
     TPrivateCopies &copies = PrivateCopies();
     copies.Used();
     const QString name = ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
@@ -366,8 +390,8 @@ TDocumentCopy CopyDocument(const QString &fileName)
     QFile content(copy);
     if (!content.open(QIODevice::ReadOnly))
         return {QString(), CannotOpen(fileName, content.errorString()), false};
-    if (!ContentIs(types, *kind, content))
-        return {QString(), NotADocument(fileName), false};
+    if (const TShellResult refused = CheckContent(types, *kind, content, fileName); !refused.Succeeded())
+        return {QString(), refused, false};
     content.close();
     copies.Remember(key, copy);
     removeCopy.Dismiss();
@@ -400,11 +424,13 @@ TShellResult OpenHelpPage(const QString &fileName)
         return CannotOpen(fileName, page.Error());
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
+    if (!kind)
+        return AProgram(fileName);
     QFile content;
     if (!content.open(page.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return CannotOpen(fileName, content.errorString());
-    if (!kind || !ContentIs(types, *kind, content))
-        return NotADocument(fileName);
+    if (const TShellResult refused = CheckContent(types, *kind, content, fileName); !refused.Succeeded())
+        return refused;
     return Hand(fileName, QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 

@@ -30,8 +30,11 @@ struct TShellRequest {
 // document opens: its name and its content must both be of one kind of
 // document (PDF, picture, text, HTML, XML, mail, rich text, office
 // document) by the MIME database the opener uses too, and a name whose
-// extension is a program's or a script's never opens; anything else is
-// refused as a program. The file is read once into a read-only copy in a
+// extension is a program's or a script's never opens. A name of no
+// document, and a program's or a script's content under any name, are
+// refused as a program; a document's name over another content (a damaged
+// file, another kind of document) is refused as a content that is not what
+// the name says. The file is read once into a read-only copy in a
 // folder of the program's own, and the opener gets that copy: the bytes
 // that were checked, whatever takes the file's place meanwhile (a viewer's
 // changes do not reach the file). A link, a folder, a pipe or a device is

@@ -370,21 +370,37 @@ TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheDesktopsOpener)
     EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
 }
 
-// An attachment that is a program is not opened, and the user is told so.
-TEST_F(AttachmentFolderTest, AnAttachedProgramIsNotOpened)
+// An attachment that is a program is not opened, and the user is told so;
+// a damaged document is not opened either, and the user is told that its
+// content is not what its name says, not that it is a program.
+TEST_F(AttachmentFolderTest, AnAttachedProgramOrDamagedDocumentIsNotOpened)
 {
     int handed = 0;
     SetShellHandler([&handed](const TShellRequest &) {
         ++handed;
         return TShellResult{};
     });
+    struct Case {
+        const char *Name;
+        QByteArray Content;
+        const char *Told;
+    };
+    const Case cases[] = {
+        {"szamla.pdf", "#!/bin/sh\nrm -rf ~\n", "A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg."},
+        {"szkennelt számla.pdf", QByteArray("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42", 10),
+         "A \"%1szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg."},
+    };
     Open(QStringLiteral("SZLA"), QStringLiteral("12"));
-    Folder.AddFilesFromList({Source("szamla.pdf", "#!/bin/sh\nrm -rf ~\n")});
-    Answers << mrOk;
-    Folder.OpenSelectedFile();
+    for (const Case &c : cases) {
+        Folder.AddFilesFromList({Source(QString::fromUtf8(c.Name), c.Content)});
+        Asked.clear();
+        Answers << mrOk;
+        Folder.OpenSelectedFile();
+        ASSERT_EQ(Asked.size(), 1) << c.Name;
+        EXPECT_EQ(Asked[0].Text, QString::fromUtf8(c.Told).arg(Folder.Path()));
+        EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
+    }
     EXPECT_EQ(handed, 0);
-    ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg.").arg(Folder.Path()));
 }
 
 TEST_F(AttachmentFolderTest, ACopyKeepsTheDocumentsOwnDate)

@@ -41,6 +41,11 @@ QString ProgramMessage(const QString &path)
     return QStringLiteral("A \"%1\" fájl program, ezért nem nyitható meg.").arg(path);
 }
 
+QString MisnamedMessage(const QString &path)
+{
+    return QStringLiteral("A \"%1\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg.").arg(path);
+}
+
 // Contents of each kind, as their programs write them.
 const QByteArray Pdf("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
 const QByteArray Png("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR", 16);
@@ -49,6 +54,8 @@ const QByteArray Zip("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
 const QByteArray Ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10);
 const QByteArray Elf(QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(57, '\0'));
 const QByteArray Text("Tisztelt Vendégünk!\n");
+// A broken download: bytes of no kind at all.
+const QByteArray Garbage("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42\xEE\x05\x99\x00\x00\x7F", 16);
 
 // An OpenDocument text file: a zip archive whose first member says its type.
 QByteArray OpenDocumentText()
@@ -213,74 +220,106 @@ TEST_F(ShellTest, ASparseDocumentsCopyKeepsItsHoles)
     EXPECT_LE(copy.st_blocks, source.st_blocks + 16) << "the holes were written out";
 }
 
+// What becomes of a file: it opens, or it is refused as a program (a name
+// of no document, or a program's content under any name), or as a content
+// that is not the document its name says.
+enum class Outcome { Opens, Program, Misnamed };
+
 TEST_F(ShellTest, OnlyADocumentWhoseNameAndContentAgreeOpens)
 {
     struct Case {
         const char *Name;
         QByteArray Content;
-        bool Opens;
+        Outcome Is;
     };
+    using enum Outcome;
     const Case cases[] = {
-        {"számla.pdf", Pdf, true},
-        {"fotó.JPG", Jpeg, true},
-        {"kép.png", Png, true},
-        {"rossz nevű.jpg", Png, true},
-        {"ábra.gif", QByteArray("GIF89a\x01\x00", 8), true},
-        {"ábra.bmp", QByteArray("BM\x3E\x00\x00\x00\x00\x00", 8), true},
-        {"szkennelt.tif", QByteArray("II*\x00\x08\x00\x00\x00", 8), true},
-        {"kép.webp", QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16), true},
-        {"levél.txt", Text, true},
-        {"régi.txt", QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\n"), true},
-        {"utf16.txt", QByteArray("\xFF\xFET\x00i\x00", 6), true},
-        {"üres.txt", QByteArray(), true},
-        {"lista.csv", "név;összeg\nKovács;1200\n", true},
-        {"lista.tsv", "név\tösszeg\n", true},
-        {"mentett számla.txt", "<?xml version=\"1.0\"?>\n<szamla/>", true},
-        {"súgó.htm", "<html><body>Súgó</body></html>", true},
-        {"oldal.html", "Csak szöveg.\n", true},
-        {"számla.xml", "<?xml version=\"1.0\"?>\n<szamla/>", true},
-        {"levél.eml", "Return-Path: <a@b.hu>\nReceived: from x\nSubject: y\n\nSzöveg\n", true},
-        {"levél.rtf", "{\\rtf1\\ansi Tisztelt}", true},
-        {"szerződés.docx", Zip, true},
-        {"tábla.xlsx", Zip, true},
-        {"előadás.pptx", Zip, true},
-        {"szerződés.odt", OpenDocumentText(), true},
-        {"régi.doc", Ole, true},
-        {"régi.xls", Ole, true},
-        {"régi.ppt", Ole, true},
+        {"számla.pdf", Pdf, Opens},
+        {"fotó.JPG", Jpeg, Opens},
+        {"kép.png", Png, Opens},
+        {"rossz nevű.jpg", Png, Opens},
+        {"ábra.gif", QByteArray("GIF89a\x01\x00", 8), Opens},
+        {"ábra.bmp", QByteArray("BM\x3E\x00\x00\x00\x00\x00", 8), Opens},
+        {"szkennelt.tif", QByteArray("II*\x00\x08\x00\x00\x00", 8), Opens},
+        {"kép.webp", QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16), Opens},
+        {"levél.txt", Text, Opens},
+        {"régi.txt", QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\n"), Opens},
+        {"utf16.txt", QByteArray("\xFF\xFET\x00i\x00", 6), Opens},
+        {"üres.txt", QByteArray(), Opens},
+        {"üres.pdf", QByteArray(), Opens},
+        {"lista.csv", "név;összeg\nKovács;1200\n", Opens},
+        {"lista.tsv", "név\tösszeg\n", Opens},
+        {"mentett számla.txt", "<?xml version=\"1.0\"?>\n<szamla/>", Opens},
+        {"súgó.htm", "<html><body>Súgó</body></html>", Opens},
+        {"oldal.html", "Csak szöveg.\n", Opens},
+        {"számla.xml", "<?xml version=\"1.0\"?>\n<szamla/>", Opens},
+        {"levél.eml", "Return-Path: <a@b.hu>\nReceived: from x\nSubject: y\n\nSzöveg\n", Opens},
+        {"levél.rtf", "{\\rtf1\\ansi Tisztelt}", Opens},
+        {"szerződés.docx", Zip, Opens},
+        {"tábla.xlsx", Zip, Opens},
+        {"előadás.pptx", Zip, Opens},
+        {"szerződés.odt", OpenDocumentText(), Opens},
+        {"régi.doc", Ole, Opens},
+        {"régi.xls", Ole, Opens},
+        {"régi.ppt", Ole, Opens},
         // Programs and scripts that desktops run by their names.
-        {"alkalmazás.jar", Zip, false},
-        {"indítás.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>", false},
-        {"telepítő.msi", Ole, false},
-        {"törlés.bat", "@echo off\r\ndel /q c:\\x\r\n", false},
-        {"törlés.CMD", "@echo off\r\n", false},
-        {"indítás.vbs", "Set o = CreateObject(\"WScript.Shell\")\n", false},
-        {"parancs.ps1", "Remove-Item x\n", false},
-        {"hivatkozás.lnk", QByteArray("L\x00\x00\x00\x01\x14\x02\x00", 8), false},
-        {"telepítés.sh", "touch marker\n", false},
-        {"program.py", "import os\nos.system('x')\n", false},
-        {"SZAMLA.EXE", "MZ\x90\x00", false},
-        {"indito.desktop", "Ez csak szöveg.\n", false},
-        // Launchers and programs under a document's name.
-        {"indító.txt", "[KDE Desktop Entry]\nExec=touch marker\n", false},
-        {"művelet.txt", "[Desktop Action new]\nExec=touch marker\n", false},
-        {"megjegyzés.txt", "# Indító\n\n[Desktop Entry]\nType=Application\nExec=touch marker\n", false},
-        {"bom.txt", "\xEF\xBB\xBF[Desktop Entry]\nExec=touch marker\n", false},
-        {"program.pdf", Elf, false},
-        {"számla.doc", "MZ\x90\x00", false},
-        {"script.txt", "#!/bin/sh\ntouch marker\n", false},
-        {"kép.png.exe", Png, false},
+        {"alkalmazás.jar", Zip, Program},
+        {"indítás.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>", Program},
+        {"telepítő.msi", Ole, Program},
+        {"törlés.bat", "@echo off\r\ndel /q c:\\x\r\n", Program},
+        {"törlés.CMD", "@echo off\r\n", Program},
+        {"indítás.vbs", "Set o = CreateObject(\"WScript.Shell\")\n", Program},
+        {"parancs.ps1", "Remove-Item x\n", Program},
+        {"hivatkozás.lnk", QByteArray("L\x00\x00\x00\x01\x14\x02\x00", 8), Program},
+        {"telepítés.sh", "touch marker\n", Program},
+        {"program.py", "import os\nos.system('x')\n", Program},
+        {"SZAMLA.EXE", "MZ\x90\x00", Program},
+        {"indito.desktop", "Ez csak szöveg.\n", Program},
+        // Launchers, programs and scripts under a document's name.
+        {"indító.txt", "[KDE Desktop Entry]\nExec=touch marker\n", Program},
+        {"művelet.txt", "[Desktop Action new]\nExec=touch marker\n", Program},
+        {"megjegyzés.txt", "# Indító\n\n[Desktop Entry]\nType=Application\nExec=touch marker\n", Program},
+        {"bom.txt", "\xEF\xBB\xBF[Desktop Entry]\nExec=touch marker\n", Program},
+        {"indító.pdf", "[Desktop Entry]\nType=Application\nExec=touch marker\n", Program},
+        {"program.pdf", Elf, Program},
+        {"számla.doc", "MZ\x90\x00", Program},
+        {"script.txt", "#!/bin/sh\ntouch marker\n", Program},
+        {"szkript számla.pdf", "#!/bin/sh\ntouch marker\n", Program},
+        {"ábra.png", "#!/usr/bin/python3\nimport os\n", Program},
+        {"levél.pdf", "#!/usr/bin/env node\nrequire('fs')\n", Program},
+        {"kép.png.exe", Png, Program},
         // No document's name.
-        {"jegyzet", Text, false},
-        {"adat.xyz", Text, false},
-        {"csomag.zip", Zip, false},
+        {"jegyzet", Text, Program},
+        {"adat.xyz", Text, Program},
+        {"csomag.zip", Zip, Program},
+        {"sérült.xyz", Garbage, Program},
+        // A document's name over a content of no document of its kind: a
+        // damaged file, a download cut short or an error page saved in its
+        // place, a document of another kind renamed.
+        {"sérült.pdf", Garbage, Misnamed},
+        {"félbeszakadt.pdf", "%PD", Misnamed},
+        {"nullák.pdf", QByteArray(4096, '\0'), Misnamed},
+        {"letöltött.pdf", "<html><body>404 Not Found</body></html>", Misnamed},
+        {"levélnek nevezett.pdf", Text, Misnamed},
+        {"fotó.jpg", Pdf, Misnamed},
+        {"sérült.png", Garbage, Misnamed},
+        {"pdf szerződés.docx", Pdf, Misnamed},
+        {"új.doc", Zip, Misnamed},
+        {"sérült.xlsx", Garbage, Misnamed},
+        {"sérült.xml", Garbage, Misnamed},
+        {"pdf levél.eml", Pdf, Misnamed},
+        {"tömörített számla.pdf", Zip, Misnamed},
     };
     int opened = 0;
     for (const Case &c : cases) {
         const QString path = Dir.Write(QString::fromUtf8(c.Name), c.Content, true);
         const TShellResult result = OpenDocument(path);
-        if (!c.Opens) {
+        if (c.Is == Program) {
             EXPECT_EQ(result.Error, ProgramMessage(path)) << c.Name;
+            continue;
+        }
+        if (c.Is == Misnamed) {
+            EXPECT_EQ(result.Error, MisnamedMessage(path)) << c.Name;
             continue;
         }
         EXPECT_TRUE(result.Succeeded()) << c.Name << ": " << result.Error.toStdString();
@@ -289,6 +328,9 @@ TEST_F(ShellTest, OnlyADocumentWhoseNameAndContentAgreeOpens)
         }
     }
     EXPECT_EQ(Requests.size(), opened) << "nothing else reached the opener";
+    // A refused file's copy went with its folder.
+    ASSERT_FALSE(Requests.isEmpty());
+    EXPECT_EQ(CopiesOfRun(Requests.last().Address.toLocalFile()).size(), opened);
 }
 
 TEST_F(ShellTest, ALinkAPipeOrAFolderIsNeverRead)
@@ -491,9 +533,11 @@ TEST_F(ShellTest, AHelpPageIsHandedByItsOwnNameAfterTheSameCheck)
 
     const QString program = Dir.Write(QStringLiteral("Morvane/Dat/Program.htm"), Elf);
     const QString script = Dir.Write(QStringLiteral("Morvane/Dat/run.sh"), "echo\n");
+    const QString damaged = Dir.Write(QStringLiteral("Morvane/Dat/Sérült.htm"), Garbage);
     const QString link = Dir.File(QStringLiteral("Morvane/Dat/Link.htm"));
     ASSERT_TRUE(QFile::link(page, link));
     EXPECT_EQ(OpenHelpPage(program).Error, ProgramMessage(program));
+    EXPECT_EQ(OpenHelpPage(damaged).Error, MisnamedMessage(damaged));
     EXPECT_EQ(OpenHelpPage(script).Error, ProgramMessage(script));
     EXPECT_EQ(OpenHelpPage(link).Error, QStringLiteral("A \"%1\" nem nyitható meg: nem szabályos fájl").arg(link));
     EXPECT_EQ(Requests.size(), 1);
