@@ -196,16 +196,21 @@ const QRegularExpression &RunFolderName()
     return name;
 }
 
-// What the copy of a document is made from: the file (its identity, size
-// and last change) under its name, which the copy takes.
+// What the copy of a document is made from: the file (its device and node,
+// its size, its last change of content and the last change of its entry)
+// under its name, which the copy takes. The entry's change time is the one
+// no one can set back: a document rewritten in place with its size kept and
+// its modification time put back changes it.
 QString SourceKey(const QString &name, const struct stat &source)
 {
-    return QStringLiteral("%1:%2:%3:%4.%5/")
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7/")
                .arg(source.st_dev)
                .arg(source.st_ino)
                .arg(source.st_size)
                .arg(source.st_mtim.tv_sec)
                .arg(source.st_mtim.tv_nsec)
+               .arg(source.st_ctim.tv_sec)
+               .arg(source.st_ctim.tv_nsec)
            + name;
 }
 

@@ -42,10 +42,10 @@ struct TShellRequest {
 // system's reason. The name may hold any bytes (FileNames.h).
 // The copies stay when the program ends (a viewer may read one only then);
 // a later run removes them once their program has ended and they were not
-// used for some hours. Within a run, a document whose file, size and last
-// change are those it had when it was copied is handed over in the same
-// copy again, while that copy is as it was made. A sparse file's copy keeps
-// its holes.
+// used for some hours. Within a run, a document whose file (device and
+// node), size, last change and last change of its entry are those it had
+// when it was copied is handed over in the same copy again, while that copy
+// is as it was made. A sparse file's copy keeps its holes.
 TShellResult OpenDocument(const QString &fileName);
 
 // OpenDocument in two steps, for a caller that shows the wait while a big

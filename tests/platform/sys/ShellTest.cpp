@@ -200,6 +200,49 @@ TEST_F(ShellTest, AnUnchangedDocumentIsHandedInTheCopyMadeBefore)
     EXPECT_NE(Requests.last().Address.toLocalFile(), fourth);
 }
 
+struct stat StatusOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// A document rewritten in place, its size kept and its modification time
+// put back, as tools that keep times do: only the change of its entry tells
+// it, which no one can set back.
+TEST_F(ShellTest, ADocumentRewrittenInPlaceWithItsDateSetBackIsCopiedAgain)
+{
+    const QString letter = Dir.Write(QStringLiteral("levél.txt"), Text);
+    const struct stat copied = StatusOf(letter);
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    const QString copy = Requests.last().Address.toLocalFile();
+
+    QByteArray changed = Text;
+    changed[0] = 'K';
+    const QByteArray name = QFile::encodeName(letter);
+    const timespec dates[2] = {copied.st_atim, copied.st_mtim};
+    // Written again until the clock, which dates the entry's change in
+    // ticks, has moved on from the one of the copy.
+    struct stat rewritten {};
+    do {
+        const int handle = ::open(name.constData(), O_WRONLY);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(::pwrite(handle, changed.constData(), changed.size(), 0), changed.size());
+        ASSERT_EQ(::futimens(handle, dates), 0);
+        ::close(handle);
+        rewritten = StatusOf(letter);
+    } while (rewritten.st_ctim.tv_sec == copied.st_ctim.tv_sec && rewritten.st_ctim.tv_nsec == copied.st_ctim.tv_nsec);
+    ASSERT_EQ(rewritten.st_ino, copied.st_ino);
+    ASSERT_EQ(rewritten.st_size, copied.st_size);
+    ASSERT_EQ(rewritten.st_mtim.tv_sec, copied.st_mtim.tv_sec);
+    ASSERT_EQ(rewritten.st_mtim.tv_nsec, copied.st_mtim.tv_nsec);
+
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    EXPECT_NE(Requests.last().Address.toLocalFile(), copy);
+    EXPECT_EQ(Handed.last(), changed) << "the earlier copy was handed over";
+    EXPECT_EQ(ReadAll(copy), Text) << "the earlier copy stays for its viewer";
+}
+
 // A sparse document's copy takes no room for its holes.
 TEST_F(ShellTest, ASparseDocumentsCopyKeepsItsHoles)
 {
