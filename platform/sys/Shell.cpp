@@ -1,11 +1,13 @@
 #include "platform/sys/Shell.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/FileNames.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/RegularFile.h"
+#include "platform/sys/TerminationSignals.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -81,6 +83,14 @@ TShellResult NotWhatItsNameSays(const QString &fileName)
 {
     return {QStringLiteral("A \"%1\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg.")
                 .arg(ShownFileName(fileName))};
+}
+
+// The program is ending on a termination signal: a document it was opening
+// is given up, silently, as any work the signal stops.
+void StopOnTermination()
+{
+    if (TerminationRequested())
+        throw EAbort(QStringLiteral("A dokumentum megnyitása megszakítva"));
 }
 
 // The kinds of document that open: the types a name may give (by its
@@ -247,7 +257,8 @@ bool Unchanged(const TCopyState &made)
 }
 
 // Where the documents handed to the opener are copied: a folder of this
-// run's own in the temporary folder, that only its user can enter. The
+// run's own in the temporary folder, that only its user can enter, made by
+// the first copy and removed with the last copy that is taken away. The
 // copies stay when the program ends, since a viewer may start reading one
 // only then; the folders of runs that have ended are removed when a later
 // run uses its own, once they have not been used for some hours. A
@@ -255,24 +266,24 @@ bool Unchanged(const TCopyState &made)
 // the same copy again, within a run.
 class TPrivateCopies {
 public:
-    TPrivateCopies()
-    {
-        QByteArray pattern = FileNameBytes(QDir::tempPath()) + '/' + RunFolderPrefix.toLatin1()
-                             + QByteArray::number(::getpid()) + "-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            FFolder = FileNameFromBytes(pattern);
-    }
+    TPrivateCopies() = default;
     TPrivateCopies(const TPrivateCopies &) = delete;
     TPrivateCopies &operator=(const TPrivateCopies &) = delete;
 
     // A new folder of its own for each copy, so that the copies of two
     // files of one name, or of one file before and after a change, never
     // meet; empty with the system's reason in `error` when none can be made.
-    QString NewFolder(QString &error) const
+    QString NewFolder(QString &error)
     {
+        const QMutexLocker lock(&FMutex);
         if (FFolder.isEmpty()) {
-            error = QStringLiteral("nincs ideiglenes mappa");
-            return QString();
+            QByteArray pattern = FileNameBytes(QDir::tempPath()) + '/' + RunFolderPrefix.toLatin1()
+                                 + QByteArray::number(::getpid()) + "-XXXXXX";
+            if (!::mkdtemp(pattern.data())) {
+                error = SystemError();
+                return QString();
+            }
+            FFolder = FileNameFromBytes(pattern);
         }
         QByteArray pattern = FileNameBytes(FFolder) + "/XXXXXX";
         if (!::mkdtemp(pattern.data())) {
@@ -280,6 +291,20 @@ public:
             return QString();
         }
         return FileNameFromBytes(pattern);
+    }
+
+    // Takes away a copy that is not kept (one stopped, failed or refused on
+    // the way, or one the desktop did not take): the file, its folder and,
+    // when it held no other copy, the run's folder, each only when nothing
+    // else is in it.
+    void Remove(const QString &copy)
+    {
+        const QMutexLocker lock(&FMutex);
+        FCopies.removeIf([&copy](const auto &entry) { return entry.value().Path == copy; });
+        ::unlink(FileNameBytes(copy).constData());
+        const QString folder = copy.left(copy.lastIndexOf(u'/'));
+        if (::rmdir(FileNameBytes(folder).constData()) == 0 && ::rmdir(FileNameBytes(FFolder).constData()) == 0)
+            FFolder.clear();
     }
 
     // The copy made of the source in this state, when it is still as it was
@@ -302,32 +327,31 @@ public:
         if (StateOf(copy, state))
             FCopies.insert(key, state);
     }
-    void Forget(const QString &copy)
-    {
-        const QMutexLocker lock(&FMutex);
-        FCopies.removeIf([&copy](const auto &entry) { return entry.value().Path == copy; });
-    }
 
     // The run's folder was used now: its copies count from now once the
     // program has ended. The folders of ended runs that were not used for
     // long go, with their copies.
-    void Used() const
+    void Used()
     {
-        if (FFolder.isEmpty())
-            return;
-        ::utimensat(AT_FDCWD, FileNameBytes(FFolder).constData(), nullptr, 0);
-        RemoveEndedRuns();
+        QString own;
+        {
+            const QMutexLocker lock(&FMutex);
+            if (!FFolder.isEmpty()) {
+                ::utimensat(AT_FDCWD, FileNameBytes(FFolder).constData(), nullptr, 0);
+                own = FFolder.mid(FFolder.lastIndexOf(u'/') + 1);
+            }
+        }
+        RemoveEndedRuns(own);
     }
 
 private:
-    void RemoveEndedRuns() const
+    static void RemoveEndedRuns(const QString &own)
     {
         const QString temporary = QDir::tempPath();
         DIR *entries = ::opendir(FileNameBytes(temporary).constData());
         if (!entries)
             return;
         TScopeGuard closeEntries([entries] { ::closedir(entries); });
-        const QString own = FFolder.mid(FFolder.lastIndexOf(u'/') + 1);
         while (const dirent *entry = ::readdir(entries)) {
             const QString name = FileNameFromBytes(entry->d_name);
             const QRegularExpressionMatch run = RunFolderName().match(name);
@@ -345,8 +369,8 @@ private:
         }
     }
 
-    QString FFolder;
     QMutex FMutex;
+    QString FFolder;
     QHash<QString, TCopyState> FCopies;
 };
 
@@ -360,6 +384,7 @@ TPrivateCopies &PrivateCopies()
 
 TDocumentCopy CopyDocument(const QString &fileName)
 {
+    StopOnTermination();
     // Read once, through one descriptor, into a read-only copy of the
     // program's own, and the copy checked: the opener gets what was checked,
     // whatever takes the file's place meanwhile.
@@ -380,15 +405,20 @@ TDocumentCopy CopyDocument(const QString &fileName)
     const QString folder = copies.NewFolder(error);
     if (folder.isEmpty())
         return {QString(), CannotOpen(fileName, error), false};
-    TScopeGuard removeCopy([&folder] { QDir(folder).removeRecursively(); });
     const QString copy = folder + u'/' + name;
-    const int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    TScopeGuard removeCopy([&copies, &copy] { copies.Remove(copy); });
+    int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
         return {QString(), CannotOpen(fileName, SystemError()), false};
-    error = in.CopyTo(out);
+    TScopeGuard closeCopy([&out] {
+        if (out >= 0)
+            ::close(out);
+    });
+    // A termination signal stops a big copy within a moment.
+    error = in.CopyTo(out, StopOnTermination);
     if (error.isEmpty() && ::fchmod(out, 0400) != 0)
         error = SystemError();
-    if (::close(out) != 0 && error.isEmpty())
+    if (::close(std::exchange(out, -1)) != 0 && error.isEmpty())
         error = SystemError();
     if (!error.isEmpty())
         return {QString(), CannotOpen(fileName, error), false};
@@ -407,13 +437,16 @@ TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy
 {
     if (!copy.Result.Succeeded())
         return copy.Result;
-    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
-    // A new copy that the desktop could not take is not kept; one handed
+    // A new copy that the desktop does not take is not kept; one handed
     // over before may be open in a viewer.
-    if (!result.Succeeded() && copy.Made) {
-        PrivateCopies().Forget(copy.Path);
-        QDir(QFileInfo(copy.Path).path()).removeRecursively();
-    }
+    TScopeGuard removeCopy([&copy] {
+        if (copy.Made)
+            PrivateCopies().Remove(copy.Path);
+    });
+    StopOnTermination();
+    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
+    if (result.Succeeded())
+        removeCopy.Dismiss();
     return result;
 }
 

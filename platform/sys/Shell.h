@@ -46,13 +46,18 @@ struct TShellRequest {
 // node), size, last change and last change of its entry are those it had
 // when it was copied is handed over in the same copy again, while that copy
 // is as it was made. A sparse file's copy keeps its holes.
+// A termination signal stops a copy under way within a moment: the copy is
+// taken away (and its folder, when nothing else is in it), nothing is
+// handed to the opener, and EAbort is raised, as it is when the signal came
+// before.
 TShellResult OpenDocument(const QString &fileName);
 
 // OpenDocument in two steps, for a caller that shows the wait while a big
 // document is copied: CopyDocument checks and copies (or finds the copy to
 // reuse), and may run on a thread of its own; OpenDocumentCopy hands the
 // copy to the opener, on the thread of the windows. A new copy that the
-// opener does not take is removed.
+// opener does not take is removed, and so is one that a termination signal
+// that came in meanwhile keeps from the opener (EAbort).
 struct TDocumentCopy {
     // The copy; empty when there is none.
     QString Path;

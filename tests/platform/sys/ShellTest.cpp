@@ -1,16 +1,22 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
+#include "support/SignalDuringWrite.h"
 #include "support/SignalState.h"
 #include "support/TempDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -241,6 +247,194 @@ TEST_F(ShellTest, ADocumentRewrittenInPlaceWithItsDateSetBackIsCopiedAgain)
     EXPECT_NE(Requests.last().Address.toLocalFile(), copy);
     EXPECT_EQ(Handed.last(), changed) << "the earlier copy was handed over";
     EXPECT_EQ(ReadAll(copy), Text) << "the earlier copy stays for its viewer";
+}
+
+// What the temporary folder holds of the copies of opened documents: the
+// folders of runs and every entry below them, by their paths there.
+QStringList Copies(const QString &temporary)
+{
+    QStringList entries;
+    for (const QString &run : QDir(temporary).entryList({QStringLiteral("tp-megnyitott-*")}, QDir::AllEntries)) {
+        entries << run;
+        QDirIterator found(temporary + u'/' + run, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            entries << QDir(temporary).relativeFilePath(found.next());
+    }
+    entries.sort();
+    return entries;
+}
+
+// Opens the document (the argument) while the program is sent a termination
+// signal as soon as its copy has begun; reports how the opening ended, what
+// reached the opener, how many bytes the copy had written when it stopped,
+// and in how many milliseconds after the signal the opening ended.
+TP_CHILD_ENTRY(OpenSignalledDuringTheCopy)
+{
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    tptest::SignalDuringWrite signal(QDir::tempPath());
+    QString ended;
+    try {
+        const TShellResult result = OpenDocument(arguments.value(0));
+        ended = result.Succeeded() ? QStringLiteral("opened") : result.Error;
+    } catch (const EAbort &) {
+        ended = QStringLiteral("given up");
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (!signal.Sent())
+        return 2;
+    std::printf("%s\nhanded %d\nwritten %lld\nms %lld\ndone\n", qUtf8Printable(ended), handed,
+                static_cast<long long>(signal.Written()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - signal.When()).count()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A big document is being copied when the program is told to end: the copy
+// stops at once, goes with its folders, and nothing reaches the opener
+// (before, the copy ran to its end, seconds on a slow disk, and the
+// document was handed over all the same).
+TEST(Shell, ATerminationSignalDuringTheCopyStopsItAndOpensNothing)
+{
+    tptest::TempDir dir;
+    const int megabytes = 512;
+    const QString big = dir.WriteBig(QStringLiteral("nagy.pdf"), Pdf, megabytes);
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("OpenSignalledDuringTheCopy"), {big}),
+                                 {QStringLiteral("TMPDIR=") + temporary});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    const QList<QByteArray> lines = child.Output().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "given up");
+    EXPECT_EQ(lines[1], "handed 0");
+    ASSERT_TRUE(lines[2].startsWith("written "));
+    EXPECT_LT(lines[2].mid(8).toLongLong(), qint64(megabytes) << 20) << "the copy ran to its end";
+    ASSERT_TRUE(lines[3].startsWith("ms "));
+    EXPECT_LT(lines[3].mid(3).toLongLong(), 2000) << "the copy went on";
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_EQ(Copies(temporary), QStringList()) << "the copy, its folder and the run's folder go";
+}
+
+// Copies two documents, one of them opened before (its copy reused), then
+// the program is told to end before they are handed over; then one more is
+// asked for. Reports each end and what the temporary folder holds.
+TP_CHILD_ENTRY(SignalledBeforeTheHandOver)
+{
+    const QString letter = arguments.value(0);
+    const QString notes = arguments.value(1);
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    if (!OpenDocument(notes).Succeeded())
+        return 2;
+    const TDocumentCopy made = CopyDocument(letter);
+    const TDocumentCopy reused = CopyDocument(notes);
+    if (!made.Made || reused.Made)
+        return 3;
+    ::kill(::getpid(), SIGTERM);
+    // The library's own thread takes the signal.
+    const QDeadlineTimer deadline(10000);
+    while (!TerminationRequested() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto open = [](const QString &name, const TDocumentCopy &copy) {
+        QString ended;
+        try {
+            ended = OpenDocumentCopy(name, copy).Succeeded() ? QStringLiteral("opened") : QStringLiteral("failed");
+        } catch (const EAbort &) {
+            ended = QStringLiteral("given up");
+        }
+        return ended + (QFileInfo::exists(copy.Path) ? QStringLiteral(", kept") : QStringLiteral(", gone"));
+    };
+    std::printf("new copy %s\n", qUtf8Printable(open(letter, made)));
+    std::printf("reused copy %s\n", qUtf8Printable(open(notes, reused)));
+    try {
+        CopyDocument(letter);
+        std::printf("copied after the signal\n");
+    } catch (const EAbort &) {
+        std::printf("no copy after the signal\n");
+    }
+    std::printf("handed %d\nleft %d\ndone\n", handed, static_cast<int>(Copies(QDir::tempPath()).size()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A termination signal between the copy and the hand-over: nothing is
+// handed over; a new copy goes, one handed over before stays for its viewer.
+TEST(Shell, ATerminationSignalBeforeTheHandOverOpensNothing)
+{
+    tptest::TempDir dir;
+    const QString letter = dir.Write(QStringLiteral("levél.pdf"), Pdf);
+    const QString notes = dir.Write(QStringLiteral("jegyzet.txt"), Text);
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    tptest::RunningProgram child(
+        tptest::ChildCommand(QStringLiteral("SignalledBeforeTheHandOver"), {letter, notes}),
+        {QStringLiteral("TMPDIR=") + temporary});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    EXPECT_EQ(child.Output(), "new copy given up, gone\n"
+                              "reused copy given up, kept\n"
+                              "no copy after the signal\n"
+                              "handed 1\n"
+                              "left 3\n"
+                              "done\n");
+    EXPECT_EQ(child.Ended(), 0);
+    // The run's folder, the reused copy's folder and the copy.
+    const QStringList left = Copies(temporary);
+    ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[2].endsWith(QStringLiteral("/jegyzet.txt"))) << left.join(u' ').toStdString();
+}
+
+// With the temporary folder on a disk of its own with room for 64 KB: opens
+// a document too big for it, one that fits, and the big one again; reports
+// each end and what the temporary folder holds after it.
+TP_CHILD_ENTRY(OpenOnSmallDisk)
+{
+    SetShellHandler([](const TShellRequest &) { return TShellResult{}; });
+    for (const QString &document : {arguments.value(0), arguments.value(1), arguments.value(0)}) {
+        const TShellResult result = OpenDocument(document);
+        QStringList files;
+        for (const QString &entry : Copies(QDir::tempPath()))
+            if (QFileInfo(QDir::tempPath() + u'/' + entry).isFile())
+                files << QFileInfo(entry).fileName();
+        std::printf("%s; folders %d, files: %s\n", result.Succeeded() ? "opened" : qUtf8Printable(result.Error),
+                    static_cast<int>(Copies(QDir::tempPath()).size() - files.size()), qUtf8Printable(files.join(u' ')));
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// A copy that the disk cannot hold says why and leaves nothing: not its
+// part of the copy, not its folder, and the run's folder only while it
+// holds another copy.
+TEST(Shell, ACopyThatFillsTheDiskSaysSoAndLeavesNothing)
+{
+    if (!tptest::SmallDiskPossible())
+        GTEST_SKIP() << "no private mount of a small disk here";
+    tptest::TempDir dir;
+    QByteArray big = Pdf;
+    big.append(200 * 1024, 'x');
+    const QString large = dir.Write(QStringLiteral("nagy.pdf"), big);
+    const QString small = dir.Write(QStringLiteral("kicsi.pdf"), Pdf);
+    const QString disk = dir.File(QStringLiteral("lemez"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    tptest::RunningProgram child(
+        tptest::OnSmallDisk(disk, tptest::ChildCommand(QStringLiteral("OpenOnSmallDisk"), {large, small})),
+        {QStringLiteral("TMPDIR=") + disk});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    const QString full = QStringLiteral("A \"%1\" nem nyitható meg: No space left on device").arg(large);
+    EXPECT_EQ(QString::fromUtf8(child.Output()), full + QStringLiteral("; folders 0, files: \n"
+                                                                        "opened; folders 2, files: kicsi.pdf\n")
+                                                     + full + QStringLiteral("; folders 2, files: kicsi.pdf\n"
+                                                                             "done\n"));
+    EXPECT_EQ(child.Ended(), 0);
 }
 
 // A sparse document's copy takes no room for its holes.
