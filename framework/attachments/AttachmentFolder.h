@@ -75,6 +75,8 @@ public:
     // a private copy of it, made while the user is shown the wait, and made
     // once for a document that has not changed); a file that is no
     // document, or that cannot be opened, is reported to the user instead.
+    // A termination signal during the copy, or before the hand-over, opens
+    // nothing and raises EAbort.
     void OpenSelectedFile();
     // Orders the list by the field, descending on request.
     void SortFiles(const QString &AFieldName, bool ADescending);

@@ -14,6 +14,10 @@ namespace {
 
 const QString NotRegular = QStringLiteral("nem szabályos fájl");
 
+// The most that goes to the disk between two calls of the caller's check:
+// a slow disk writes it in a fraction of a second.
+constexpr off_t PieceBytes = off_t(1) << 20;
+
 // Whether copy_file_range cannot copy between these files at all (other
 // file systems, or one that does not offer it), so that reading and
 // writing must.
@@ -24,15 +28,17 @@ bool NoRangeCopy(int error)
 }
 
 // Copies the bytes from `from` up to `to` (or the file's end, when it came
-// sooner) to the same place of `target`; empty when they went, else the
-// system's reason.
-QString CopyRange(int source, int target, off_t from, off_t to)
+// sooner) to the same place of `target`, calling `between` before each
+// piece; empty when they went, else the system's reason.
+QString CopyRange(int source, int target, off_t from, off_t to, const std::function<void()> &between)
 {
     off_t in = from;
     off_t out = from;
     while (in < to) {
+        if (between)
+            between();
         const ssize_t copied =
-            ::copy_file_range(source, &in, target, &out, static_cast<size_t>(to - in), 0);
+            ::copy_file_range(source, &in, target, &out, static_cast<size_t>(std::min(to - in, PieceBytes)), 0);
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0 && NoRangeCopy(errno))
@@ -44,6 +50,8 @@ QString CopyRange(int source, int target, off_t from, off_t to)
     }
     char buffer[65536];
     while (in < to) {
+        if (between)
+            between();
         const ssize_t read = ::pread(source, buffer, static_cast<size_t>(std::min<off_t>(static_cast<off_t>(sizeof buffer), to - in)), in);
         if (read < 0 && errno == EINTR)
             continue;
@@ -114,7 +122,7 @@ void TRegularFile::Fail(const QString &reason)
     FHandle = -1;
 }
 
-QString TRegularFile::CopyTo(int target) const
+QString TRegularFile::CopyTo(int target, const std::function<void()> &between) const
 {
     // Only the data is copied: a hole reads as zeros, which would take their
     // room on the disk; the target's size, set at the end, makes the holes.
@@ -128,7 +136,7 @@ QString TRegularFile::CopyTo(int target) const
         const off_t hole = ::lseek(FHandle, data, SEEK_HOLE);
         if (hole < 0)
             return SystemError();
-        if (const QString failed = CopyRange(FHandle, target, data, hole); !failed.isEmpty())
+        if (const QString failed = CopyRange(FHandle, target, data, hole, between); !failed.isEmpty())
             return failed;
         position = hole;
     }

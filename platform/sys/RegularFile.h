@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <sys/stat.h>
 
 namespace tp {
@@ -28,8 +29,10 @@ public:
     // Writes the file, from its start, to the descriptor `target`, a new
     // empty file that is not opened for appending: its holes stay holes (a
     // sparse file's copy takes no more room than the file). Empty when all
-    // of it went, else the system's reason.
-    QString CopyTo(int target) const;
+    // of it went, else the system's reason. `between`, when given, is called
+    // before each piece of at most a mebibyte, so that a caller can end a
+    // big copy within a moment, on a slow disk too, by raising from it.
+    QString CopyTo(int target, const std::function<void()> &between = {}) const;
 
 private:
     void Fail(const QString &reason);

@@ -1,12 +1,14 @@
 #include "platform/sys/Shell.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sys/ChildStart.h"
 #include "platform/sys/FileNames.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/RegularFile.h"
+#include "platform/sys/TerminationSignals.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -74,9 +76,25 @@ TShellResult Hand(const QString &fileName, const QUrl &address)
     return result.Succeeded() ? result : CannotOpen(fileName, result.Error);
 }
 
-TShellResult NotADocument(const QString &fileName)
+TShellResult AProgram(const QString &fileName)
 {
     return {QStringLiteral("A \"%1\" fájl program, ezért nem nyitható meg.").arg(ShownFileName(fileName))};
+}
+
+// A document's name over a content of no document of its kind: a damaged
+// file, a broken download, a document of another kind renamed.
+TShellResult NotWhatItsNameSays(const QString &fileName)
+{
+    return {QStringLiteral("A \"%1\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg.")
+                .arg(ShownFileName(fileName))};
+}
+
+// The program is ending on a termination signal: a document it was opening
+// is given up, silently, as any work the signal stops.
+void StopOnTermination()
+{
+    if (TerminationRequested())
+        throw EAbort(QStringLiteral("A dokumentum megnyitása megszakítva"));
 }
 
 // The kinds of document that open: the types a name may give (by its
@@ -113,6 +131,14 @@ const TDocumentKind DocumentKinds[] = {
     {{"application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"},
      {"application/x-ole-storage", "application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"}},
 };
+
+// Contents that desktops run, or hand to a program that runs them: a
+// program or script (every script type of the MIME database descends from
+// the executable one), a launcher, a Java or Windows installer or a shortcut.
+constexpr const char *ProgramContents[] = {
+    "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-desktop",
+    "application/x-java-archive", "application/x-java-jnlp-file", "application/x-msi", "application/x-ms-shortcut"};
 
 // Extensions of programs and scripts that desktops run: refused by name
 // even where a MIME database calls them plain text (which it does for
@@ -154,12 +180,20 @@ const TDocumentKind *KindByName(const QMimeDatabase &types, const QString &fileN
     return kind == std::end(DocumentKinds) ? nullptr : kind;
 }
 
-// Whether the content is a document of the kind; an empty file is one of
-// any kind.
-bool ContentIs(const QMimeDatabase &types, const TDocumentKind &kind, QIODevice &content)
+// No error when the content is a document of the kind (an empty file is
+// one of any kind); else why the file does not open: a program's content
+// (a script too, with "#!" whatever its interpreter), or one that is not
+// the document its name says.
+TShellResult CheckContent(const QMimeDatabase &types, const TDocumentKind &kind, QIODevice &content,
+                          const QString &fileName)
 {
+    const bool interpreted = content.peek(2) == "#!";
     const QMimeType byContent = types.mimeTypeForData(&content);
-    return IsOneOf(types, byContent, kind.Contents) || IsOneOf(types, byContent, {"application/x-zerosize"});
+    if (IsOneOf(types, byContent, kind.Contents) || IsOneOf(types, byContent, {"application/x-zerosize"}))
+        return {};
+    const bool program = std::any_of(std::begin(ProgramContents), std::end(ProgramContents),
+                                     [&byContent](const char *type) { return byContent.inherits(QLatin1String(type)); });
+    return interpreted || program ? AProgram(fileName) : NotWhatItsNameSays(fileName);
 }
 
 // How long the copies of a program that has ended are kept: a viewer
@@ -176,16 +210,21 @@ const QRegularExpression &RunFolderName()
     return name;
 }
 
-// What the copy of a document is made from: the file (its identity, size
-// and last change) under its name, which the copy takes.
+// What the copy of a document is made from: the file (its device and node,
+// its size, its last change of content and the last change of its entry)
+// under its name, which the copy takes. The entry's change time is the one
+// no one can set back: a document rewritten in place with its size kept and
+// its modification time put back changes it.
 QString SourceKey(const QString &name, const struct stat &source)
 {
-    return QStringLiteral("%1:%2:%3:%4.%5/")
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7/")
                .arg(source.st_dev)
                .arg(source.st_ino)
                .arg(source.st_size)
                .arg(source.st_mtim.tv_sec)
                .arg(source.st_mtim.tv_nsec)
+               .arg(source.st_ctim.tv_sec)
+               .arg(source.st_ctim.tv_nsec)
            + name;
 }
 
@@ -222,7 +261,8 @@ bool Unchanged(const TCopyState &made)
 }
 
 // Where the documents handed to the opener are copied: a folder of this
-// run's own in the temporary folder, that only its user can enter. The
+// run's own in the temporary folder, that only its user can enter, made by
+// the first copy and removed with the last copy that is taken away. The
 // copies stay when the program ends, since a viewer may start reading one
 // only then; the folders of runs that have ended are removed when a later
 // run uses its own, once they have not been used for some hours. A
@@ -230,24 +270,24 @@ bool Unchanged(const TCopyState &made)
 // the same copy again, within a run.
 class TPrivateCopies {
 public:
-    TPrivateCopies()
-    {
-        QByteArray pattern = FileNameBytes(QDir::tempPath()) + '/' + RunFolderPrefix.toLatin1()
-                             + QByteArray::number(::getpid()) + "-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            FFolder = FileNameFromBytes(pattern);
-    }
+    TPrivateCopies() = default;
     TPrivateCopies(const TPrivateCopies &) = delete;
     TPrivateCopies &operator=(const TPrivateCopies &) = delete;
 
     // A new folder of its own for each copy, so that the copies of two
     // files of one name, or of one file before and after a change, never
     // meet; empty with the system's reason in `error` when none can be made.
-    QString NewFolder(QString &error) const
+    QString NewFolder(QString &error)
     {
+        const QMutexLocker lock(&FMutex);
         if (FFolder.isEmpty()) {
-            error = QStringLiteral("nincs ideiglenes mappa");
-            return QString();
+            QByteArray pattern = FileNameBytes(QDir::tempPath()) + '/' + RunFolderPrefix.toLatin1()
+                                 + QByteArray::number(::getpid()) + "-XXXXXX";
+            if (!::mkdtemp(pattern.data())) {
+                error = SystemError();
+                return QString();
+            }
+            FFolder = FileNameFromBytes(pattern);
         }
         QByteArray pattern = FileNameBytes(FFolder) + "/XXXXXX";
         if (!::mkdtemp(pattern.data())) {
@@ -255,6 +295,20 @@ public:
             return QString();
         }
         return FileNameFromBytes(pattern);
+    }
+
+    // Takes away a copy that is not kept (one stopped, failed or refused on
+    // the way, or one the desktop did not take): the file, its folder and,
+    // when it held no other copy, the run's folder, each only when nothing
+    // else is in it.
+    void Remove(const QString &copy)
+    {
+        const QMutexLocker lock(&FMutex);
+        FCopies.removeIf([&copy](const auto &entry) { return entry.value().Path == copy; });
+        ::unlink(FileNameBytes(copy).constData());
+        const QString folder = copy.left(copy.lastIndexOf(u'/'));
+        if (::rmdir(FileNameBytes(folder).constData()) == 0 && ::rmdir(FileNameBytes(FFolder).constData()) == 0)
+            FFolder.clear();
     }
 
     // The copy made of the source in this state, when it is still as it was
@@ -277,32 +331,31 @@ public:
         if (StateOf(copy, state))
             FCopies.insert(key, state);
     }
-    void Forget(const QString &copy)
-    {
-        const QMutexLocker lock(&FMutex);
-        FCopies.removeIf([&copy](const auto &entry) { return entry.value().Path == copy; });
-    }
 
     // The run's folder was used now: its copies count from now once the
     // program has ended. The folders of ended runs that were not used for
     // long go, with their copies.
-    void Used() const
+    void Used()
     {
-        if (FFolder.isEmpty())
-            return;
-        ::utimensat(AT_FDCWD, FileNameBytes(FFolder).constData(), nullptr, 0);
-        RemoveEndedRuns();
+        QString own;
+        {
+            const QMutexLocker lock(&FMutex);
+            if (!FFolder.isEmpty()) {
+                ::utimensat(AT_FDCWD, FileNameBytes(FFolder).constData(), nullptr, 0);
+                own = FFolder.mid(FFolder.lastIndexOf(u'/') + 1);
+            }
+        }
+        RemoveEndedRuns(own);
     }
 
 private:
-    void RemoveEndedRuns() const
+    static void RemoveEndedRuns(const QString &own)
     {
         const QString temporary = QDir::tempPath();
         DIR *entries = ::opendir(FileNameBytes(temporary).constData());
         if (!entries)
             return;
         TScopeGuard closeEntries([entries] { ::closedir(entries); });
-        const QString own = FFolder.mid(FFolder.lastIndexOf(u'/') + 1);
         while (const dirent *entry = ::readdir(entries)) {
             const QString name = FileNameFromBytes(entry->d_name);
             const QRegularExpressionMatch run = RunFolderName().match(name);
@@ -320,8 +373,8 @@ private:
         }
     }
 
-    QString FFolder;
     QMutex FMutex;
+    QString FFolder;
     QHash<QString, TCopyState> FCopies;
 };
 
@@ -335,6 +388,7 @@ TPrivateCopies &PrivateCopies()
 
 TDocumentCopy CopyDocument(const QString &fileName)
 {
+    StopOnTermination();
     // Read once, through one descriptor, into a read-only copy of the
     // program's own, and the copy checked: the opener gets what was checked,
     // whatever takes the file's place meanwhile.
@@ -344,7 +398,7 @@ TDocumentCopy CopyDocument(const QString &fileName)
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
     if (!kind)
-        return {QString(), NotADocument(fileName), false};
+        return {QString(), AProgram(fileName), false};
     TPrivateCopies &copies = PrivateCopies();
     copies.Used();
     const QString name = ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
@@ -355,23 +409,28 @@ TDocumentCopy CopyDocument(const QString &fileName)
     const QString folder = copies.NewFolder(error);
     if (folder.isEmpty())
         return {QString(), CannotOpen(fileName, error), false};
-    TScopeGuard removeCopy([&folder] { QDir(folder).removeRecursively(); });
     const QString copy = folder + u'/' + name;
-    const int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    TScopeGuard removeCopy([&copies, &copy] { copies.Remove(copy); });
+    int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
         return {QString(), CannotOpen(fileName, SystemError()), false};
-    error = in.CopyTo(out);
+    TScopeGuard closeCopy([&out] {
+        if (out >= 0)
+            ::close(out);
+    });
+    // A termination signal stops a big copy within a moment.
+    error = in.CopyTo(out, StopOnTermination);
     if (error.isEmpty() && ::fchmod(out, 0400) != 0)
         error = SystemError();
-    if (::close(out) != 0 && error.isEmpty())
+    if (::close(std::exchange(out, -1)) != 0 && error.isEmpty())
         error = SystemError();
     if (!error.isEmpty())
         return {QString(), CannotOpen(fileName, error), false};
     QFile content(copy);
     if (!content.open(QIODevice::ReadOnly))
         return {QString(), CannotOpen(fileName, content.errorString()), false};
-    if (!ContentIs(types, *kind, content))
-        return {QString(), NotADocument(fileName), false};
+    if (const TShellResult refused = CheckContent(types, *kind, content, fileName); !refused.Succeeded())
+        return {QString(), refused, false};
     content.close();
     copies.Remember(key, copy);
     removeCopy.Dismiss();
@@ -382,13 +441,16 @@ TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy
 {
     if (!copy.Result.Succeeded())
         return copy.Result;
-    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
-    // A new copy that the desktop could not take is not kept; one handed
+    // A new copy that the desktop does not take is not kept; one handed
     // over before may be open in a viewer.
-    if (!result.Succeeded() && copy.Made) {
-        PrivateCopies().Forget(copy.Path);
-        QDir(QFileInfo(copy.Path).path()).removeRecursively();
-    }
+    TScopeGuard removeCopy([&copy] {
+        if (copy.Made)
+            PrivateCopies().Remove(copy.Path);
+    });
+    StopOnTermination();
+    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
+    if (result.Succeeded())
+        removeCopy.Dismiss();
     return result;
 }
 
@@ -404,11 +466,13 @@ TShellResult OpenHelpPage(const QString &fileName)
         return CannotOpen(fileName, page.Error());
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
+    if (!kind)
+        return AProgram(fileName);
     QFile content;
     if (!content.open(page.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return CannotOpen(fileName, content.errorString());
-    if (!kind || !ContentIs(types, *kind, content))
-        return NotADocument(fileName);
+    if (const TShellResult refused = CheckContent(types, *kind, content, fileName); !refused.Succeeded())
+        return refused;
     return Hand(fileName, QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 

@@ -33,8 +33,11 @@ struct TShellRequest {
 // document opens: its name and its content must both be of one kind of
 // document (PDF, picture, text, HTML, XML, mail, rich text, office
 // document) by the MIME database the opener uses too, and a name whose
-// extension is a program's or a script's never opens; anything else is
-// refused as a program. The file is read once into a read-only copy in a
+// extension is a program's or a script's never opens. A name of no
+// document, and a program's or a script's content under any name, are
+// refused as a program; a document's name over another content (a damaged
+// file, another kind of document) is refused as a content that is not what
+// the name says. The file is read once into a read-only copy in a
 // folder of the program's own, and the opener gets that copy: the bytes
 // that were checked, whatever takes the file's place meanwhile (a viewer's
 // changes do not reach the file). A link, a folder, a pipe or a device is
@@ -42,17 +45,22 @@ struct TShellRequest {
 // system's reason. The name may hold any bytes (FileNames.h).
 // The copies stay when the program ends (a viewer may read one only then);
 // a later run removes them once their program has ended and they were not
-// used for some hours. Within a run, a document whose file, size and last
-// change are those it had when it was copied is handed over in the same
-// copy again, while that copy is as it was made. A sparse file's copy keeps
-// its holes.
+// used for some hours. Within a run, a document whose file (device and
+// node), size, last change and last change of its entry are those it had
+// when it was copied is handed over in the same copy again, while that copy
+// is as it was made. A sparse file's copy keeps its holes.
+// A termination signal stops a copy under way within a moment: the copy is
+// taken away (and its folder, when nothing else is in it), nothing is
+// handed to the opener, and EAbort is raised, as it is when the signal came
+// before.
 TShellResult OpenDocument(const QString &fileName);
 
 // OpenDocument in two steps, for a caller that shows the wait while a big
 // document is copied: CopyDocument checks and copies (or finds the copy to
 // reuse), and may run on a thread of its own; OpenDocumentCopy hands the
 // copy to the opener, on the thread of the windows. A new copy that the
-// opener does not take is removed.
+// opener does not take is removed, and so is one that a termination signal
+// that came in meanwhile keeps from the opener (EAbort).
 struct TDocumentCopy {
     // The copy; empty when there is none.
     QString Path;

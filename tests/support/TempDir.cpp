@@ -27,4 +27,20 @@ QString TempDir::Write(const QString &name, const QByteArray &content, bool exec
     return path;
 }
 
+QString TempDir::WriteBig(const QString &name, const QByteArray &head, int megabytes) const
+{
+    QByteArray megabyte(1 << 20, 'x');
+    megabyte.replace(0, head.size(), head);
+    const QString path = Write(name, megabyte);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::Append)) << path.toStdString();
+    megabyte.fill('x');
+    for (int i = 1; i < megabytes; ++i)
+        if (file.write(megabyte) != megabyte.size()) {
+            ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
+            break;
+        }
+    return path;
+}
+
 } // namespace tptest

@@ -16,6 +16,10 @@ public:
     // Writes the file `name` (a path inside the folder; its folders are
     // made), runnable by everybody when asked; returns its full path.
     QString Write(const QString &name, const QByteArray &content, bool executable = false) const;
+    // Writes the file `name` of `megabytes` MB that begins with `head`,
+    // every byte of it written (no holes): a big file whose copy takes its
+    // time; returns its full path.
+    QString WriteBig(const QString &name, const QByteArray &head, int megabytes) const;
 
 private:
     QTemporaryDir FDir;

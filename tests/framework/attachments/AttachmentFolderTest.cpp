@@ -3,6 +3,7 @@
 #include "core/Hot_M.h"
 #include "core/QLTranslate.h"
 #include "core/Session.h"
+#include "framework/dialogs/WaitDlg.h"
 #include "framework/support/LoginDatabase.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
@@ -10,24 +11,33 @@
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/TerminationSignals.h"
 #include "platform/ui/app/Form.h"
 #include "support/ChildProcess.h"
 #include "support/FolderWatch.h"
+#include "support/SignalDuringWrite.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QQueue>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tp;
@@ -370,21 +380,37 @@ TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheDesktopsOpener)
     EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
 }
 
-// An attachment that is a program is not opened, and the user is told so.
-TEST_F(AttachmentFolderTest, AnAttachedProgramIsNotOpened)
+// An attachment that is a program is not opened, and the user is told so;
+// a damaged document is not opened either, and the user is told that its
+// content is not what its name says, not that it is a program.
+TEST_F(AttachmentFolderTest, AnAttachedProgramOrDamagedDocumentIsNotOpened)
 {
     int handed = 0;
     SetShellHandler([&handed](const TShellRequest &) {
         ++handed;
         return TShellResult{};
     });
+    struct Case {
+        const char *Name;
+        QByteArray Content;
+        const char *Told;
+    };
+    const Case cases[] = {
+        {"szamla.pdf", "#!/bin/sh\nrm -rf ~\n", "A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg."},
+        {"szkennelt számla.pdf", QByteArray("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42", 10),
+         "A \"%1szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg."},
+    };
     Open(QStringLiteral("SZLA"), QStringLiteral("12"));
-    Folder.AddFilesFromList({Source("szamla.pdf", "#!/bin/sh\nrm -rf ~\n")});
-    Answers << mrOk;
-    Folder.OpenSelectedFile();
+    for (const Case &c : cases) {
+        Folder.AddFilesFromList({Source(QString::fromUtf8(c.Name), c.Content)});
+        Asked.clear();
+        Answers << mrOk;
+        Folder.OpenSelectedFile();
+        ASSERT_EQ(Asked.size(), 1) << c.Name;
+        EXPECT_EQ(Asked[0].Text, QString::fromUtf8(c.Told).arg(Folder.Path()));
+        EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
+    }
     EXPECT_EQ(handed, 0);
-    ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg.").arg(Folder.Path()));
 }
 
 TEST_F(AttachmentFolderTest, ACopyKeepsTheDocumentsOwnDate)
@@ -564,6 +590,131 @@ TEST_F(AttachmentFolderTest, TheDocumentIsCopiedWhileTheUserIsShownTheWait)
     Folder.OpenSelectedFile();
     EXPECT_EQ(events.mid(3), QStringList({events[0], "done", "handed " + copy}));
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+// The documents of record 12 of "SZLA" beside a program in the folder (the
+// first argument), their document nagy.pdf opened as the documents window
+// opens it, with the wait. The program is sent a termination signal
+// "during" the copy, which starts once the wait dialog shows, or "after"
+// it, before the hand-over. Reports how the opening ended, what the user
+// was told, what reached the opener, whether the wait showed when the
+// signal came, how many bytes a copy under way had written when it stopped
+// (0 for none) and in how many milliseconds after the signal the opening
+// ended.
+TP_CHILD_ENTRY(OpenAttachmentSignalled)
+{
+    const QString folder = arguments.value(0);
+    const bool during = arguments.value(1) == QLatin1String("during");
+    SetProgramPath(folder + QStringLiteral("/hot.exe"));
+    Session().SystemCode = QStringLiteral("HOT");
+    TQLTranslate texts;
+    TAttachmentFolder attachments(texts);
+    attachments.SetGroupCode(QStringLiteral("SZLA"));
+    attachments.SetFolderID(QStringLiteral("12"));
+    attachments.LoadFiles();
+    QStringList told;
+    attachments.Ask = [&told](const QString &text, TMsgDlgType, TMsgDlgButtons) {
+        told << text;
+        return mrOk;
+    };
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    std::atomic<bool> waitShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&waitShown] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<TWaitDlg *>(window); wait && wait->isVisible())
+                waitShown = true;
+    });
+    look.start(10);
+    bool shownAtSignal = false;
+    std::optional<tptest::SignalDuringWrite> signal;
+    std::chrono::steady_clock::time_point signalled;
+    attachments.Wait = [&](const QString &text, const std::function<void()> &work) {
+        RunWithWait(text, [&] {
+            if (during) {
+                const QDeadlineTimer deadline(20000);
+                while (!waitShown && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                shownAtSignal = waitShown;
+                signal.emplace(QDir::tempPath());
+            }
+            work();
+            if (!during) {
+                shownAtSignal = waitShown;
+                signalled = std::chrono::steady_clock::now();
+                ::kill(::getpid(), SIGTERM);
+                // The library's own thread takes the signal.
+                const QDeadlineTimer deadline(10000);
+                while (!TerminationRequested() && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    };
+    QString ended;
+    try {
+        attachments.OpenSelectedFile();
+        ended = QStringLiteral("opened");
+    } catch (const EAbort &) {
+        ended = QStringLiteral("given up");
+    }
+    const auto end = std::chrono::steady_clock::now();
+    qint64 written = 0;
+    if (signal) {
+        if (!signal->Sent())
+            return 2;
+        signalled = signal->When();
+        written = signal->Written();
+    }
+    std::printf("%s\ntold: %s\nhanded %d\nwait shown %s\nwritten %lld\nms %lld\ndone\n", qUtf8Printable(ended),
+                qUtf8Printable(told.join(u' ')), handed, shownAtSignal ? "yes" : "no", static_cast<long long>(written),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - signalled).count()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A termination signal while the document to open is copied on its thread
+// with the wait dialog shown, and one that comes after the copy, before the
+// hand-over: the opening is given up at once without a word, the opener gets
+// nothing, and the copy goes with its folders (before, the copy ran to its
+// end and the document was opened all the same).
+TEST(AttachmentFolderSignal, ATerminationSignalWhileADocumentIsOpeningOpensNothing)
+{
+    struct Case {
+        const char *When;
+        int Megabytes;
+        // The signal came while the wait dialog showed (after a short copy
+        // it may not have shown yet).
+        bool WhileTheWaitShows;
+    };
+    for (const Case &c : {Case{"during", 512, true}, Case{"after", 1, false}}) {
+        tptest::TempDir dir;
+        dir.WriteBig(QStringLiteral("HOT_Docs/SZLA/12/nagy.pdf"), "%PDF-1.4\n", c.Megabytes);
+        const QString temporary = dir.File(QStringLiteral("tmp"));
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        tptest::RunningProgram child(
+            tptest::ChildCommand(QStringLiteral("OpenAttachmentSignalled"), {dir.Path(), QString::fromLatin1(c.When)}),
+            {QStringLiteral("TMPDIR=") + temporary});
+        ASSERT_TRUE(child.Says("done")) << c.When << ": " << child.Output().toStdString();
+        const QList<QByteArray> lines = child.Output().split('\n');
+        ASSERT_GE(lines.size(), 6) << c.When;
+        EXPECT_EQ(lines[0], "given up") << c.When;
+        EXPECT_EQ(lines[1], "told: ") << c.When;
+        EXPECT_EQ(lines[2], "handed 0") << c.When;
+        if (c.WhileTheWaitShows) {
+            EXPECT_EQ(lines[3], "wait shown yes") << c.When;
+        }
+        ASSERT_TRUE(lines[4].startsWith("written ")) << c.When;
+        EXPECT_LT(lines[4].mid(8).toLongLong(), qint64(c.Megabytes) << 20) << c.When << ": the copy ran to its end";
+        ASSERT_TRUE(lines[5].startsWith("ms ")) << c.When;
+        EXPECT_LT(lines[5].mid(3).toLongLong(), 2000) << c.When << ": the copy went on";
+        EXPECT_EQ(child.Ended(), 0) << c.When;
+        EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("tp-megnyitott-*")}, QDir::AllEntries), QStringList())
+            << c.When << ": the copy, its folder and the run's folder go";
+    }
 }
 
 TEST_F(AttachmentFolderTest, FilesWhoseNamesBeginWithADotAreListedToo)

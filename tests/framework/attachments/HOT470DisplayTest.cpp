@@ -109,6 +109,26 @@ TEST_F(HOT470DisplayTest, ADoubleClickHandsADocumentToTheOpenerAndNeverRunsAProg
     EXPECT_EQ(Opener.Handed().size(), 1);
 }
 
+// A damaged document (a scan cut short, bytes of no kind) is not opened,
+// and the user is told that its content is not what its name says, not
+// that it is a program.
+TEST_F(HOT470DisplayTest, ADoubleClickOnADamagedDocumentSaysItsContentIsNotWhatItsNameSays)
+{
+    Files.Write(QStringLiteral("docs/SZLA/12/szkennelt számla.pdf"),
+                QByteArray("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42\xEE\x05", 12));
+    Show();
+    tptest::MessageDialogAnswerer answerer;
+    answerer.SaveNextAs(QStringLiteral("hot470-damaged.png"));
+    DoubleClickRow(0);
+    EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.Texts().isEmpty(); }));
+    EXPECT_EQ(answerer.Texts(),
+              QStringList({QStringLiteral("A \"%1szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért "
+                                          "nem nyitható meg.")
+                               .arg(Folder)}));
+    EXPECT_EQ(answerer.Buttons(), QStringList({"OK"}));
+    EXPECT_TRUE(Opener.Handed().isEmpty());
+}
+
 // A double click on a document whose copy takes long shows the wait over
 // the window, which goes on painting; the opener gets the copy after. The
 // copy here lasts until the wait dialog was seen on the screen.

@@ -1,11 +1,14 @@
 #include "framework/support/MessageDialogAnswerer.h"
 
 #include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/controls/Button.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tptest {
 
@@ -28,8 +31,13 @@ void MessageDialogAnswerer::Clear()
 void MessageDialogAnswerer::Look()
 {
     auto *dialog = qobject_cast<TMVCopizhatoMsgDlg *>(QApplication::activeModalWidget());
-    if (!dialog || dialog->ModalResult() != mrNone || !dialog->isVisible())
+    if (FLooking || !dialog || dialog->ModalResult() != mrNone || !dialog->isVisible())
         return;
+    if (!FScreenshot.isEmpty()) {
+        FLooking = true;
+        const TScopeGuard looked([this] { FLooking = false; });
+        SaveScreenshot(dialog, std::exchange(FScreenshot, QString()));
+    }
     const auto *message = dialog->findChild<QLabel *>(QStringLiteral("Message"));
     FTexts.append(message ? message->text() : QString());
     FCaptions.append(dialog->Caption());

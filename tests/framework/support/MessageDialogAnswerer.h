@@ -19,6 +19,9 @@ public:
     MessageDialogAnswerer &operator=(const MessageDialogAnswerer &) = delete;
 
     void Answer(int modalResult) { FAnswers.enqueue(modalResult); }
+    // The next dialog is saved as a screenshot of this name (Screenshot.h)
+    // before it is answered.
+    void SaveNextAs(const QString &screenshotName) { FScreenshot = screenshotName; }
     // The texts shown, in order.
     const QStringList &Texts() const { return FTexts; }
     const QStringList &Captions() const { return FCaptions; }
@@ -34,6 +37,9 @@ private:
     QStringList FTexts;
     QStringList FCaptions;
     QStringList FButtons;
+    QString FScreenshot;
+    // A screenshot lets events through: the dialog is not looked at again meanwhile.
+    bool FLooking = false;
 };
 
 } // namespace tptest

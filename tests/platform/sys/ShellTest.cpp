@@ -1,16 +1,22 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
+#include "support/SignalDuringWrite.h"
 #include "support/SignalState.h"
 #include "support/TempDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -41,6 +47,11 @@ QString ProgramMessage(const QString &path)
     return QStringLiteral("A \"%1\" fájl program, ezért nem nyitható meg.").arg(path);
 }
 
+QString MisnamedMessage(const QString &path)
+{
+    return QStringLiteral("A \"%1\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg.").arg(path);
+}
+
 // Contents of each kind, as their programs write them.
 const QByteArray Pdf("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
 const QByteArray Png("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR", 16);
@@ -49,6 +60,8 @@ const QByteArray Zip("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
 const QByteArray Ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10);
 const QByteArray Elf(QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(57, '\0'));
 const QByteArray Text("Tisztelt Vendégünk!\n");
+// A broken download: bytes of no kind at all.
+const QByteArray Garbage("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42\xEE\x05\x99\x00\x00\x7F", 16);
 
 // An OpenDocument text file: a zip archive whose first member says its type.
 QByteArray OpenDocumentText()
@@ -193,6 +206,237 @@ TEST_F(ShellTest, AnUnchangedDocumentIsHandedInTheCopyMadeBefore)
     EXPECT_NE(Requests.last().Address.toLocalFile(), fourth);
 }
 
+struct stat StatusOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// A document rewritten in place, its size kept and its modification time
+// put back, as tools that keep times do: only the change of its entry tells
+// it, which no one can set back.
+TEST_F(ShellTest, ADocumentRewrittenInPlaceWithItsDateSetBackIsCopiedAgain)
+{
+    const QString letter = Dir.Write(QStringLiteral("levél.txt"), Text);
+    const struct stat copied = StatusOf(letter);
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    const QString copy = Requests.last().Address.toLocalFile();
+
+    QByteArray changed = Text;
+    changed[0] = 'K';
+    const QByteArray name = QFile::encodeName(letter);
+    const timespec dates[2] = {copied.st_atim, copied.st_mtim};
+    // Written again until the clock, which dates the entry's change in
+    // ticks, has moved on from the one of the copy.
+    struct stat rewritten {};
+    do {
+        const int handle = ::open(name.constData(), O_WRONLY);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(::pwrite(handle, changed.constData(), changed.size(), 0), changed.size());
+        ASSERT_EQ(::futimens(handle, dates), 0);
+        ::close(handle);
+        rewritten = StatusOf(letter);
+    } while (rewritten.st_ctim.tv_sec == copied.st_ctim.tv_sec && rewritten.st_ctim.tv_nsec == copied.st_ctim.tv_nsec);
+    ASSERT_EQ(rewritten.st_ino, copied.st_ino);
+    ASSERT_EQ(rewritten.st_size, copied.st_size);
+    ASSERT_EQ(rewritten.st_mtim.tv_sec, copied.st_mtim.tv_sec);
+    ASSERT_EQ(rewritten.st_mtim.tv_nsec, copied.st_mtim.tv_nsec);
+
+    ASSERT_TRUE(OpenDocument(letter).Succeeded());
+    EXPECT_NE(Requests.last().Address.toLocalFile(), copy);
+    EXPECT_EQ(Handed.last(), changed) << "the earlier copy was handed over";
+    EXPECT_EQ(ReadAll(copy), Text) << "the earlier copy stays for its viewer";
+}
+
+// What the temporary folder holds of the copies of opened documents: the
+// folders of runs and every entry below them, by their paths there.
+QStringList Copies(const QString &temporary)
+{
+    QStringList entries;
+    for (const QString &run : QDir(temporary).entryList({QStringLiteral("tp-megnyitott-*")}, QDir::AllEntries)) {
+        entries << run;
+        QDirIterator found(temporary + u'/' + run, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            entries << QDir(temporary).relativeFilePath(found.next());
+    }
+    entries.sort();
+    return entries;
+}
+
+// Opens the document (the argument) while the program is sent a termination
+// signal as soon as its copy has begun; reports how the opening ended, what
+// reached the opener, how many bytes the copy had written when it stopped,
+// and in how many milliseconds after the signal the opening ended.
+TP_CHILD_ENTRY(OpenSignalledDuringTheCopy)
+{
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    tptest::SignalDuringWrite signal(QDir::tempPath());
+    QString ended;
+    try {
+        const TShellResult result = OpenDocument(arguments.value(0));
+        ended = result.Succeeded() ? QStringLiteral("opened") : result.Error;
+    } catch (const EAbort &) {
+        ended = QStringLiteral("given up");
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (!signal.Sent())
+        return 2;
+    std::printf("%s\nhanded %d\nwritten %lld\nms %lld\ndone\n", qUtf8Printable(ended), handed,
+                static_cast<long long>(signal.Written()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - signal.When()).count()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A big document is being copied when the program is told to end: the copy
+// stops at once, goes with its folders, and nothing reaches the opener
+// (before, the copy ran to its end, seconds on a slow disk, and the
+// document was handed over all the same).
+TEST(Shell, ATerminationSignalDuringTheCopyStopsItAndOpensNothing)
+{
+    tptest::TempDir dir;
+    const int megabytes = 512;
+    const QString big = dir.WriteBig(QStringLiteral("nagy.pdf"), Pdf, megabytes);
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("OpenSignalledDuringTheCopy"), {big}),
+                                 {QStringLiteral("TMPDIR=") + temporary});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    const QList<QByteArray> lines = child.Output().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "given up");
+    EXPECT_EQ(lines[1], "handed 0");
+    ASSERT_TRUE(lines[2].startsWith("written "));
+    EXPECT_LT(lines[2].mid(8).toLongLong(), qint64(megabytes) << 20) << "the copy ran to its end";
+    ASSERT_TRUE(lines[3].startsWith("ms "));
+    EXPECT_LT(lines[3].mid(3).toLongLong(), 2000) << "the copy went on";
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_EQ(Copies(temporary), QStringList()) << "the copy, its folder and the run's folder go";
+}
+
+// Copies two documents, one of them opened before (its copy reused), then
+// the program is told to end before they are handed over; then one more is
+// asked for. Reports each end and what the temporary folder holds.
+TP_CHILD_ENTRY(SignalledBeforeTheHandOver)
+{
+    const QString letter = arguments.value(0);
+    const QString notes = arguments.value(1);
+    int handed = 0;
+    SetShellHandler([&handed](const TShellRequest &) {
+        ++handed;
+        return TShellResult{};
+    });
+    if (!OpenDocument(notes).Succeeded())
+        return 2;
+    const TDocumentCopy made = CopyDocument(letter);
+    const TDocumentCopy reused = CopyDocument(notes);
+    if (!made.Made || reused.Made)
+        return 3;
+    ::kill(::getpid(), SIGTERM);
+    // The library's own thread takes the signal.
+    const QDeadlineTimer deadline(10000);
+    while (!TerminationRequested() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto open = [](const QString &name, const TDocumentCopy &copy) {
+        QString ended;
+        try {
+            ended = OpenDocumentCopy(name, copy).Succeeded() ? QStringLiteral("opened") : QStringLiteral("failed");
+        } catch (const EAbort &) {
+            ended = QStringLiteral("given up");
+        }
+        return ended + (QFileInfo::exists(copy.Path) ? QStringLiteral(", kept") : QStringLiteral(", gone"));
+    };
+    std::printf("new copy %s\n", qUtf8Printable(open(letter, made)));
+    std::printf("reused copy %s\n", qUtf8Printable(open(notes, reused)));
+    try {
+        CopyDocument(letter);
+        std::printf("copied after the signal\n");
+    } catch (const EAbort &) {
+        std::printf("no copy after the signal\n");
+    }
+    std::printf("handed %d\nleft %d\ndone\n", handed, static_cast<int>(Copies(QDir::tempPath()).size()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A termination signal between the copy and the hand-over: nothing is
+// handed over; a new copy goes, one handed over before stays for its viewer.
+TEST(Shell, ATerminationSignalBeforeTheHandOverOpensNothing)
+{
+    tptest::TempDir dir;
+    const QString letter = dir.Write(QStringLiteral("levél.pdf"), Pdf);
+    const QString notes = dir.Write(QStringLiteral("jegyzet.txt"), Text);
+    const QString temporary = dir.File(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    tptest::RunningProgram child(
+        tptest::ChildCommand(QStringLiteral("SignalledBeforeTheHandOver"), {letter, notes}),
+        {QStringLiteral("TMPDIR=") + temporary});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    EXPECT_EQ(child.Output(), "new copy given up, gone\n"
+                              "reused copy given up, kept\n"
+                              "no copy after the signal\n"
+                              "handed 1\n"
+                              "left 3\n"
+                              "done\n");
+    EXPECT_EQ(child.Ended(), 0);
+    // The run's folder, the reused copy's folder and the copy.
+    const QStringList left = Copies(temporary);
+    ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[2].endsWith(QStringLiteral("/jegyzet.txt"))) << left.join(u' ').toStdString();
+}
+
+// With the temporary folder on a disk of its own with room for 64 KB: opens
+// a document too big for it, one that fits, and the big one again; reports
+// each end and what the temporary folder holds after it.
+TP_CHILD_ENTRY(OpenOnSmallDisk)
+{
+    SetShellHandler([](const TShellRequest &) { return TShellResult{}; });
+    for (const QString &document : {arguments.value(0), arguments.value(1), arguments.value(0)}) {
+        const TShellResult result = OpenDocument(document);
+        QStringList files;
+        for (const QString &entry : Copies(QDir::tempPath()))
+            if (QFileInfo(QDir::tempPath() + u'/' + entry).isFile())
+                files << QFileInfo(entry).fileName();
+        std::printf("%s; folders %d, files: %s\n", result.Succeeded() ? "opened" : qUtf8Printable(result.Error),
+                    static_cast<int>(Copies(QDir::tempPath()).size() - files.size()), qUtf8Printable(files.join(u' ')));
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// A copy that the disk cannot hold says why and leaves nothing: not its
+// part of the copy, not its folder, and the run's folder only while it
+// holds another copy.
+TEST(Shell, ACopyThatFillsTheDiskSaysSoAndLeavesNothing)
+{
+    if (!tptest::SmallDiskPossible())
+        GTEST_SKIP() << "no private mount of a small disk here";
+    tptest::TempDir dir;
+    QByteArray big = Pdf;
+    big.append(200 * 1024, 'x');
+    const QString large = dir.Write(QStringLiteral("nagy.pdf"), big);
+    const QString small = dir.Write(QStringLiteral("kicsi.pdf"), Pdf);
+    const QString disk = dir.File(QStringLiteral("lemez"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    tptest::RunningProgram child(
+        tptest::OnSmallDisk(disk, tptest::ChildCommand(QStringLiteral("OpenOnSmallDisk"), {large, small})),
+        {QStringLiteral("TMPDIR=") + disk});
+    ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
+    const QString full = QStringLiteral("A \"%1\" nem nyitható meg: No space left on device").arg(large);
+    EXPECT_EQ(QString::fromUtf8(child.Output()), full + QStringLiteral("; folders 0, files: \n"
+                                                                        "opened; folders 2, files: kicsi.pdf\n")
+                                                     + full + QStringLiteral("; folders 2, files: kicsi.pdf\n"
+                                                                             "done\n"));
+    EXPECT_EQ(child.Ended(), 0);
+}
+
 // A sparse document's copy takes no room for its holes.
 TEST_F(ShellTest, ASparseDocumentsCopyKeepsItsHoles)
 {
@@ -213,74 +457,106 @@ TEST_F(ShellTest, ASparseDocumentsCopyKeepsItsHoles)
     EXPECT_LE(copy.st_blocks, source.st_blocks + 16) << "the holes were written out";
 }
 
+// What becomes of a file: it opens, or it is refused as a program (a name
+// of no document, or a program's content under any name), or as a content
+// that is not the document its name says.
+enum class Outcome { Opens, Program, Misnamed };
+
 TEST_F(ShellTest, OnlyADocumentWhoseNameAndContentAgreeOpens)
 {
     struct Case {
         const char *Name;
         QByteArray Content;
-        bool Opens;
+        Outcome Is;
     };
+    using enum Outcome;
     const Case cases[] = {
-        {"számla.pdf", Pdf, true},
-        {"fotó.JPG", Jpeg, true},
-        {"kép.png", Png, true},
-        {"rossz nevű.jpg", Png, true},
-        {"ábra.gif", QByteArray("GIF89a\x01\x00", 8), true},
-        {"ábra.bmp", QByteArray("BM\x3E\x00\x00\x00\x00\x00", 8), true},
-        {"szkennelt.tif", QByteArray("II*\x00\x08\x00\x00\x00", 8), true},
-        {"kép.webp", QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16), true},
-        {"levél.txt", Text, true},
-        {"régi.txt", QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\n"), true},
-        {"utf16.txt", QByteArray("\xFF\xFET\x00i\x00", 6), true},
-        {"üres.txt", QByteArray(), true},
-        {"lista.csv", "név;összeg\nKovács;1200\n", true},
-        {"lista.tsv", "név\tösszeg\n", true},
-        {"mentett számla.txt", "<?xml version=\"1.0\"?>\n<szamla/>", true},
-        {"súgó.htm", "<html><body>Súgó</body></html>", true},
-        {"oldal.html", "Csak szöveg.\n", true},
-        {"számla.xml", "<?xml version=\"1.0\"?>\n<szamla/>", true},
-        {"levél.eml", "Return-Path: <a@b.hu>\nReceived: from x\nSubject: y\n\nSzöveg\n", true},
-        {"levél.rtf", "{\\rtf1\\ansi Tisztelt}", true},
-        {"szerződés.docx", Zip, true},
-        {"tábla.xlsx", Zip, true},
-        {"előadás.pptx", Zip, true},
-        {"szerződés.odt", OpenDocumentText(), true},
-        {"régi.doc", Ole, true},
-        {"régi.xls", Ole, true},
-        {"régi.ppt", Ole, true},
+        {"számla.pdf", Pdf, Opens},
+        {"fotó.JPG", Jpeg, Opens},
+        {"kép.png", Png, Opens},
+        {"rossz nevű.jpg", Png, Opens},
+        {"ábra.gif", QByteArray("GIF89a\x01\x00", 8), Opens},
+        {"ábra.bmp", QByteArray("BM\x3E\x00\x00\x00\x00\x00", 8), Opens},
+        {"szkennelt.tif", QByteArray("II*\x00\x08\x00\x00\x00", 8), Opens},
+        {"kép.webp", QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16), Opens},
+        {"levél.txt", Text, Opens},
+        {"régi.txt", QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\n"), Opens},
+        {"utf16.txt", QByteArray("\xFF\xFET\x00i\x00", 6), Opens},
+        {"üres.txt", QByteArray(), Opens},
+        {"üres.pdf", QByteArray(), Opens},
+        {"lista.csv", "név;összeg\nKovács;1200\n", Opens},
+        {"lista.tsv", "név\tösszeg\n", Opens},
+        {"mentett számla.txt", "<?xml version=\"1.0\"?>\n<szamla/>", Opens},
+        {"súgó.htm", "<html><body>Súgó</body></html>", Opens},
+        {"oldal.html", "Csak szöveg.\n", Opens},
+        {"számla.xml", "<?xml version=\"1.0\"?>\n<szamla/>", Opens},
+        {"levél.eml", "Return-Path: <a@b.hu>\nReceived: from x\nSubject: y\n\nSzöveg\n", Opens},
+        {"levél.rtf", "{\\rtf1\\ansi Tisztelt}", Opens},
+        {"szerződés.docx", Zip, Opens},
+        {"tábla.xlsx", Zip, Opens},
+        {"előadás.pptx", Zip, Opens},
+        {"szerződés.odt", OpenDocumentText(), Opens},
+        {"régi.doc", Ole, Opens},
+        {"régi.xls", Ole, Opens},
+        {"régi.ppt", Ole, Opens},
         // Programs and scripts that desktops run by their names.
-        {"alkalmazás.jar", Zip, false},
-        {"indítás.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>", false},
-        {"telepítő.msi", Ole, false},
-        {"törlés.bat", "@echo off\r\ndel /q c:\\x\r\n", false},
-        {"törlés.CMD", "@echo off\r\n", false},
-        {"indítás.vbs", "Set o = CreateObject(\"WScript.Shell\")\n", false},
-        {"parancs.ps1", "Remove-Item x\n", false},
-        {"hivatkozás.lnk", QByteArray("L\x00\x00\x00\x01\x14\x02\x00", 8), false},
-        {"telepítés.sh", "touch marker\n", false},
-        {"program.py", "import os\nos.system('x')\n", false},
-        {"SZAMLA.EXE", "MZ\x90\x00", false},
-        {"indito.desktop", "Ez csak szöveg.\n", false},
-        // Launchers and programs under a document's name.
-        {"indító.txt", "[KDE Desktop Entry]\nExec=touch marker\n", false},
-        {"művelet.txt", "[Desktop Action new]\nExec=touch marker\n", false},
-        {"megjegyzés.txt", "# Indító\n\n[Desktop Entry]\nType=Application\nExec=touch marker\n", false},
-        {"bom.txt", "\xEF\xBB\xBF[Desktop Entry]\nExec=touch marker\n", false},
-        {"program.pdf", Elf, false},
-        {"számla.doc", "MZ\x90\x00", false},
-        {"script.txt", "#!/bin/sh\ntouch marker\n", false},
-        {"kép.png.exe", Png, false},
+        {"alkalmazás.jar", Zip, Program},
+        {"indítás.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>", Program},
+        {"telepítő.msi", Ole, Program},
+        {"törlés.bat", "@echo off\r\ndel /q c:\\x\r\n", Program},
+        {"törlés.CMD", "@echo off\r\n", Program},
+        {"indítás.vbs", "Set o = CreateObject(\"WScript.Shell\")\n", Program},
+        {"parancs.ps1", "Remove-Item x\n", Program},
+        {"hivatkozás.lnk", QByteArray("L\x00\x00\x00\x01\x14\x02\x00", 8), Program},
+        {"telepítés.sh", "touch marker\n", Program},
+        {"program.py", "import os\nos.system('x')\n", Program},
+        {"SZAMLA.EXE", "MZ\x90\x00", Program},
+        {"indito.desktop", "Ez csak szöveg.\n", Program},
+        // Launchers, programs and scripts under a document's name.
+        {"indító.txt", "[KDE Desktop Entry]\nExec=touch marker\n", Program},
+        {"művelet.txt", "[Desktop Action new]\nExec=touch marker\n", Program},
+        {"megjegyzés.txt", "# Indító\n\n[Desktop Entry]\nType=Application\nExec=touch marker\n", Program},
+        {"bom.txt", "\xEF\xBB\xBF[Desktop Entry]\nExec=touch marker\n", Program},
+        {"indító.pdf", "[Desktop Entry]\nType=Application\nExec=touch marker\n", Program},
+        {"program.pdf", Elf, Program},
+        {"számla.doc", "MZ\x90\x00", Program},
+        {"script.txt", "#!/bin/sh\ntouch marker\n", Program},
+        {"szkript számla.pdf", "#!/bin/sh\ntouch marker\n", Program},
+        {"ábra.png", "#!/usr/bin/python3\nimport os\n", Program},
+        {"levél.pdf", "#!/usr/bin/env node\nrequire('fs')\n", Program},
+        {"kép.png.exe", Png, Program},
         // No document's name.
-        {"jegyzet", Text, false},
-        {"adat.xyz", Text, false},
-        {"csomag.zip", Zip, false},
+        {"jegyzet", Text, Program},
+        {"adat.xyz", Text, Program},
+        {"csomag.zip", Zip, Program},
+        {"sérült.xyz", Garbage, Program},
+        // A document's name over a content of no document of its kind: a
+        // damaged file, a download cut short or an error page saved in its
+        // place, a document of another kind renamed.
+        {"sérült.pdf", Garbage, Misnamed},
+        {"félbeszakadt.pdf", "%PD", Misnamed},
+        {"nullák.pdf", QByteArray(4096, '\0'), Misnamed},
+        {"letöltött.pdf", "<html><body>404 Not Found</body></html>", Misnamed},
+        {"levélnek nevezett.pdf", Text, Misnamed},
+        {"fotó.jpg", Pdf, Misnamed},
+        {"sérült.png", Garbage, Misnamed},
+        {"pdf szerződés.docx", Pdf, Misnamed},
+        {"új.doc", Zip, Misnamed},
+        {"sérült.xlsx", Garbage, Misnamed},
+        {"sérült.xml", Garbage, Misnamed},
+        {"pdf levél.eml", Pdf, Misnamed},
+        {"tömörített számla.pdf", Zip, Misnamed},
     };
     int opened = 0;
     for (const Case &c : cases) {
         const QString path = Dir.Write(QString::fromUtf8(c.Name), c.Content, true);
         const TShellResult result = OpenDocument(path);
-        if (!c.Opens) {
+        if (c.Is == Program) {
             EXPECT_EQ(result.Error, ProgramMessage(path)) << c.Name;
+            continue;
+        }
+        if (c.Is == Misnamed) {
+            EXPECT_EQ(result.Error, MisnamedMessage(path)) << c.Name;
             continue;
         }
         EXPECT_TRUE(result.Succeeded()) << c.Name << ": " << result.Error.toStdString();
@@ -289,6 +565,9 @@ TEST_F(ShellTest, OnlyADocumentWhoseNameAndContentAgreeOpens)
         }
     }
     EXPECT_EQ(Requests.size(), opened) << "nothing else reached the opener";
+    // A refused file's copy went with its folder.
+    ASSERT_FALSE(Requests.isEmpty());
+    EXPECT_EQ(CopiesOfRun(Requests.last().Address.toLocalFile()).size(), opened);
 }
 
 TEST_F(ShellTest, ALinkAPipeOrAFolderIsNeverRead)
@@ -491,9 +770,11 @@ TEST_F(ShellTest, AHelpPageIsHandedByItsOwnNameAfterTheSameCheck)
 
     const QString program = Dir.Write(QStringLiteral("Morvane/Dat/Program.htm"), Elf);
     const QString script = Dir.Write(QStringLiteral("Morvane/Dat/run.sh"), "echo\n");
+    const QString damaged = Dir.Write(QStringLiteral("Morvane/Dat/Sérült.htm"), Garbage);
     const QString link = Dir.File(QStringLiteral("Morvane/Dat/Link.htm"));
     ASSERT_TRUE(QFile::link(page, link));
     EXPECT_EQ(OpenHelpPage(program).Error, ProgramMessage(program));
+    EXPECT_EQ(OpenHelpPage(damaged).Error, MisnamedMessage(damaged));
     EXPECT_EQ(OpenHelpPage(script).Error, ProgramMessage(script));
     EXPECT_EQ(OpenHelpPage(link).Error, QStringLiteral("A \"%1\" nem nyitható meg: nem szabályos fájl").arg(link));
     EXPECT_EQ(Requests.size(), 1);
