@@ -191,15 +191,7 @@ TEST(TerminationSignals, AProgramStartedWithASignalIgnoredIsNotEndedByIt)
         program.Signal(c.ignored);
         // Taken from the process's pending signals before the other comes,
         // which would be taken first when the two wait together.
-        const QString status = QStringLiteral("/proc/%1/status").arg(program.ProcessId());
-        const quint64 bit = quint64(1) << (c.ignored - 1);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QByteArray text = ReadAll(status);
-                return text.isEmpty() || (tptest::SignalMask(text, "ShdPnd:") & bit) == 0;
-            },
-            5000))
-            << c.name;
+        EXPECT_TRUE(tptest::SignalTaken(program.ProcessId(), c.ignored)) << c.name;
         program.Signal(c.other);
         EXPECT_TRUE(program.EndedBy(c.other)) << c.name;
     }
@@ -218,21 +210,6 @@ TEST(TerminationSignals, ASecondSignalEndsABusyProgramAtOnce)
 }
 
 namespace {
-
-// Waits until the process has taken the signal from its pending ones (its
-// signals' thread has it), so that the next one is a signal of its own and
-// does not merge with it.
-bool Taken(qint64 pid, int signal)
-{
-    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
-    const quint64 bit = quint64(1) << (signal - 1);
-    return QTest::qWaitFor(
-        [&] {
-            const QByteArray text = ReadAll(status);
-            return text.isEmpty() || (tptest::SignalMask(text, "ShdPnd:") & bit) == 0;
-        },
-        5000);
-}
 
 // Sends the signal from a process of its own.
 void SignalFromAnotherProcess(qint64 pid, int signal)
@@ -353,7 +330,7 @@ TEST(TerminationSignals, OnlyTheSameProcessRepeatsARequestAndOnlyForAMoment)
         tptest::RunningProgram program(tptest::ChildCommand(QStringLiteral("ClosingSlowly")));
         ASSERT_TRUE(program.Says("ready")) << c.how;
         program.Signal(SIGTERM);
-        ASSERT_TRUE(Taken(program.ProcessId(), SIGTERM)) << c.how;
+        ASSERT_TRUE(tptest::SignalTaken(program.ProcessId(), SIGTERM)) << c.how;
         QThread::msleep(3);
         c.second(program.ProcessId());
         if (c.closes)
@@ -369,7 +346,7 @@ TEST(TerminationSignals, CtrlCTypedTwiceEndsTheProgramAtOnce)
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(program.Says("ready"));
     program.Type('\x03');
-    ASSERT_TRUE(Taken(program.Pid(), SIGINT));
+    ASSERT_TRUE(tptest::SignalTaken(program.Pid(), SIGINT));
     QThread::msleep(3);
     program.Type('\x03');
     EXPECT_TRUE(program.EndedBy(SIGINT));
@@ -420,7 +397,7 @@ TEST(TerminationSignals, AnAbruptEndRunsTheWorksStillRegisteredFirst)
         ASSERT_TRUE(program.Says("ready")) << c.how;
         program.Signal(SIGTERM);
         if (c.second) {
-            ASSERT_TRUE(Taken(program.ProcessId(), SIGTERM)) << c.how;
+            ASSERT_TRUE(tptest::SignalTaken(program.ProcessId(), SIGTERM)) << c.how;
             QThread::msleep(3 * TerminationRepeatWindow.count());
             EXPECT_TRUE(QFile::exists(kept)) << c.how;
             program.Signal(SIGTERM);
