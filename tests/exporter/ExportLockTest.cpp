@@ -204,11 +204,11 @@ TEST(ExportLock, ClonedWorkstationsDoNotTakeEachOthersLock)
     EXPECT_TRUE(first.StillHeld());
 }
 
-// A run of this computer in a process id space of its own (a container): it
-// refreshes its lock, and its process, which cannot be seen from here (its
-// id names no process here), counts as alive while it does.
+// A run of this computer that holds its lock until its program ends. Nothing
+// closes the program on a request: a termination signal ends it at once.
 TP_CHILD_ENTRY(HoldOwnExportLock)
 {
+    SetTerminationHandled(false);
     const tptest::ShortLockTimes times(1500ms);
     TExportLock lock(arguments.value(0));
     if (lock.TryLock() != TResult::Taken)
@@ -218,6 +218,9 @@ TP_CHILD_ENTRY(HoldOwnExportLock)
     return 0;
 }
 
+// A run of this computer in a process id space of its own (a container): it
+// refreshes its lock, and its process, which cannot be seen from here (its
+// id names no process here), counts as alive while it does.
 TEST(ExportLock, ARunInAContainerOfThisComputerHoldsItsLock)
 {
     if (!tptest::OwnProcessIdsPossible())
@@ -496,19 +499,6 @@ TEST(ExportLock, ALockTakenOverIsNoLongerHeldAndItsReleaseLeavesTheNewOne)
     EXPECT_EQ(Files(dir), QStringList{LockName});
 }
 
-// A run that holds its lock until a termination signal ends its program at
-// once. Nothing closes the program on a request: the first signal ends it.
-TP_CHILD_ENTRY(HoldExportLockUntilEnded)
-{
-    SetTerminationHandled(false);
-    TExportLock lock(arguments.value(0));
-    if (lock.TryLock() != TResult::Taken)
-        return 2;
-    tptest::Tell("locked");
-    QThread::sleep(300);
-    return 0;
-}
-
 // A termination signal that ends the program at once takes its lock with
 // it, as its release would: only while the lock file is still the one it
 // made, with what it wrote, and under the lock's breaker.
@@ -560,7 +550,7 @@ TEST(ExportLock, AnAbruptEndTakesTheLockWithItWhileItIsTheRunsOwn)
     for (const auto &c : cases) {
         tptest::TempDir dir;
         const QString path = dir.File(LockName);
-        tptest::RunningProgram run(tptest::ChildCommand(QStringLiteral("HoldExportLockUntilEnded"), {path}));
+        tptest::RunningProgram run(tptest::ChildCommand(QStringLiteral("HoldOwnExportLock"), {path}));
         ASSERT_TRUE(run.Says("locked")) << c.what;
         c.meanwhile(path);
         run.Signal(SIGTERM);
