@@ -219,11 +219,14 @@ void SignalFromAnotherProcess(qint64 pid, int signal)
 
 // A program on the library in its event loop: the application object closes
 // it on a request. It takes a while to close (as a program that still writes
-// its last data), so a second signal comes while it closes. Its exit code is
-// 0 when it closed.
+// its last data), so a second signal comes while it closes; it says
+// "closing" then. Its exit code is 0 when it closed.
 TP_CHILD_ENTRY(ClosingSlowly)
 {
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { QThread::sleep(3); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        tptest::Tell("closing");
+        QThread::sleep(3);
+    });
     QTimer::singleShot(0, [] { tptest::Tell("ready"); });
     return QCoreApplication::exec();
 }
@@ -266,15 +269,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        while (!FOutput.contains(line) && clock.elapsed() < 60000) {
-            pollfd ready{FTerminal, POLLIN, 0};
-            char buffer[256];
-            if (::poll(&ready, 1, 100) > 0) {
-                const ssize_t size = ::read(FTerminal, buffer, sizeof buffer);
-                if (size <= 0)
-                    return false;
-                FOutput.append(buffer, size);
-            }
+        while (!FOutput.contains(line) && clock.elapsed() < 60000 && Read()) {
         }
         return FOutput.contains(line);
     }
@@ -287,7 +282,7 @@ public:
         int status = 0;
         while (clock.elapsed() < 5000) {
             // Its output is read meanwhile: a full terminal would hold it.
-            Says("\n(never said)");
+            Read();
             if (::waitpid(FPid, &status, WNOHANG) == FPid) {
                 FPid = -1;
                 return WIFSIGNALED(status) && WTERMSIG(status) == signal;
@@ -297,6 +292,20 @@ public:
     }
 
 private:
+    // Reads what the program wrote within a tenth of a second; False once the terminal is closed.
+    bool Read()
+    {
+        pollfd ready{FTerminal, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            return true;
+        char buffer[256];
+        const ssize_t size = ::read(FTerminal, buffer, sizeof buffer);
+        if (size <= 0)
+            return false;
+        FOutput.append(buffer, size);
+        return true;
+    }
+
     pid_t FPid = -1;
     int FTerminal = -1;
     QByteArray FOutput;
@@ -346,8 +355,8 @@ TEST(TerminationSignals, CtrlCTypedTwiceEndsTheProgramAtOnce)
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(program.Says("ready"));
     program.Type('\x03');
-    ASSERT_TRUE(tptest::SignalTaken(program.Pid(), SIGINT));
-    QThread::msleep(3);
+    // The terminal makes its signal in a while: it has come once the program closes.
+    ASSERT_TRUE(program.Says("closing"));
     program.Type('\x03');
     EXPECT_TRUE(program.EndedBy(SIGINT));
 }
