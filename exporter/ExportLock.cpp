@@ -4,6 +4,7 @@
 #include "exporter/LockBreaker.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/AbruptEndCleanup.h"
 #include "platform/sys/ProgramEnvironment.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ TExportLock::TTiming &CurrentTiming()
 }
 
 // A lock file as it was found.
-struct TFound {
+struct TLockFile {
     timespec Modified;
     // Its holder had written it whole.
     bool Complete;
@@ -117,24 +118,40 @@ TSight Sight(const TExportLock::TOwner &judge, const TExportLock::TOwner &holder
     return boot && space ? TSight::Seen : TSight::Unsure;
 }
 
-// Whether the lock belongs to a run that is over.
-bool Stale(const TExportLock::TOwner &judge, const TFound &found)
+// Whether the lock belongs to a run that is over; for a lock that its time
+// decides, also when it will be.
+TExportLock::TFinding Judge(const TExportLock::TOwner &judge, const TLockFile &found)
 {
+    using TJudgement = TExportLock::TJudgement;
+    const milliseconds stale = CurrentTiming().Stale;
+    TExportLock::TFinding finding{TJudgement::Live, found.Owner, DateTime(found.Modified), {}};
+    bool gone = false;
     if (found.Complete) {
         switch (Sight(judge, found.Owner)) {
         case TSight::Seen:
-            return !Runs(found.Owner);
+            finding.Judgement = Runs(found.Owner) ? TJudgement::Live : TJudgement::Stale;
+            return finding;
         case TSight::Unsure:
             // Running, it counts; not found, it may only be out of sight.
             if (Runs(found.Owner))
-                return false;
+                return finding;
+            gone = true;
             break;
         case TSight::Unseen:
             break;
         }
     }
-    // A run out of sight keeps its lock's time fresh while it lives.
-    return system_clock::now() - TimePoint(found.Modified) > CurrentTiming().Stale;
+    // A run out of sight keeps its lock's time fresh while it lives, by a
+    // clock that agrees with this one to within a few minutes.
+    finding.Takeover = finding.Refreshed.addMSecs(stale.count());
+    const system_clock::duration age = system_clock::now() - TimePoint(found.Modified);
+    if (age > stale)
+        finding.Judgement = TJudgement::Stale;
+    else if (-age > stale)
+        finding.Judgement = TJudgement::DatedAhead;
+    else if (gone)
+        finding.Judgement = TJudgement::HolderGone;
+    return finding;
 }
 
 QByteArray Text(const TExportLock::TOwner &owner)
@@ -146,7 +163,7 @@ QByteArray Text(const TExportLock::TOwner &owner)
 }
 
 // The lock file open as `fd`; none when it cannot be looked at.
-std::optional<TFound> Read(int fd)
+std::optional<TLockFile> Read(int fd)
 {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -155,7 +172,7 @@ std::optional<TFound> Read(int fd)
     char buffer[4096];
     for (ssize_t size; text.size() < 65536 && (size = ::read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, size);
-    TFound found{status.st_mtim, false, {}};
+    TLockFile found{status.st_mtim, false, {}};
     const QList<QByteArray> lines = text.split('\n');
     TExportLock::TOwner &owner = found.Owner;
     bool number = false;
@@ -177,19 +194,20 @@ std::optional<TFound> Read(int fd)
 // Whether the lock file at `path` is still the one found (held open as
 // `fd`, so no other file comes by its number) with its time unchanged: not
 // refreshed by its holder, nor released and made anew, since it was judged.
-bool Unchanged(int fd, const QByteArray &path, const TFound &found)
+bool Unchanged(int fd, const QByteArray &path, const TLockFile &found)
 {
     struct stat status {};
     return StandsAt(fd, path) && ::fstat(fd, &status) == 0 && status.st_mtim.tv_sec == found.Modified.tv_sec
         && status.st_mtim.tv_nsec == found.Modified.tv_nsec;
 }
 
-// Who holds a lock when a run cannot tell: another run is taking it over right now.
-TExportLock::TOwner Unknown()
+// A lock whose holder a run cannot tell: another run is taking it over right now.
+TExportLock::TFinding Unknown()
 {
-    TExportLock::TOwner owner;
-    owner.Since = QDateTime::currentDateTimeUtc();
-    return owner;
+    TExportLock::TFinding finding;
+    finding.Judgement = TExportLock::TJudgement::Live;
+    finding.Holder.Since = QDateTime::currentDateTimeUtc();
+    return finding;
 }
 
 bool WriteAll(int fd, const QByteArray &bytes)
@@ -204,6 +222,37 @@ bool WriteAll(int fd, const QByteArray &bytes)
         written += size;
     }
     return true;
+}
+
+// Whether the lock file at `path` is still the one open as `fd` (no other
+// run has taken it over) with the text its holder wrote.
+bool StillWritten(int fd, const QByteArray &path, const QByteArray &text)
+{
+    if (!StandsAt(fd, path))
+        return false;
+    // One byte more than the text: a longer file is another text.
+    QByteArray found(text.size() + 1, '\0');
+    const ssize_t size = ::pread(fd, found.data(), size_t(found.size()), 0);
+    return size == text.size() && found.startsWith(text);
+}
+
+// Releases the lock file open as `fd`, with `text` written into it, at
+// `path`: it goes while it is still this one's, under its breaker.
+void Release(int fd, const QString &fileName, const QByteArray &text)
+{
+    // A lock taken over meanwhile (this computer slept) is another run's now, and stays.
+    TLockBreaker breaker(fileName);
+    const QByteArray path = QFile::encodeName(fileName);
+    if (breaker.TryTake() == TLockBreaker::TResult::Taken
+        && (!StillWritten(fd, path, text) || ::unlink(path.constData()) == 0))
+        return;
+    // Not to be removed safely now (another run holds the breaker, the disk is
+    // full): changed through its own descriptor, whatever stands at the name,
+    // into a lock no one wrote long ago, which the next run takes over at once.
+    if (::ftruncate(fd, 0) == 0) {
+        const timespec longAgo[2] = {{0, 0}, {0, 0}};
+        ::futimens(fd, longAgo);
+    }
 }
 
 // Sets the lock file's time anew every `interval` until the lock is released.
@@ -260,11 +309,13 @@ TExportLock::TResult TExportLock::TryLock()
 {
     const QByteArray path = QFile::encodeName(FFileName);
     const auto start = steady_clock::now();
+    FFound = {};
     for (int attempt = 0; attempt < Attempts;) {
         FOwner.Since = QDateTime::currentDateTimeUtc();
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            if (!WriteAll(fd, Text(FOwner))) {
+            FText = Text(FOwner);
+            if (!WriteAll(fd, FText)) {
                 FError = SystemError();
                 ::close(fd);
                 ::unlink(path.constData());
@@ -272,6 +323,11 @@ TExportLock::TResult TExportLock::TryLock()
             }
             FFd = fd;
             FRefresher = std::jthread(Refresh, fd, CurrentTiming().Refresh);
+            // Nothing here changes until Unlock has taken this away.
+            FAbruptEnd = std::make_unique<TAbruptEndCleanup>([this] {
+                FRefresher.request_stop();
+                Release(FFd, FFileName, FText);
+            });
             return TResult::Taken;
         }
         if (errno != EEXIST) {
@@ -283,14 +339,14 @@ TExportLock::TResult TExportLock::TryLock()
             if (foundFd >= 0)
                 ::close(foundFd);
         });
-        const std::optional<TFound> found = foundFd < 0 ? std::nullopt : Read(foundFd);
+        const std::optional<TLockFile> found = foundFd < 0 ? std::nullopt : Read(foundFd);
         // Gone since: released, or taken over by another run.
         if (!found) {
             ++attempt;
             continue;
         }
-        FHolder = found->Owner;
-        if (!Stale(FOwner, *found)) {
+        FFound = Judge(FOwner, *found);
+        if (FFound.Judgement == TJudgement::Live || FFound.Judgement == TJudgement::HolderGone) {
             // Its holder has just made it: what it writes there names it.
             if (!found->Complete && steady_clock::now() - start < WritingWait) {
                 std::this_thread::sleep_for(Pause);
@@ -311,7 +367,7 @@ TExportLock::TResult TExportLock::TryLock()
         case TLockBreaker::TResult::Busy:
             // Another run takes it over (or a run releases its own) this moment: what it leaves names the holder.
             if (steady_clock::now() - start >= BreakerWait) {
-                FHolder = Unknown();
+                FFound = Unknown();
                 return TResult::Held;
             }
             std::this_thread::sleep_for(Pause);
@@ -321,7 +377,7 @@ TExportLock::TResult TExportLock::TryLock()
             return TResult::Failed;
         }
     }
-    FHolder = Unknown();
+    FFound = Unknown();
     return TResult::Held;
 }
 
@@ -334,24 +390,15 @@ void TExportLock::Unlock()
 {
     if (FFd < 0)
         return;
+    // Released here from now on, not by an abrupt end.
+    FAbruptEnd.reset();
     // The refresher sets the file's time through its descriptor: it stops before the descriptor goes.
     FRefresher = std::jthread();
     const TScopeGuard close([this] {
         ::close(FFd);
         FFd = -1;
     });
-    // A lock taken over meanwhile (this computer slept) is another run's now, and stays.
-    TLockBreaker breaker(FFileName);
-    const QByteArray path = QFile::encodeName(FFileName);
-    if (breaker.TryTake() == TLockBreaker::TResult::Taken && (!StillHeld() || ::unlink(path.constData()) == 0))
-        return;
-    // Not to be removed safely now (another run holds the breaker, the disk is
-    // full): changed through its own descriptor, whatever stands at the name,
-    // into a lock no one wrote long ago, which the next run takes over at once.
-    if (::ftruncate(FFd, 0) == 0) {
-        const timespec longAgo[2] = {{0, 0}, {0, 0}};
-        ::futimens(FFd, longAgo);
-    }
+    Release(FFd, FFileName, FText);
 }
 
 } // namespace tp

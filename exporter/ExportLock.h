@@ -4,9 +4,12 @@
 #include <QDateTime>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace tp {
+
+class TAbruptEndCleanup;
 
 // The lock of one output file: a file beside it ("<name>.lock") that a run
 // holds from its start to its end, so that two runs, on this workstation or
@@ -21,7 +24,14 @@ namespace tp {
 // time anew every Refresh, whatever the run is doing (writing, waiting on the
 // database, waiting for its user to review the invoices). A lock whose
 // process cannot be seen and whose time is older than Stale belongs to a run
-// that was killed, and the next run takes it over.
+// that was killed, and the next run takes it over. So does one whose time is
+// ahead of this computer's clock by more than Stale: the clock that dated it
+// cannot be trusted, and a lock dated in 2100 would otherwise count until
+// someone removed it by hand.
+//
+// An earlier version's lock does not name the space its process id is counted
+// in, so a run of this computer cannot be sure that its process, not found
+// here, is gone (it may be a container's): such a lock counts by its time.
 //
 // Taking over is safe however many runs try at once. A lock is only ever made
 // with an exclusive create, where there is none, so one run makes it. A lock
@@ -31,6 +41,9 @@ namespace tp {
 // the new lock like any other run. So a lock once made is never removed by
 // another run while it counts, and a run refused names the run that holds
 // it, or, when another run is taking it over that moment, cannot tell.
+//
+// If a termination signal ends the program at once while it holds the lock,
+// the lock file goes first, as Unlock takes it.
 class TExportLock {
 public:
     // Who holds a lock, as its file says.
@@ -56,6 +69,30 @@ public:
 
     enum class TResult { Taken, Held, Failed };
 
+    // How the lock that stood in the way was judged.
+    enum class TJudgement {
+        // None stood in the way.
+        None,
+        // Its run goes on, or this run cannot tell: it is refused.
+        Live,
+        // An earlier version's lock of this computer whose process is not
+        // running here: it counts by its time alone, until Takeover.
+        HolderGone,
+        // Its run has ended, or has not refreshed it for longer than Stale: taken over.
+        Stale,
+        // Its time is ahead of this computer's clock by more than Stale: taken over.
+        DatedAhead,
+    };
+    struct TFinding {
+        TJudgement Judgement = TJudgement::None;
+        TOwner Holder;
+        // The lock file's time: when its holder last refreshed it.
+        QDateTime Refreshed;
+        // When the next run takes it over unless its holder refreshes it
+        // first; none for a lock that counts while its process runs.
+        QDateTime Takeover;
+    };
+
     struct TTiming {
         std::chrono::milliseconds Refresh;
         std::chrono::milliseconds Stale;
@@ -76,25 +113,30 @@ public:
 
     // Takes the lock, taking over a stale one. Held: another run holds it
     // (Holder says whose; no name when it cannot tell); Failed: the lock file
-    // cannot be made (ErrorString says why).
+    // cannot be made (ErrorString says why). Found tells how the lock that
+    // stood in the way, refused or taken over, was judged.
     TResult TryLock();
-    const TOwner &Holder() const { return FHolder; }
+    const TFinding &Found() const { return FFound; }
+    const TOwner &Holder() const { return FFound.Holder; }
     QString ErrorString() const { return FError; }
     // Whether the lock is still this one's: no other run has taken it over
     // (a run that stood still far longer than Stale, on a computer that slept).
     bool StillHeld() const;
-    // Releases the lock: its file goes, unless another run has taken it over.
-    // When it cannot go safely (the breaker cannot be had), it stays as a lock
+    // Releases the lock: its file goes, unless another run has taken it over
+    // or it no longer holds what this run wrote. When it cannot go safely (the breaker cannot be had), it stays as a lock
     // no one holds, which the next run takes over at once.
     void Unlock();
 
 private:
     QString FFileName;
     TOwner FOwner;
-    TOwner FHolder;
+    TFinding FFound;
     QString FError;
     int FFd = -1;
+    // What this run wrote into its lock file.
+    QByteArray FText;
     std::jthread FRefresher;
+    std::unique_ptr<TAbruptEndCleanup> FAbruptEnd;
 };
 
 } // namespace tp

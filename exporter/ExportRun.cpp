@@ -8,6 +8,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/AbruptEndCleanup.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/ProgramEnvironment.h"
@@ -22,6 +23,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tp {
@@ -65,6 +67,21 @@ bool Marked(TDataSet *places)
     return places->FieldByName(QStringLiteral("KONVER"))->AsString() == QLatin1String("I");
 }
 
+// The file made at `name`, open as `fd`, removed if a termination signal ends
+// the program at once while it is still the file at that name.
+std::unique_ptr<TAbruptEndCleanup> RemovedAtAbruptEnd(const QString &name, int fd)
+{
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return nullptr;
+    return std::make_unique<TAbruptEndCleanup>(
+        [path = QFile::encodeName(name), device = made.st_dev, inode = made.st_ino] {
+            struct stat named {};
+            if (::lstat(path.constData(), &named) == 0 && named.st_dev == device && named.st_ino == inode)
+                ::unlink(path.constData());
+        });
+}
+
 } // namespace
 
 struct TExportRun::TOutput {
@@ -73,6 +90,8 @@ struct TExportRun::TOutput {
     std::unique_ptr<TExportLock> Lock;
     std::unique_ptr<QFile> File;
     std::unique_ptr<TExportWriter> Writer;
+    // Removes the temporary file if a termination signal ends the program at once.
+    std::unique_ptr<TAbruptEndCleanup> TempCleanup;
 };
 
 TExportRun::TExportRun(const TExportRequest &request)
@@ -103,17 +122,20 @@ QStringList TExportRun::FileNames() const
 TExportRun::TCreateResult TExportRun::CreateFiles()
 {
     const TExportWriter::TOptions options{FFrom, FTo, FRequest.Kerekit, FRequest.Negativ};
+    TCreateResult created;
     for (const auto &output : FOutputs) {
         const QFileInfo info(output->Name);
         output->Lock = std::make_unique<TExportLock>(output->Name + QStringLiteral(".lock"));
         if (const TExportLock::TResult locked = output->Lock->TryLock(); locked != TExportLock::TResult::Taken) {
             const bool busy = locked == TExportLock::TResult::Held;
             TCreateResult result{output->Name, busy, busy ? QString() : output->Lock->ErrorString(),
-                                 output->Lock->Holder()};
+                                 output->Lock->Found(), {}};
             output->Lock.reset();
             Close();
             return result;
         }
+        if (output->Lock->Found().Judgement == TExportLock::TJudgement::DatedAhead)
+            created.DatedAhead.push_back({output->Name, output->Lock->Found()});
         // With the lock held no other run writes this name: what a killed run left is removed.
         const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
                                           + QStringLiteral("\\.~\\d+\\.tmp$"));
@@ -131,11 +153,12 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
         if (!reason.isEmpty()) {
             output->File.reset();
             Close();
-            return {output->Name, false, reason, {}};
+            return {output->Name, false, reason, {}, {}};
         }
+        output->TempCleanup = RemovedAtAbruptEnd(output->Temp, output->File->handle());
         output->Writer = std::make_unique<TExportWriter>(*output->File, options);
     }
-    return {};
+    return created;
 }
 
 QString TExportRun::CheckTemplate() const
@@ -332,6 +355,7 @@ void TExportRun::Finish()
     }
     // Only complete files take their final names.
     for (const auto &output : FOutputs) {
+        output->TempCleanup.reset();
         if (std::rename(QFile::encodeName(output->Temp).constData(), QFile::encodeName(output->Name).constData()) != 0)
             WriteFailed(output->Name + QStringLiteral(": ") + SystemError());
         output->Temp.clear();
@@ -349,6 +373,7 @@ void TExportRun::Close()
             output->File->close();
             output->File.reset();
         }
+        output->TempCleanup.reset();
         if (!output->Temp.isEmpty()) {
             QFile::remove(output->Temp);
             output->Temp.clear();

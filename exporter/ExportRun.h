@@ -30,7 +30,8 @@ namespace tp {
 // name (TExportLock, a lock file beside it) from the start to the end, so two
 // runs, on any workstation, never write one file; a run that ends in any other
 // way removes its temporary files, and the next run on the name removes those
-// a killed run left. When the run ends, the datasets that use the module
+// a killed run left; so does a termination signal that ends the program at
+// once, with the locks. When the run ends, the datasets that use the module
 // procedures are closed and their transaction ended, so other workstations can
 // install them.
 class TExportRun {
@@ -52,14 +53,22 @@ public:
     // Runs now and then while the run waits for a place's invoices (a window can paint).
     std::function<void()> OnWaiting;
 
+    // A final name and how the lock that stood in its way was judged.
+    struct TLockInWay {
+        QString Name;
+        TExportLock::TFinding Lock;
+    };
     // What stopped the files from being made: nothing, another run holding a
-    // final name (Holder says whose), or a name that cannot be written (Failed
-    // says which, Reason why).
+    // final name (Lock says whose and how it was judged), or a name that
+    // cannot be written (Failed says which, Reason why). DatedAhead names the
+    // locks that were taken over because their time was ahead of this
+    // computer's clock: the files are made, and the user is to be told why.
     struct TCreateResult {
         QString Failed;
         bool Locked = false;
         QString Reason;
-        TExportLock::TOwner Holder;
+        TExportLock::TFinding Lock;
+        std::vector<TLockInWay> DatedAhead;
     };
     // Locks every final name and creates its temporary file.
     TCreateResult CreateFiles();

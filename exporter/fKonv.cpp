@@ -19,12 +19,14 @@
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/Panel.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace tp {
 
@@ -45,6 +47,66 @@ void ShowError(const QString &text)
 void ShowInformation(const QString &text)
 {
     MessageBox(text, Application().Title(), MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+QString MessageTime(const QDateTime &time)
+{
+    return FormatDateTime(QStringLiteral("yyyy.mm.dd. hh:nn"), TDateTime::FromDateTime(time.toLocalTime()));
+}
+
+// The first whole minute from `time` on: after it, and not before, what is due at `time` has come.
+QDateTime WholeMinuteFrom(const QDateTime &time)
+{
+    constexpr qint64 minute = 60000;
+    return QDateTime::fromMSecsSinceEpoch((time.toMSecsSinceEpoch() + minute - 1) / minute * minute, Qt::UTC);
+}
+
+// The minutes a lock counts without a refresh.
+QString StaleMinutes()
+{
+    return QString::number(std::chrono::duration_cast<std::chrono::minutes>(TExportLock::Timing().Stale).count());
+}
+
+QString LockFileLine(const QString &file)
+{
+    return QStringLiteral("\r\nZárolófájl: ") + file + QStringLiteral(".lock");
+}
+
+// Why the run cannot write `file`: whose lock stands in the way, since when,
+// and, for a lock whose run is over, when the next run takes it over. The
+// lock file is named: a lock that a user knows to be left over can go by hand.
+QString LockedText(const QString &file, const TExportLock::TFinding &lock)
+{
+    const QString workstation = lock.Holder.Name();
+    const QString where =
+        workstation.isEmpty() ? QString() : QStringLiteral(" a(z) ") + workstation + QStringLiteral(" munkaállomáson");
+    if (lock.Judgement == TExportLock::TJudgement::HolderGone)
+        return QStringLiteral("Az XML-t (") + file + QStringLiteral(") a program egy korábbi változata zárolta") + where
+            + QStringLiteral(" (") + MessageTime(lock.Holder.Since)
+            + QStringLiteral("), de annak folyamata már nem fut!\r\nA zárolást a következő exportálás ")
+            + MessageTime(WholeMinuteFrom(lock.Takeover)) + QStringLiteral(" után veszi át, ") + StaleMinutes()
+            + QStringLiteral(" perccel az utolsó frissítése után.") + LockFileLine(file);
+    // Where and since when, so the user can tell a run in progress from one that was killed.
+    return QStringLiteral("Az XML-t (") + file + QStringLiteral(") most egy másik exportálás írja") + where
+        + QStringLiteral(" ") + MessageTime(lock.Holder.Since)
+        + QStringLiteral(" óta!\r\nPróbálja újra, amikor az befejeződött!") + LockFileLine(file);
+}
+
+// Why the run took over locks that counted by their time: a clock ahead of
+// this computer's dated them, which leaves a run on that computer unprotected.
+QString DatedAheadText(const std::vector<TExportRun::TLockInWay> &locks)
+{
+    QString text;
+    for (const TExportRun::TLockInWay &lock : locks) {
+        const QString workstation = lock.Lock.Holder.Name();
+        const QString who = workstation.isEmpty() ? QString() : QStringLiteral(" (") + workstation + QLatin1Char(')');
+        text += QStringLiteral("Az XML (") + lock.Name + QStringLiteral(") zárolásának ideje (")
+            + MessageTime(lock.Lock.Refreshed) + QStringLiteral(") több mint ") + StaleMinutes()
+            + QStringLiteral(" perccel jár e számítógép órája előtt: a zárolást író gép") + who
+            + QStringLiteral(" órája nem megbízható, ezért ez az exportálás átvette a zárolást.")
+            + LockFileLine(lock.Name) + QStringLiteral("\r\n\r\n");
+    }
+    return text + QStringLiteral("Egyeztesse a munkaállomások óráit!");
 }
 
 } // namespace
@@ -217,17 +279,13 @@ void TfKonv::Start(const TExportRequest &request, TGauge *gauge)
 bool TfKonv::CreateFiles()
 {
     const TExportRun::TCreateResult created = FRun->CreateFiles();
-    if (created.Failed.isEmpty())
+    if (created.Failed.isEmpty()) {
+        if (!created.DatedAhead.empty())
+            MessageBox(DatedAheadText(created.DatedAhead), Application().Title(), MB_ICONWARNING | MB_TASKMODAL);
         return true;
+    }
     if (created.Locked) {
-        // Where and since when, so the user can tell a run in progress from one that was killed.
-        const QString workstation = created.Holder.Name();
-        const QString since = FormatDateTime(QStringLiteral("yyyy.mm.dd. hh:nn"),
-                                             TDateTime::FromDateTime(created.Holder.Since.toLocalTime()));
-        const QString where =
-            workstation.isEmpty() ? QString() : QStringLiteral(" a(z) ") + workstation + QStringLiteral(" munkaállomáson");
-        ShowError(QStringLiteral("Az XML-t (") + created.Failed + QStringLiteral(") most egy másik exportálás írja") + where
-                  + QStringLiteral(" ") + since + QStringLiteral(" óta!\r\nPróbálja újra, amikor az befejeződött!"));
+        ShowError(LockedText(created.Failed, created.Lock));
         return false;
     }
     QString text = QStringLiteral("Az XML nem hozható létre: (") + created.Failed + QStringLiteral(")!");

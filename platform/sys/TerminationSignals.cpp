@@ -1,20 +1,27 @@
 #include "platform/sys/TerminationSignals.h"
 
+#include "platform/sys/AbruptEndCleanup.h"
 #include "platform/sys/ChildStart.h"
 
 #include <QProcess>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace tp {
 
 namespace {
+
+using std::chrono::steady_clock;
 
 std::atomic<int> Taken{0};
 std::atomic<bool> Handled{false};
@@ -38,10 +45,39 @@ sigset_t TerminationSet()
 sigset_t IgnoredAtStart;
 sigset_t BlockedAtStart;
 
+// How long the works undone at an abrupt end are given.
+constexpr std::chrono::seconds CleanupWait{2};
+
+// Runs the works of an abrupt end on a thread of their own, for at most CleanupWait.
+void CleanUp()
+{
+    struct TDone {
+        std::mutex Lock;
+        std::condition_variable Finished;
+        bool Done = false;
+    };
+    const auto done = std::make_shared<TDone>();
+    try {
+        // It takes no signal either: it inherits this thread's mask.
+        std::thread([done] {
+            TAbruptEndCleanup::RunAll();
+            const std::lock_guard lock(done->Lock);
+            done->Done = true;
+            done->Finished.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the program ends without it, as before.
+        return;
+    }
+    std::unique_lock lock(done->Lock);
+    done->Finished.wait_for(lock, CleanupWait, [&done] { return done->Done; });
+}
+
 // What the system does with the signal when nobody takes it: the program
-// ends by it.
+// ends by it, after the works of an abrupt end.
 [[noreturn]] void EndBy(int signal)
 {
+    CleanUp();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -54,19 +90,38 @@ sigset_t BlockedAtStart;
     ::_exit(128 + signal);
 }
 
+// The process that sent the signal; 0 when it was not a process (the
+// kernel, for a terminal's Ctrl+C) or is not seen from here (another PID
+// namespace's).
+pid_t Sender(const siginfo_t &info)
+{
+    const bool sent = info.si_code == SI_USER || info.si_code == SI_QUEUE || info.si_code == SI_TKILL;
+    return sent ? info.si_pid : 0;
+}
+
 void Receive()
 {
     const sigset_t set = TerminationSet();
+    // Who sent the request and when it came: this thread's alone.
+    pid_t requester = 0;
+    steady_clock::time_point requested;
     for (;;) {
-        const int signal = ::sigwaitinfo(&set, nullptr);
+        siginfo_t info{};
+        const int signal = ::sigwaitinfo(&set, &info);
         if (signal < 0)
             continue;
         // Still taken here, not left unblocked: the database client's handler
         // would otherwise run for it. The program was told to ignore it.
         if (sigismember(&IgnoredAtStart, signal))
             continue;
+        const pid_t sender = Sender(info);
+        const steady_clock::time_point now = steady_clock::now();
+        if (Taken > 0 && sender != 0 && sender == requester && now - requested < TerminationRepeatWindow)
+            continue;
         if (Taken.fetch_add(1) > 0 || !Handled)
             EndBy(signal);
+        requester = sender;
+        requested = now;
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(RequestEvent, &one, sizeof one);
     }

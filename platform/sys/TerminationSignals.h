@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class QProcess;
 
 namespace tp {
@@ -13,16 +15,28 @@ namespace tp {
 // ("tp-termination", waiting in sigwaitinfo) takes the signals sent to the
 // process instead. The first one is a request: it marks it and makes a
 // descriptor readable, so that the application object's message loop closes
-// the program in its own time and a wait for a server gives up. A second
-// one, or the first when nothing closes the program on a request (no
+// the program in its own time and a wait for a server gives up.
+//
+// The same process sending either signal again within TerminationRepeatWindow
+// of the first says the same request once more (timeout(1) signals the
+// program, then its whole process group), and is let go. Any other second
+// signal (later, from another process, or from the kernel, as a terminal's
+// Ctrl+C is), or the first when nothing closes the program on a request (no
 // application object), ends the program at once by the signal, as the
-// system would. A program that wants to act on the signals itself watches
+// system would, once the works of TAbruptEndCleanup have run (two seconds
+// at most, AbruptEndCleanup.h): what the program made for a while goes with
+// it. A
+// program that wants to act on the signals itself watches
 // TerminationRequested or TerminationRequestDescriptor instead of setting a
 // handler.
 //
 // A signal the program was started with ignored (a command a shell runs in
 // the background is given SIGINT so) stays ignored: the thread takes it and
 // lets it go.
+
+// How long after a request a repeat of it from the same process counts as
+// the same request.
+constexpr std::chrono::milliseconds TerminationRepeatWindow{500};
 
 // A request came in.
 bool TerminationRequested();

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "exporter/ExportLock.h"
 #include "exporter/LockBreaker.h"
+#include "platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -92,49 +93,67 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
         + me.MachineId + '\n' + me.BootId + '\n';
     const QByteArray qtLockOfEndedRun = QByteArray::number(ended.Pid) + "\ntallyport\n" + me.Host.toUtf8() + '\n';
     const auto stale = duration_cast<std::chrono::seconds>(TExportLock::Timing().Stale);
+    // Its time set by a clock far ahead.
+    const auto in2100 = -std::chrono::seconds(QDateTime::currentDateTimeUtc().secsTo(QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)));
+    using enum TExportLock::TJudgement;
     struct Case {
         const char *what;
         QByteArray text;
         std::chrono::seconds age;
         TResult result;
         QString holder;
+        TExportLock::TJudgement judgement;
     };
     std::vector<Case> cases = {
-        {"another workstation's run, refreshed just now", tptest::LockText(recepcio), 0s, TResult::Held, "RECEPCIO2"},
+        {"another workstation's run, refreshed just now", tptest::LockText(recepcio), 0s, TResult::Held, "RECEPCIO2",
+         Live},
         {"another workstation's run, refreshed a little before the stale time", tptest::LockText(recepcio),
-         stale - 30s, TResult::Held, "RECEPCIO2"},
+         stale - 30s, TResult::Held, "RECEPCIO2", Live},
         {"another workstation's run, not refreshed for longer", tptest::LockText(recepcio), stale + 30s,
-         TResult::Taken, QString()},
+         TResult::Taken, QString(), Stale},
+        // A clock a little ahead of this one.
+        {"another workstation's run, dated ahead by a little less than the stale time", tptest::LockText(recepcio),
+         -(stale - 30s), TResult::Held, "RECEPCIO2", Live},
+        {"another workstation's lock dated an hour ahead", tptest::LockText(recepcio), -1h, TResult::Taken,
+         QString(), DatedAhead},
+        {"another workstation's lock dated in 2100", tptest::LockText(recepcio), in2100, TResult::Taken, QString(),
+         DatedAhead},
         {"a run of this computer that goes on, however old its lock", tptest::LockText(me), 3 * stale, TResult::Held,
-         me.Workstation},
+         me.Workstation, Live},
+        {"a run of this computer that goes on, dated ahead as it may be", tptest::LockText(me), -1h, TResult::Held,
+         me.Workstation, Live},
         {"a run of this computer that has ended, however fresh its lock", tptest::LockText(ended), 0s, TResult::Taken,
-         QString()},
-        {"another program that came by the process id", tptest::LockText(otherProgram), 0s, TResult::Taken, QString()},
-        {"an earlier version's run that goes on", qtLock, 3 * stale, TResult::Held, me.Host},
+         QString(), Stale},
+        {"another program that came by the process id", tptest::LockText(otherProgram), 0s, TResult::Taken, QString(),
+         Stale},
+        {"an earlier version's run that goes on", qtLock, 3 * stale, TResult::Held, me.Host, Live},
         // Its lock does not say whether its process would be seen from here.
-        {"an earlier version's run not found, refreshed just now", qtLockOfEndedRun, 0s, TResult::Held, me.Host},
+        {"an earlier version's run not found, refreshed just now", qtLockOfEndedRun, 0s, TResult::Held, me.Host,
+         HolderGone},
         {"an earlier version's run not found, not refreshed for longer", qtLockOfEndedRun, stale + 30s,
-         TResult::Taken, QString()},
+         TResult::Taken, QString(), Stale},
+        {"an earlier version's run not found, dated an hour ahead", qtLockOfEndedRun, -1h, TResult::Taken, QString(),
+         DatedAhead},
         {"a cloned workstation's run, refreshed just now", tptest::LockText(cloned), 0s, TResult::Held,
-         "RECEPCIO2"},
+         "RECEPCIO2", Live},
         {"a cloned workstation's run, not refreshed for longer", tptest::LockText(cloned), stale + 30s,
-         TResult::Taken, QString()},
+         TResult::Taken, QString(), Stale},
         {"a run in a container of this computer, refreshed just now", tptest::LockText(unseen), 0s, TResult::Held,
-         me.Workstation},
+         me.Workstation, Live},
         {"a run in a container of this computer, not refreshed for longer", tptest::LockText(unseen), stale + 30s,
-         TResult::Taken, QString()},
+         TResult::Taken, QString(), Stale},
         {"a container's run whose process id a process here has, not refreshed for longer",
-         tptest::LockText(unseenOnALiveId), stale + 30s, TResult::Taken, QString()},
-        {"a lock its maker has not yet written", QByteArray(), 0s, TResult::Held, QString()},
-        {"a lock its maker never wrote", QByteArray(), stale + 30s, TResult::Taken, QString()},
+         tptest::LockText(unseenOnALiveId), stale + 30s, TResult::Taken, QString(), Stale},
+        {"a lock its maker has not yet written", QByteArray(), 0s, TResult::Held, QString(), Live},
+        {"a lock its maker never wrote", QByteArray(), stale + 30s, TResult::Taken, QString(), Stale},
     };
     // Its process id, that of a process here, names another process. A system
     // that does not tell its starts apart cannot show it.
     if (!me.BootId.isEmpty()) {
         cases.push_back({"a run from before the computer started again, refreshed just now",
-                         tptest::LockText(earlierBoot), 0s, TResult::Held, me.Workstation});
+                         tptest::LockText(earlierBoot), 0s, TResult::Held, me.Workstation, Live});
         cases.push_back({"a run from before the computer started again, not refreshed for longer",
-                         tptest::LockText(earlierBoot), stale + 30s, TResult::Taken, QString()});
+                         tptest::LockText(earlierBoot), stale + 30s, TResult::Taken, QString(), Stale});
     }
     for (const auto &c : cases) {
         tptest::TempDir dir;
@@ -144,6 +163,12 @@ TEST(ExportLock, WhoseLockCountsAndForHowLong)
         const QDateTime modified = QFileInfo(path).lastModified();
         TExportLock lock(path);
         EXPECT_EQ(lock.TryLock(), c.result) << c.what;
+        EXPECT_EQ(lock.Found().Judgement, c.judgement) << c.what;
+        EXPECT_EQ(lock.Found().Refreshed, modified) << c.what;
+        // An earlier version's lock whose process is gone: the time it is taken over, to tell its user.
+        if (c.judgement == HolderGone) {
+            EXPECT_EQ(lock.Found().Takeover, modified.addSecs(stale.count())) << c.what;
+        }
         if (c.result == TResult::Held) {
             EXPECT_EQ(lock.Holder().Name(), c.holder) << c.what;
             // Since the run took it: as the lock says, else (Qt's lock files do not say) as old as the file is.
@@ -179,11 +204,11 @@ TEST(ExportLock, ClonedWorkstationsDoNotTakeEachOthersLock)
     EXPECT_TRUE(first.StillHeld());
 }
 
-// A run of this computer in a process id space of its own (a container): it
-// refreshes its lock, and its process, which cannot be seen from here (its
-// id names no process here), counts as alive while it does.
+// A run of this computer that holds its lock until its program ends. Nothing
+// closes the program on a request: a termination signal ends it at once.
 TP_CHILD_ENTRY(HoldOwnExportLock)
 {
+    SetTerminationHandled(false);
     const tptest::ShortLockTimes times(1500ms);
     TExportLock lock(arguments.value(0));
     if (lock.TryLock() != TResult::Taken)
@@ -193,6 +218,9 @@ TP_CHILD_ENTRY(HoldOwnExportLock)
     return 0;
 }
 
+// A run of this computer in a process id space of its own (a container): it
+// refreshes its lock, and its process, which cannot be seen from here (its
+// id names no process here), counts as alive while it does.
 TEST(ExportLock, ARunInAContainerOfThisComputerHoldsItsLock)
 {
     if (!tptest::OwnProcessIdsPossible())
@@ -469,4 +497,65 @@ TEST(ExportLock, ALockTakenOverIsNoLongerHeldAndItsReleaseLeavesTheNewOne)
     EXPECT_EQ(ReadAll(path), others);
     EXPECT_TRUE(other.StillHeld());
     EXPECT_EQ(Files(dir), QStringList{LockName});
+}
+
+// A termination signal that ends the program at once takes its lock with
+// it, as its release would: only while the lock file is still the one it
+// made, with what it wrote, and under the lock's breaker.
+TEST(ExportLock, AnAbruptEndTakesTheLockWithItWhileItIsTheRunsOwn)
+{
+    struct Case {
+        const char *what;
+        // What happens to the lock while the run holds it; what is to be found then.
+        std::function<void(const QString &path)> meanwhile;
+        std::function<void(const QString &path)> check;
+        // The files left beside it once the other runs are done.
+        QStringList left;
+    };
+    std::unique_ptr<TExportLock> other;
+    std::unique_ptr<TLockBreaker> breaking;
+    const std::vector<Case> cases = {
+        {"its own lock", [](const QString &) {},
+         [](const QString &path) { EXPECT_FALSE(QFileInfo::exists(path)); }, {}},
+        // Its computer slept past the stale time.
+        {"a lock another run has taken over",
+         [&other](const QString &path) {
+             ASSERT_TRUE(QFile::remove(path));
+             other = std::make_unique<TExportLock>(path, OtherWorkstation(QStringLiteral("RECEPCIO2")));
+             ASSERT_EQ(other->TryLock(), TResult::Taken);
+         },
+         [&other](const QString &path) {
+             EXPECT_TRUE(other->StillHeld());
+             EXPECT_TRUE(ReadAll(path).contains("\nRECEPCIO2\n"));
+             other.reset();
+         },
+         {}},
+        {"its lock file written over by another",
+         [](const QString &path) { Write(path, "written over\n"); },
+         [](const QString &path) { EXPECT_EQ(ReadAll(path), "written over\n"); }, {LockName}},
+        // It cannot be removed safely then: it is left as a lock no one holds.
+        {"its lock while another run holds the breaker",
+         [&breaking](const QString &path) {
+             breaking = std::make_unique<TLockBreaker>(path);
+             ASSERT_EQ(breaking->TryTake(), TLockBreaker::TResult::Taken);
+         },
+         [&breaking](const QString &path) {
+             breaking.reset();
+             EXPECT_EQ(ReadAll(path), QByteArray());
+             TExportLock next(path);
+             EXPECT_EQ(next.TryLock(), TResult::Taken);
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        tptest::TempDir dir;
+        const QString path = dir.File(LockName);
+        tptest::RunningProgram run(tptest::ChildCommand(QStringLiteral("HoldOwnExportLock"), {path}));
+        ASSERT_TRUE(run.Says("locked")) << c.what;
+        c.meanwhile(path);
+        run.Signal(SIGTERM);
+        ASSERT_TRUE(run.EndedBy(SIGTERM)) << c.what;
+        c.check(path);
+        EXPECT_EQ(Files(dir), c.left) << c.what;
+    }
 }

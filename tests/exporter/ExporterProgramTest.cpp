@@ -1,7 +1,11 @@
 #include "exporter/ExporterProgram.h"
 
 #include "InstalledProgram.h"
+#include "LockFiles.h"
+#include "exporter/DM.h"
+#include "exporter/ExportLock.h"
 #include "exporter/fMain.h"
+#include "platform/data/IBQuery.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
 #include "platform/ui/app/Application.h"
@@ -10,13 +14,18 @@
 #include "platform/ui/panels/Label.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateServer.h"
+#include "support/Server.h"
+#include "support/SignalState.h"
 #include "support/SilentServer.h"
 #include "support/SuiteDatabases.h"
+#include "support/TcpProxy.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,9 +44,12 @@ const char *const Place = "'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230
 // The exporter installed in the folder (arguments: the folder, then what the
 // user does), started there on 15 April 2024 as the program starts: "idle"
 // leaves the window alone, "review" starts a pre-selection run up to its
-// review, "run" starts a single-file run. It says "ready" on its standard
-// output once it is there ("started" just before a run); "kilep" on its
-// standard input presses the exit button.
+// review, "run" starts a single-file run, "fetch" too, but it says "fetching"
+// before it asks for a place's invoices and waits for "go" on its standard
+// input. It says "ready" on its standard output once it is there ("started"
+// just before a run); "kilep" on its standard input presses the exit button,
+// "hang" keeps the window busy for good (it says "hanging"), as a program
+// that no longer gets to its messages.
 TP_CHILD_ENTRY(Exporter)
 {
     const QString folder = arguments.value(0);
@@ -53,6 +65,10 @@ TP_CHILD_ENTRY(Exporter)
             input.setEnabled(false);
             return;
         }
+        if (QByteArray(line).startsWith("hang")) {
+            tptest::Tell("hanging");
+            QThread::sleep(300);
+        }
         if (auto *form = qobject_cast<TfMain *>(Application().MainForm()); form && QByteArray(line).startsWith("kilep"))
             form->KilepBTN->click();
     });
@@ -60,6 +76,13 @@ TP_CHILD_ENTRY(Exporter)
         auto *form = qobject_cast<TfMain *>(Application().MainForm());
         if (!form)
             return;
+        if (mode == QLatin1String("fetch")) {
+            DM()->QTetel->BeforeOpen = [](TDataSet *) {
+                tptest::Tell("fetching");
+                char line[64] = {};
+                [[maybe_unused]] const ssize_t read = ::read(STDIN_FILENO, line, sizeof line - 1);
+            };
+        }
         form->cbValogatas->SetChecked(mode == QLatin1String("review"));
         if (mode != QLatin1String("idle")) {
             tptest::Tell("started");
@@ -192,4 +215,72 @@ TEST(ExporterProgram, TheExitButtonDuringAReviewWhoseServerStoppedEndsCleanly)
     started.Type("kilep");
     EXPECT_EQ(started.Ended(), 0);
     EXPECT_EQ(folder.RunFiles(), QStringList());
+}
+
+namespace {
+
+// A request the program does not get to (its window is busy, its server
+// does not answer), then, seconds later, a second signal: the program ends at
+// once by it.
+void EndStuck(tptest::RunningProgram &program)
+{
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(tptest::SignalTaken(program.ProcessId(), SIGTERM));
+    QThread::msleep(1500);
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.EndedBy(SIGTERM));
+}
+
+} // namespace
+
+// A review whose window no longer gets to its messages: the second signal
+// takes the run's temporary files and its own lock with the program, and
+// leaves the lock that another run took over meanwhile (this computer slept
+// past the stale time) as that run has it.
+TEST(ExporterProgram, ASecondSignalEndsAStuckReviewAndTakesOnlyItsOwnFilesWithIt)
+{
+    Folder folder(4);
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    tptest::RunningProgram started(
+        tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("review")}));
+    ASSERT_TRUE(started.Says("ready"));
+    ASSERT_EQ(folder.RunFiles().size(), 4);
+    const QString lock = folder.All() + QStringLiteral(".lock");
+    ASSERT_TRUE(QFile::remove(lock));
+    TExportLock other(lock, tptest::OtherWorkstation(QStringLiteral("RECEPCIO2")));
+    ASSERT_EQ(other.TryLock(), TExportLock::TResult::Taken);
+    const QByteArray others = ReadAll(lock);
+    started.Type("hang");
+    ASSERT_TRUE(started.Says("hanging"));
+    EndStuck(started);
+    EXPECT_EQ(folder.RunFiles(), QStringList{QFileInfo(lock).fileName()});
+    EXPECT_EQ(ReadAll(lock), others);
+    EXPECT_TRUE(other.StillHeld());
+    EXPECT_EQ(ReadAll(folder.All()), "earlier");
+    EXPECT_FALSE(QFile::exists(folder.Chosen()));
+}
+
+// A run on a place whose invoices never come: the server stops answering as
+// the run asks for them, and the run waits, so the first signal cannot end
+// it. The second takes the run's temporary file and lock with the program.
+TEST(ExporterProgram, ASecondSignalEndsARunStuckOnASlowPlaceAndTakesItsFilesWithIt)
+{
+    if (tptest::ServerAddress().isEmpty())
+        GTEST_SKIP() << "TP_FB_SERVER is not set: this machine runs no test Firebird server";
+    Folder folder(4, tptest::ServerAddress());
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    tptest::TcpProxy relay(tptest::ServerAddress());
+    ASSERT_NE(relay.Port(), 0);
+    folder.WriteFile(QStringLiteral("morvane.ini"),
+                     "[DBPATH]\r\nPATH=" + relay.Address().toUtf8() + ':' + folder.FDir.File("suite.fdb").toUtf8() + "\r\n");
+    tptest::RunningProgram started(
+        tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("fetch")}));
+    ASSERT_TRUE(started.Says("fetching"));
+    relay.Hold();
+    started.Type("go");
+    const QStringList files = folder.RunFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    EndStuck(started);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
+    EXPECT_EQ(ReadAll(folder.Output()), "earlier");
 }

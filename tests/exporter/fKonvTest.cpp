@@ -882,12 +882,17 @@ TEST(fKonvRun, ATemplateMustDeclareTheEncodingOfItsBytes)
 
 namespace {
 
-// The message of a file that another run writes: the workstation and the time since when.
+QString MessageTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy.MM.dd. hh:mm"));
+}
+
+// The message of a file that another run writes: the workstation, the time since when and the lock file.
 QString Locked(const QString &file, const QString &workstation, const QDateTime &since)
 {
     return QStringLiteral("Az XML-t (%1) most egy másik exportálás írja a(z) %2 munkaállomáson %3 óta!\r\n"
-                          "Próbálja újra, amikor az befejeződött!")
-        .arg(file, workstation, since.toLocalTime().toString(QStringLiteral("yyyy.MM.dd. hh:mm")));
+                          "Próbálja újra, amikor az befejeződött!\r\nZárolófájl: %1.lock")
+        .arg(file, workstation, MessageTime(since));
 }
 
 } // namespace
@@ -910,7 +915,7 @@ TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
         const TExportRun::TCreateResult created = second.CreateFiles();
         EXPECT_EQ(created.Failed, r.Chosen());
         EXPECT_TRUE(created.Locked);
-        EXPECT_EQ(created.Holder.Name(), GetWorkstationName());
+        EXPECT_EQ(created.Lock.Holder.Name(), GetWorkstationName());
     }
     // The refused run touched nothing of the first one.
     EXPECT_EQ(p.RunFiles().size(), 4);
@@ -989,6 +994,111 @@ TEST(fKonvSafety, AnotherWorkstationsLockIsNamedAndAKilledRunsIsTakenOver)
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
     EXPECT_TRUE(ReadAll(p.Output()).endsWith("</nyomtatvanyok>\r\n"));
     EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+namespace {
+
+// The first whole minute from `time` on: once it has come, so has `time`.
+QDateTime WholeMinuteFrom(const QDateTime &time)
+{
+    const QDateTime minute = time.addMSecs(-(time.toMSecsSinceEpoch() % 60000));
+    return minute == time ? time : minute.addSecs(60);
+}
+
+} // namespace
+
+// The lock of an earlier version of the program on this computer whose
+// process is gone: its run may be out of sight (it does not name its process
+// id space), so it counts until ten minutes after its last refresh. The
+// message says it is not a run in progress, and when the next run takes it over.
+TEST(fKonvSafety, AnEarlierVersionsLockWhoseProcessIsGoneSaysWhenItIsTakenOver)
+{
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml"), "earlier");
+    const QString lock = p.Output() + QStringLiteral(".lock");
+    const QByteArray text = QByteArray::number(tptest::EndedProcess()) + "\ntallyport\n"
+        + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId()
+        + '\n';
+    p.WriteFile(QFileInfo(lock).fileName(), text);
+    ASSERT_TRUE(tptest::Age(lock, std::chrono::minutes(2)));
+    const QDateTime refreshed = QFileInfo(lock).lastModified();
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(),
+              QStringList{QStringLiteral("Az XML-t (%1) a program egy korábbi változata zárolta a(z) %2 munkaállomáson "
+                                         "(%3), de annak folyamata már nem fut!\r\nA zárolást a következő exportálás %4 "
+                                         "után veszi át, 10 perccel az utolsó frissítése után.\r\nZárolófájl: %1.lock")
+                              .arg(p.Output(), QSysInfo::machineHostName(), MessageTime(refreshed),
+                                   MessageTime(WholeMinuteFrom(refreshed.addSecs(600))))});
+    EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Error);
+    EXPECT_EQ(ReadAll(p.Output()), "earlier");
+    EXPECT_EQ(ReadAll(lock), text);
+    // Then, and not before, it is taken over.
+    ASSERT_TRUE(tptest::Age(lock, std::chrono::seconds(600 + 30)));
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(p.RunFiles(), QStringList());
+}
+
+// A lock dated ahead of this computer's clock by more than a lock counts
+// without a refresh: the clock that dated it cannot be trusted. It is taken
+// over, and the user is told why and which lock it was; one dated ahead by
+// less still counts.
+TEST(fKonvSafety, ALockDatedFarAheadIsTakenOverAndTheUserToldWhy)
+{
+    const struct {
+        const char *what;
+        bool preSelection;
+        std::chrono::seconds ahead;
+    } cases[] = {
+        {"the month's file, its lock dated an hour ahead", false, std::chrono::hours(1)},
+        {"both files of a review, their locks dated a day ahead", true, std::chrono::hours(24)},
+    };
+    for (const auto &c : cases) {
+        Program p;
+        Review r(p);
+        p.AddInvoices(12, "2024-03-20", 4, 5000);
+        p.AddPlace(QString::fromUtf8(PlaceA));
+        const QStringList files = c.preSelection ? QStringList{r.Chosen(), r.All()} : QStringList{p.Output()};
+        const TExportLock::TOwner other = tptest::OtherWorkstation(QStringLiteral("RECEPCIO2"));
+        QString expected;
+        for (const QString &file : files) {
+            const QString lock = file + QStringLiteral(".lock");
+            p.WriteFile(QFileInfo(lock).fileName(), tptest::LockText(other));
+            ASSERT_TRUE(tptest::Age(lock, -c.ahead)) << c.what;
+            expected += QStringLiteral("Az XML (%1) zárolásának ideje (%2) több mint 10 perccel jár e számítógép órája "
+                                       "előtt: a zárolást író gép (RECEPCIO2) órája nem megbízható, ezért ez az "
+                                       "exportálás átvette a zárolást.\r\nZárolófájl: %1.lock\r\n\r\n")
+                            .arg(file, MessageTime(QFileInfo(lock).lastModified()));
+        }
+        expected += QStringLiteral("Egyeztesse a munkaállomások óráit!");
+        if (c.preSelection)
+            r.Start();
+        else
+            p.Press();
+        ASSERT_GE(p.Boxes.Count(), 1) << c.what;
+        EXPECT_EQ(p.Boxes.Texts()[0], expected) << c.what;
+        EXPECT_EQ(p.Boxes.Shown()[0].Icon, TMessageIcon::Warning) << c.what;
+        if (c.preSelection) {
+            EXPECT_TRUE(r.Reviewing()) << c.what;
+            r.Step();
+        } else {
+            EXPECT_EQ(p.Boxes.Texts().mid(1), QStringList{Done}) << c.what;
+        }
+        for (const QString &file : files)
+            EXPECT_EQ(PageSummary(ParseFields(ReadAll(file))), "0001 20240320 Hely A rows=4") << c.what;
+        EXPECT_EQ(p.RunFiles(), QStringList()) << c.what;
+    }
+    // A little ahead, within what the clocks may differ by: its run goes on.
+    Program p;
+    p.AddPlace(QString::fromUtf8(FroPlace));
+    const QString lock = p.Output() + QStringLiteral(".lock");
+    const TExportLock::TOwner other = tptest::OtherWorkstation(QStringLiteral("RECEPCIO2"));
+    p.WriteFile(QFileInfo(lock).fileName(), tptest::LockText(other));
+    ASSERT_TRUE(tptest::Age(lock, -std::chrono::minutes(9)));
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(), QStringList{Locked(p.Output(), QStringLiteral("RECEPCIO2"), other.Since)});
+    EXPECT_EQ(p.RunFiles(), QStringList{QFileInfo(lock).fileName()});
 }
 
 TEST(fKonvSafety, ARunWhoseLockWasTakenOverWritesNothing)

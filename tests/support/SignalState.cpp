@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -40,6 +41,19 @@ QList<QByteArray> ThreadStatuses()
     }
     EXPECT_EQ(receivers, 1);
     return statuses;
+}
+
+bool SignalTaken(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    const quint64 bit = quint64(1) << (signal - 1);
+    return QTest::qWaitFor(
+        [&] {
+            const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+            status.close();
+            return text.isEmpty() || (SignalMask(text, "ShdPnd:") & bit) == 0;
+        },
+        5000);
 }
 
 } // namespace tptest

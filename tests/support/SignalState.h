@@ -13,5 +13,9 @@ quint64 SignalMask(const QByteArray &status, const QByteArray &field);
 // own that takes the termination signals (they are unblocked for it while it
 // waits for them); there is one.
 QList<QByteArray> ThreadStatuses();
+// Waits (five seconds at most) until the process has taken the signal from
+// its pending ones, or has ended: a signal sent after it is one of its own,
+// not merged with it.
+bool SignalTaken(qint64 pid, int signal);
 
 } // namespace tptest
