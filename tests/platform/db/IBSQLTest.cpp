@@ -1,5 +1,6 @@
 #include "support/EmbeddedDatabase.h"
 #include "support/Server.h"
+#include "support/SilentServer.h"
 
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -14,6 +15,14 @@
 using namespace tp;
 
 namespace {
+
+// The procedure WAIT_FIRST(MS): busy on the server for MS milliseconds by the
+// clock, then the row ID 1.
+const QString WaitFirst = QStringLiteral(
+    "create procedure WAIT_FIRST (MS integer) returns (ID integer) as "
+    "declare started timestamp; begin started = cast('NOW' as timestamp); "
+    "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
+    "started = started; ID = 1; suspend; end");
 
 class IBSQLTest : public ::testing::Test {
 protected:
@@ -352,10 +361,7 @@ TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
         q.SetParamCheck(false);
         db.Open();
         tr.StartTransaction();
-        q.SetSQL(QStringLiteral("create procedure WAIT_FIRST (MS integer) returns (ID integer) as "
-                                "declare started timestamp; begin started = cast('NOW' as timestamp); "
-                                "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
-                                "started = started; ID = 1; suspend; end"));
+        q.SetSQL(WaitFirst);
         q.ExecQuery();
         tr.Commit();
         for (int round = 1; round <= 2; ++round) {
@@ -384,5 +390,126 @@ TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
             EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what << round;
             tr.Commit();
         }
+    }
+}
+
+namespace {
+
+// Runs `sql` on a thread of its own as a query's fetch does: executed, its
+// first row fetched. The error's text, empty when it ran through.
+std::thread Fetching(TIBSQL &q, const QString &sql, QString &error)
+{
+    q.SetSQL(sql);
+    q.Prepare();
+    return std::thread([&q, &error] {
+        try {
+            q.ExecQuery();
+            q.Close();
+        } catch (const EIBError &e) {
+            error = e.Message();
+        }
+    });
+}
+
+} // namespace
+
+// A statement that sorts before its first row, at work on another thread,
+// over a server and embedded: a cancel through another connection stops it at
+// once (over a server one on the connection itself waits for its end), and
+// leaves a statement of another connection alone. One while the connection is
+// idle cancels nothing, then or later.
+TEST(IBSQLCancel, ACancelThroughAnotherConnectionStopsASortedStatementAndNothingElse)
+{
+    tptest::EmbeddedDatabase embedded;
+    struct {
+        const char *what;
+        QString name;
+    } cases[] = {{"embedded", embedded.Path()}, {"server", QString()}};
+    if (!tptest::ServerAddress().isEmpty())
+        cases[1].name = tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb"));
+    embedded.Db().Close();
+    for (const auto &c : cases) {
+        if (c.name.isEmpty())
+            continue;
+        const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
+        TIBDatabase db;
+        db.SetDatabaseName(c.name);
+        db.SetParams(login);
+        if (c.name != embedded.Path())
+            db.CreateDatabase();
+        db.Open();
+        TIBTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        TIBSQL q;
+        q.SetDatabase(&db);
+        q.SetTransaction(&tr);
+        q.SetParamCheck(false);
+        tr.StartTransaction();
+        q.SetSQL(WaitFirst);
+        q.ExecQuery();
+        tr.Commit();
+        TIBDatabase bystander;
+        bystander.SetDatabaseName(c.name);
+        bystander.SetParams(login);
+        bystander.Open();
+        TIBTransaction theirs;
+        theirs.SetDefaultDatabase(&bystander);
+        tr.StartTransaction();
+        theirs.StartTransaction();
+        TIBSQL their;
+        their.SetDatabase(&bystander);
+        their.SetTransaction(&theirs);
+        const qint64 attachment = db.AttachmentId();
+        QString error;
+        QString theirError;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker = Fetching(q, QStringLiteral("select ID from WAIT_FIRST(20000) order by ID"), error);
+        std::thread other = Fetching(their, QStringLiteral("select ID from WAIT_FIRST(1500) order by ID"), theirError);
+        QThread::msleep(300);
+        db.CancelFromAnotherConnection(attachment);
+        worker.join();
+        EXPECT_LT(clock.elapsed(), 3000) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << c.what << ": " << error.toStdString();
+        other.join();
+        EXPECT_EQ(theirError, QString()) << c.what;
+        // Idle: nothing to cancel, and nothing waits for the next statement.
+        db.CancelFromAnotherConnection(attachment);
+        q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(300)"));
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what;
+        q.Close();
+        tr.Commit();
+        theirs.Commit();
+    }
+}
+
+// The cancel's own connection waits at most two seconds for a server's first
+// answer, or the connection's own shorter connect timeout: a server that never
+// answers does not hold a stop for the 30 seconds of the default.
+TEST(IBSQLCancel, TheCancelsConnectionGivesUpAServerThatNeverAnswersSoon)
+{
+    tptest::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
+    const struct {
+        QStringList lines;
+        int seconds;
+    } cases[] = {{login, TIBDatabase::CancelConnectTimeout},
+                 {login + QStringList{QStringLiteral("connect_timeout=1")}, 1},
+                 {login + QStringList{QStringLiteral("connect_timeout=60")}, TIBDatabase::CancelConnectTimeout}};
+    for (const auto &c : cases) {
+        TIBDatabase db;
+        db.SetDatabaseName(silent.Address() + QStringLiteral(":/nowhere/x.fdb"));
+        db.SetParams(c.lines);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db.CancelFromAnotherConnection(1);
+            ADD_FAILURE() << c.seconds;
+        } catch (const EIBConnectTimeout &e) {
+            EXPECT_EQ(e.Seconds(), c.seconds);
+        }
+        EXPECT_LT(clock.elapsed(), 15000) << c.seconds;
     }
 }
