@@ -10,6 +10,8 @@
 #include <QThread>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tp;
@@ -23,6 +25,40 @@ const QString WaitFirst = QStringLiteral(
     "declare started timestamp; begin started = cast('NOW' as timestamp); "
     "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
     "started = started; ID = 1; suspend; end");
+
+QStringList Sysdba()
+{
+    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
+}
+
+// The databases of the cancel tests, each with WAIT_FIRST and closed: the file
+// of `embedded`, which the embedded engine opens, and, where the loopback
+// server runs, one on it.
+std::vector<std::pair<const char *, QString>> CancelDatabases(tptest::EmbeddedDatabase &embedded)
+{
+    embedded.Exec(WaitFirst);
+    embedded.Db().Close();
+    std::vector<std::pair<const char *, QString>> databases{{"embedded", embedded.Path()}};
+    if (tptest::ServerAddress().isEmpty())
+        return databases;
+    TIBDatabase db;
+    db.SetDatabaseName(tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb")));
+    db.SetParams(Sysdba());
+    db.CreateDatabase();
+    db.Open();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    TIBSQL create;
+    create.SetDatabase(&db);
+    create.SetTransaction(&tr);
+    create.SetParamCheck(false);
+    create.SetSQL(WaitFirst);
+    create.ExecQuery();
+    tr.Commit();
+    databases.emplace_back("server", db.DatabaseName());
+    return databases;
+}
 
 class IBSQLTest : public ::testing::Test {
 protected:
@@ -339,31 +375,15 @@ TEST_F(IBSQLTest, EngineErrorsNameTheOperationAndTheStatement)
 TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
 {
     tptest::EmbeddedDatabase embedded;
-    struct {
-        const char *what;
-        QString name;
-    } cases[] = {{"embedded", embedded.Path()}, {"server", QString()}};
-    if (!tptest::ServerAddress().isEmpty())
-        cases[1].name = tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb"));
-    embedded.Db().Close();
-    for (const auto &c : cases) {
-        if (c.name.isEmpty())
-            continue;
+    for (const auto &[what, name] : CancelDatabases(embedded)) {
         TIBDatabase db;
-        db.SetDatabaseName(c.name);
-        db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()});
-        if (c.name != embedded.Path())
-            db.CreateDatabase();
+        db.SetDatabaseName(name);
+        db.SetParams(Sysdba());
         TIBTransaction tr;
         db.SetDefaultTransaction(&tr);
         TIBSQL q;
         q.SetDatabase(&db);
-        q.SetParamCheck(false);
         db.Open();
-        tr.StartTransaction();
-        q.SetSQL(WaitFirst);
-        q.ExecQuery();
-        tr.Commit();
         for (int round = 1; round <= 2; ++round) {
             tr.StartTransaction();
             q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(20000)"));
@@ -381,13 +401,13 @@ TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
             QThread::msleep(300);
             db.CancelOperation();
             worker.join();
-            EXPECT_LT(clock.elapsed(), 5000) << c.what << round;
-            EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << c.what << round;
+            EXPECT_LT(clock.elapsed(), 5000) << what << round;
+            EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << what << round;
             db.CancelOperation();
             db.ForgetCancel();
             q.SetSQL(QStringLiteral("select count(*) from RDB$DATABASE"));
             q.ExecQuery();
-            EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what << round;
+            EXPECT_EQ(q.Fields(0).AsInteger(), 1) << what << round;
             tr.Commit();
         }
     }
@@ -421,36 +441,19 @@ std::thread Fetching(TIBSQL &q, const QString &sql, QString &error)
 TEST(IBSQLCancel, ACancelThroughAnotherConnectionStopsASortedStatementAndNothingElse)
 {
     tptest::EmbeddedDatabase embedded;
-    struct {
-        const char *what;
-        QString name;
-    } cases[] = {{"embedded", embedded.Path()}, {"server", QString()}};
-    if (!tptest::ServerAddress().isEmpty())
-        cases[1].name = tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb"));
-    embedded.Db().Close();
-    for (const auto &c : cases) {
-        if (c.name.isEmpty())
-            continue;
-        const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
+    for (const auto &[what, name] : CancelDatabases(embedded)) {
         TIBDatabase db;
-        db.SetDatabaseName(c.name);
-        db.SetParams(login);
-        if (c.name != embedded.Path())
-            db.CreateDatabase();
+        db.SetDatabaseName(name);
+        db.SetParams(Sysdba());
         db.Open();
         TIBTransaction tr;
         tr.SetDefaultDatabase(&db);
         TIBSQL q;
         q.SetDatabase(&db);
         q.SetTransaction(&tr);
-        q.SetParamCheck(false);
-        tr.StartTransaction();
-        q.SetSQL(WaitFirst);
-        q.ExecQuery();
-        tr.Commit();
         TIBDatabase bystander;
-        bystander.SetDatabaseName(c.name);
-        bystander.SetParams(login);
+        bystander.SetDatabaseName(name);
+        bystander.SetParams(Sysdba());
         bystander.Open();
         TIBTransaction theirs;
         theirs.SetDefaultDatabase(&bystander);
@@ -469,15 +472,15 @@ TEST(IBSQLCancel, ACancelThroughAnotherConnectionStopsASortedStatementAndNothing
         QThread::msleep(300);
         db.CancelFromAnotherConnection(attachment);
         worker.join();
-        EXPECT_LT(clock.elapsed(), 3000) << c.what;
-        EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << c.what << ": " << error.toStdString();
+        EXPECT_LT(clock.elapsed(), 3000) << what;
+        EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << what << ": " << error.toStdString();
         other.join();
-        EXPECT_EQ(theirError, QString()) << c.what;
+        EXPECT_EQ(theirError, QString()) << what;
         // Idle: nothing to cancel, and nothing waits for the next statement.
         db.CancelFromAnotherConnection(attachment);
         q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(300)"));
         q.ExecQuery();
-        EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what;
+        EXPECT_EQ(q.Fields(0).AsInteger(), 1) << what;
         q.Close();
         tr.Commit();
         theirs.Commit();
