@@ -44,7 +44,7 @@ class StopDatabase {
 public:
     explicit StopDatabase(const QString &server)
     {
-        const QString file = FDir.File(QStringLiteral("stop.fdb"));
+        const QString file = Dir.File(QStringLiteral("stop.fdb"));
         Db.SetDatabaseName(server.isEmpty() ? file : server + QLatin1Char(':') + file);
         Db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()});
         Db.CreateDatabase();
@@ -75,7 +75,7 @@ public:
             .AsString();
     }
 
-    tptest::TempDir FDir;
+    tptest::TempDir Dir;
     TIBDatabase Db;
     TIBTransaction Tr;
 };
