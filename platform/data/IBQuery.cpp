@@ -219,6 +219,8 @@ struct TIBQuery::TFetch {
     bool Stop = false;
     // The worker is inside an engine call: the only time a cancel may go to the server.
     bool InCall = false;
+    // The connection's number on the server, for a cancel through another connection.
+    qint64 Attachment = 0;
     std::thread Worker;
 };
 
@@ -248,6 +250,8 @@ bool TIBQuery::FetchWaiting(const std::function<void()> &waiting)
     const QPointer<TIBQuery> self(this);
     const QPointer<TIBDatabase> database = FDatabase;
     TFetch fetch;
+    // Asked here: while the worker is at work, the connection answers nothing else.
+    fetch.Attachment = FDatabase->AttachmentId();
     // The worker runs the statement, fetches and packs; this thread stores and waits.
     fetch.Worker = std::thread([this, &fetch] {
         std::vector<TRecordStore::TRow> batch;
@@ -352,14 +356,28 @@ void TIBQuery::StopFetching()
     if (!FFetch)
         return;
     bool cancelled = false;
+    bool stillAtWork = false;
     {
-        const std::lock_guard<std::mutex> lock(FFetch->Lock);
+        std::unique_lock<std::mutex> lock(FFetch->Lock);
         FFetch->Stop = true;
         // A statement the server still works on (sorting before its first
         // row, a slow server) would keep the join waiting until its end.
         if (FFetch->InCall && FDatabase) {
             FDatabase->CancelOperation();
             cancelled = true;
+            const auto ended = [this] { return FFetch->Done; };
+            stillAtWork = !FFetch->Ready.wait_for(lock, std::chrono::milliseconds(CancelActs), ended)
+                          && FFetch->InCall && !FDatabase->Lost();
+        }
+    }
+    // The server has not read the cancel yet: it reads it after the first
+    // fetch, which waits for the sort before the first row to end.
+    if (stillAtWork) {
+        try {
+            FDatabase->CancelFromAnotherConnection(FFetch->Attachment);
+        } catch (const std::exception &e) {
+            // The statement then runs to its end, and the join waits for it.
+            qWarning("TIBQuery: the statement could not be cancelled through another connection: %s", e.what());
         }
     }
     if (FFetch->Worker.joinable())

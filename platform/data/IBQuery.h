@@ -60,11 +60,26 @@ public:
     // query closed; a lost connection is let go of on this thread first.
     // Stopping the fetch cancels the statement on the server when it is at
     // work there (sorting before its first row, a slow server), so an error
-    // of `waiting` (the user gave up) ends the wait at once. Destroying the
-    // query (or its owner) in `waiting` stops the fetch too; OpenWaiting then
-    // returns without touching the query.
+    // of `waiting` (the user gave up) ends the wait at once. The cancel goes
+    // on the connection first; a server acts on it only once it has read what
+    // the client library sent before it, which for a statement that sorts
+    // before its first row is the first fetch, read at the sort's end. So when
+    // the statement is still at work a moment (CancelActs) later, it is
+    // cancelled through a connection of its own
+    // (TIBDatabase::CancelFromAnotherConnection), and the statement ends on
+    // the server within about a second, its transaction and the connection's
+    // others going on untouched. Where that cannot be done (the login may not
+    // delete from MON$STATEMENTS, the server does not answer a new connection
+    // within its timeout), the stop waits for the statement's end, as anything
+    // else asked of the connection meanwhile would. Destroying the query (or
+    // its owner) in `waiting` stops the fetch too; OpenWaiting then returns
+    // without touching the query.
     void OpenWaiting(const std::function<void()> &waiting);
     static constexpr int WaitingInterval = 20;
+    // How long a stop waits for the cancel sent on the connection, in
+    // milliseconds, before it cancels through a connection of its own: where
+    // the first acts at all, it acts at once.
+    static constexpr int CancelActs = 200;
 
     // The field definitions of the statement's result columns: text as
     // ftString (ftFixedChar for CHAR) sized in characters, integers by their
@@ -93,7 +108,7 @@ private:
     // own; false when `waiting` destroyed the query.
     bool FetchWaiting(const std::function<void()> &waiting);
     // Stops a fetch on the other thread (cancelling the engine call it is
-    // in) and waits for it to end.
+    // in, see OpenWaiting) and waits for it to end.
     void StopFetching();
     TIBTransaction *EffectiveTransaction() const;
     void ActivateConnection();

@@ -26,6 +26,8 @@ namespace {
 const QString GivenUp = QStringLiteral("Kapcsolódás megszakítva!");
 
 thread_local std::shared_ptr<TIBAttachCanceller> ThreadCanceller;
+// False while a TIBAttachThroughTermination of the thread lives.
+thread_local bool ThreadHeedsTermination = true;
 
 // Attaches let go of and still running.
 std::atomic<int> LetGoRunning{0};
@@ -163,15 +165,23 @@ TIBAttachWait::~TIBAttachWait()
     ThreadCanceller = std::move(FPrevious);
 }
 
+TIBAttachThroughTermination::TIBAttachThroughTermination() : FPrevious(std::exchange(ThreadHeedsTermination, false)) {}
+
+TIBAttachThroughTermination::~TIBAttachThroughTermination()
+{
+    ThreadHeedsTermination = FPrevious;
+}
+
 void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> release)
 {
     const std::shared_ptr<TIBAttachCanceller> canceller = ThreadCanceller;
-    if (TerminationRequested() || (canceller && canceller->Cancelled()))
+    const bool heedsTermination = ThreadHeedsTermination;
+    if ((heedsTermination && TerminationRequested()) || (canceller && canceller->Cancelled()))
         throw EAbort(GivenUp);
     const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release));
     std::thread([shared] { RunOnItsThread(shared); }).detach();
     pollfd waits[] = {{shared->Done, POLLIN, 0},
-                      {TerminationRequestDescriptor(), POLLIN, 0},
+                      {heedsTermination ? TerminationRequestDescriptor() : -1, POLLIN, 0},
                       {canceller ? canceller->Descriptor() : -1, POLLIN, 0}};
     while (::poll(waits, std::size(waits), -1) < 0 && errno == EINTR) {
     }

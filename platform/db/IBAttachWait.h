@@ -26,12 +26,12 @@ private:
 // An attach (to a database or a service manager) can wait for a server's
 // answer as long as the connect timeout allows. It runs on a thread of its
 // own while its caller waits for it, and the caller stops waiting when a
-// termination signal has come in or when the caller's thread's canceller is
-// cancelled: the attach is let go, and EAbort is raised. An attach that was
-// let go runs to its end on its own thread, and what it made is released
-// there. A process that ends while one still runs runs its exit handlers and
-// destructors as usual; the client library's clean-up at exit, which would
-// wait for it, ends it at once.
+// termination signal has come in (see TIBAttachThroughTermination) or when the
+// caller's thread's canceller is cancelled: the attach is let go, and EAbort
+// is raised. An attach that was let go runs to its end on its own thread, and
+// what it made is released there. A process that ends while one still runs
+// runs its exit handlers and destructors as usual; the client library's
+// clean-up at exit, which would wait for it, ends it at once.
 //
 // An object of the class gives the attaches of the thread it lives on a
 // canceller, while it lives.
@@ -50,6 +50,21 @@ public:
 
 private:
     std::shared_ptr<TIBAttachCanceller> FPrevious;
+};
+
+// While an object of the class lives, the attaches of the thread it lives on
+// are not given up for a termination signal (their thread's canceller still
+// gives them up): for an attach whose work lets a program that is ending end
+// sooner, such as the cancel of a statement that holds up its end.
+class TIBAttachThroughTermination {
+public:
+    TIBAttachThroughTermination();
+    ~TIBAttachThroughTermination();
+    TIBAttachThroughTermination(const TIBAttachThroughTermination &) = delete;
+    TIBAttachThroughTermination &operator=(const TIBAttachThroughTermination &) = delete;
+
+private:
+    bool FPrevious;
 };
 
 } // namespace tp

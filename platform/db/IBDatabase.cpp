@@ -1,11 +1,15 @@
 #include "platform/db/IBDatabase.h"
 
 #include "platform/db/IBApi.h"
+#include "platform/db/IBAttachWait.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBInfoReader.h"
 #include "platform/db/IBParamBlock.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBTransaction.h"
 #include "platform/rtl/Cp1250.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tp {
@@ -60,6 +64,7 @@ void TIBDatabase::SetConnected(bool value)
             AfterConnect(this);
         return;
     }
+    FAttachmentId = 0;
     emit BeforeDisconnect();
     // A transaction ending above may have found the connection gone and let go of it.
     if (!FHandle.Assigned()) {
@@ -83,6 +88,7 @@ void TIBDatabase::ConnectionLost()
     if (!FHandle.Assigned() || FLost)
         return;
     FLost = true;
+    FAttachmentId = 0;
     qWarning("TIBDatabase: the connection to %s is gone", qUtf8Printable(FDatabaseName));
     emit BeforeDisconnect();
     // Frees what the client library keeps of it; the server side is gone already.
@@ -107,6 +113,49 @@ void TIBDatabase::ForgetCancel()
     TIBStatus ignored;
     fb_cancel_operation(ignored, Raw(FHandle), fb_cancel_disable);
     fb_cancel_operation(ignored, Raw(FHandle), fb_cancel_enable);
+}
+
+qint64 TIBDatabase::AttachmentId()
+{
+    if (FAttachmentId != 0)
+        return FAttachmentId;
+    if (!Connected())
+        IBClientError(TIBClientError::DatabaseClosed);
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char buffer[32] = {};
+    TIBStatus status;
+    isc_database_info(status, Raw(FHandle), sizeof items, items, sizeof buffer, buffer);
+    if (status.ConnectionLost())
+        ConnectionLost();
+    status.Check("read attachment id");
+    TIBInfoReader reader(buffer, sizeof buffer);
+    while (reader.Next())
+        if (reader.Item() == isc_info_attachment_id)
+            FAttachmentId = reader.Integer();
+    return FAttachmentId;
+}
+
+void TIBDatabase::CancelFromAnotherConnection(qint64 attachment) const
+{
+    const std::unique_ptr<TIBDatabase> other = CreateCopy();
+    other->SetParams(IBParamBlock::WithConnectTimeout(
+        other->Params(), std::min(IBParamBlock::ConnectTimeoutOf(other->Params()), CancelConnectTimeout)));
+    {
+        const TIBAttachThroughTermination ending;
+        other->Open();
+    }
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(other.get());
+    transaction.SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    TIBSQL cancel;
+    cancel.SetDatabase(other.get());
+    cancel.SetTransaction(&transaction);
+    // State 1: at work (0 is idle, 2 an open cursor nobody fetches from).
+    cancel.SetSQL(QStringLiteral("delete from MON$STATEMENTS where MON$ATTACHMENT_ID = :ATTACHMENT and MON$STATE = 1"));
+    transaction.StartTransaction();
+    cancel.ParamByName(QStringLiteral("ATTACHMENT")).SetValue(Variant(static_cast<std::int64_t>(attachment)));
+    cancel.ExecQuery();
+    transaction.Commit();
 }
 
 void TIBDatabase::DoConnect()

@@ -68,6 +68,24 @@ public:
     void CancelOperation();
     void ForgetCancel();
 
+    // The server's number of this connection (CURRENT_CONNECTION), asked once
+    // per connect: ask it while no other thread runs a call on the connection.
+    qint64 AttachmentId();
+    // Cancels on the server, through a connection of its own, the statement
+    // that the connection numbered `attachment` (this one's AttachmentId) is
+    // at work on, as CancelOperation does. A server reads a cancel only after
+    // the packets sent on the connection before it, and the client library
+    // sends a cursor's execute together with its first fetch: a statement that
+    // sorts before its first row keeps such a cancel waiting until it is done.
+    // The other connection, a copy of this one (CreateCopy), deletes the
+    // statement's row of MON$STATEMENTS, which needs the right to delete there
+    // (SYSDBA, the database's owner, or a grant of it). It waits at most
+    // CancelConnectTimeout seconds (or this connection's shorter connect
+    // timeout) for the server's first answer, and a termination signal does
+    // not give it up. Raises what its connect or its statement raise.
+    void CancelFromAnotherConnection(qint64 attachment) const;
+    static constexpr int CancelConnectTimeout = 2;
+
     // Run with the connection as sender once a connect has attached.
     std::function<void(QObject *sender)> AfterConnect;
 
@@ -119,6 +137,8 @@ private:
     QPointer<TIBTransaction> FDefaultTransaction;
     bool FUtf8 = false;
     bool FLost = false;
+    // AttachmentId once asked; 0 before.
+    qint64 FAttachmentId = 0;
 };
 
 } // namespace tp

@@ -69,6 +69,15 @@ int ConnectTimeoutSeconds(const Line &line, const QString &raw)
     return seconds;
 }
 
+// A line of a database or a service block, its name without the block's prefix.
+Line BlockLine(const QString &raw)
+{
+    Line line = SplitLine(raw, QStringLiteral("isc_dpb_"));
+    if (line.name.startsWith(QLatin1String("isc_spb_")))
+        line.name = line.name.mid(8);
+    return line;
+}
+
 } // namespace
 
 QByteArray DatabaseParams(const QStringList &lines)
@@ -187,13 +196,21 @@ int ConnectTimeoutOf(const QStringList &lines)
 {
     int seconds = ConnectTimeout;
     for (const QString &raw : lines) {
-        Line line = SplitLine(raw, QStringLiteral("isc_dpb_"));
-        if (line.name.startsWith(QLatin1String("isc_spb_")))
-            line.name = line.name.mid(8);
+        const Line line = BlockLine(raw);
         if (line.name == ConnectTimeoutName)
             seconds = ConnectTimeoutSeconds(line, raw);
     }
     return seconds;
+}
+
+QStringList WithConnectTimeout(const QStringList &lines, int seconds)
+{
+    QStringList result;
+    for (const QString &raw : lines)
+        if (BlockLine(raw).name != ConnectTimeoutName)
+            result << raw;
+    result << ConnectTimeoutName + QLatin1Char('=') + QString::number(seconds);
+    return result;
 }
 
 QString LineValue(const QStringList &lines, const QString &name)

@@ -25,6 +25,9 @@ QByteArray ServiceParams(const QStringList &lines);
 
 // The connect timeout, in seconds, that the lines give an attach.
 int ConnectTimeoutOf(const QStringList &lines);
+// The lines with the connect timeout `seconds`: a line of its own takes the
+// place of every line that names one.
+QStringList WithConnectTimeout(const QStringList &lines, int seconds);
 
 // The value of the line "name=..." (letter case of the name ignored), or empty.
 QString LineValue(const QStringList &lines, const QString &name);

@@ -155,6 +155,29 @@ TEST(IBDatabaseTest, AfterConnectRunsOnceTheConnectionIsOpen)
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// The number the server gives the connection, asked once per connect: a new
+// connect has another, and two connections at once have two.
+TEST(IBDatabaseTest, AttachmentIdIsTheNumberOfThePresentConnect)
+{
+    tptest::EmbeddedDatabase database;
+    TIBDatabase &db = database.Db();
+    const auto current = [&database] {
+        return database.Value(QStringLiteral("select current_connection from rdb$database")).AsInt64();
+    };
+    const qint64 first = db.AttachmentId();
+    EXPECT_EQ(first, current());
+    TIBDatabase second;
+    second.SetDatabaseName(database.Path());
+    second.SetParams(database.Login());
+    second.Open();
+    EXPECT_NE(second.AttachmentId(), first);
+    db.Close();
+    EXPECT_THROW(db.AttachmentId(), EIBClientError);
+    db.Open();
+    EXPECT_NE(db.AttachmentId(), first);
+    EXPECT_EQ(db.AttachmentId(), current());
+}
+
 TEST(IBDatabaseTest, DatabaseNameCannotChangeWhileConnected)
 {
     tptest::EmbeddedDatabase made;

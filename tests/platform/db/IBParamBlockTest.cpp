@@ -155,6 +155,25 @@ TEST(IBConnectTimeout, AServerThatRejectsAtOnceIsNoTimeout)
     }
 }
 
+// A timeout set on lines that name their own, however they spell it, is the
+// block's only one; the other lines stay.
+TEST(IBConnectTimeout, ATimeoutSetOnLinesTakesThePlaceOfTheirOwn)
+{
+    const QStringList cases[] = {
+        Sysdba,
+        Sysdba + QStringList{QStringLiteral("isc_dpb_connect_timeout = 7")},
+        QStringList{QStringLiteral("CONNECT_TIMEOUT=1")} + Sysdba + QStringList{QStringLiteral("connect_timeout=9")},
+    };
+    for (const QStringList &lines : cases) {
+        const QStringList set = IBParamBlock::WithConnectTimeout(lines, 2);
+        EXPECT_EQ(IBParamBlock::ConnectTimeoutOf(set), 2) << lines.join(u'|').toStdString();
+        EXPECT_EQ(IntItems(IBParamBlock::DatabaseParams(set), 1, isc_dpb_connect_timeout), std::vector<int>{2})
+            << lines.join(u'|').toStdString();
+        for (const QString &line : Sysdba)
+            EXPECT_TRUE(set.contains(line)) << lines.join(u'|').toStdString();
+    }
+}
+
 // The client library takes any number; one below 1 would wait for ever.
 TEST(IBConnectTimeout, AConnectTimeoutBelowOneSecondOrNoNumberIsRefused)
 {

@@ -1,5 +1,6 @@
 #include "support/EmbeddedDatabase.h"
 #include "support/Server.h"
+#include "support/SilentServer.h"
 
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -9,11 +10,55 @@
 #include <QThread>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tp;
 
 namespace {
+
+// The procedure WAIT_FIRST(MS): busy on the server for MS milliseconds by the
+// clock, then the row ID 1.
+const QString WaitFirst = QStringLiteral(
+    "create procedure WAIT_FIRST (MS integer) returns (ID integer) as "
+    "declare started timestamp; begin started = cast('NOW' as timestamp); "
+    "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
+    "started = started; ID = 1; suspend; end");
+
+QStringList Sysdba()
+{
+    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
+}
+
+// The databases of the cancel tests, each with WAIT_FIRST and closed: the file
+// of `embedded`, which the embedded engine opens, and, where the loopback
+// server runs, one on it.
+std::vector<std::pair<const char *, QString>> CancelDatabases(tptest::EmbeddedDatabase &embedded)
+{
+    embedded.Exec(WaitFirst);
+    embedded.Db().Close();
+    std::vector<std::pair<const char *, QString>> databases{{"embedded", embedded.Path()}};
+    if (tptest::ServerAddress().isEmpty())
+        return databases;
+    TIBDatabase db;
+    db.SetDatabaseName(tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb")));
+    db.SetParams(Sysdba());
+    db.CreateDatabase();
+    db.Open();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    TIBSQL create;
+    create.SetDatabase(&db);
+    create.SetTransaction(&tr);
+    create.SetParamCheck(false);
+    create.SetSQL(WaitFirst);
+    create.ExecQuery();
+    tr.Commit();
+    databases.emplace_back("server", db.DatabaseName());
+    return databases;
+}
 
 class IBSQLTest : public ::testing::Test {
 protected:
@@ -330,34 +375,15 @@ TEST_F(IBSQLTest, EngineErrorsNameTheOperationAndTheStatement)
 TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
 {
     tptest::EmbeddedDatabase embedded;
-    struct {
-        const char *what;
-        QString name;
-    } cases[] = {{"embedded", embedded.Path()}, {"server", QString()}};
-    if (!tptest::ServerAddress().isEmpty())
-        cases[1].name = tptest::ServerAddress() + QLatin1Char(':') + embedded.Dir().File(QStringLiteral("server.fdb"));
-    embedded.Db().Close();
-    for (const auto &c : cases) {
-        if (c.name.isEmpty())
-            continue;
+    for (const auto &[what, name] : CancelDatabases(embedded)) {
         TIBDatabase db;
-        db.SetDatabaseName(c.name);
-        db.SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()});
-        if (c.name != embedded.Path())
-            db.CreateDatabase();
+        db.SetDatabaseName(name);
+        db.SetParams(Sysdba());
         TIBTransaction tr;
         db.SetDefaultTransaction(&tr);
         TIBSQL q;
         q.SetDatabase(&db);
-        q.SetParamCheck(false);
         db.Open();
-        tr.StartTransaction();
-        q.SetSQL(QStringLiteral("create procedure WAIT_FIRST (MS integer) returns (ID integer) as "
-                                "declare started timestamp; begin started = cast('NOW' as timestamp); "
-                                "while (datediff(millisecond from started to cast('NOW' as timestamp)) < MS) do "
-                                "started = started; ID = 1; suspend; end"));
-        q.ExecQuery();
-        tr.Commit();
         for (int round = 1; round <= 2; ++round) {
             tr.StartTransaction();
             q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(20000)"));
@@ -375,14 +401,118 @@ TEST(IBSQLCancel, ACancelStopsTheCallAnotherThreadRunsAndNoLaterOne)
             QThread::msleep(300);
             db.CancelOperation();
             worker.join();
-            EXPECT_LT(clock.elapsed(), 5000) << c.what << round;
-            EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << c.what << round;
+            EXPECT_LT(clock.elapsed(), 5000) << what << round;
+            EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << what << round;
             db.CancelOperation();
             db.ForgetCancel();
             q.SetSQL(QStringLiteral("select count(*) from RDB$DATABASE"));
             q.ExecQuery();
-            EXPECT_EQ(q.Fields(0).AsInteger(), 1) << c.what << round;
+            EXPECT_EQ(q.Fields(0).AsInteger(), 1) << what << round;
             tr.Commit();
         }
+    }
+}
+
+namespace {
+
+// Runs `sql` on a thread of its own as a query's fetch does: executed, its
+// first row fetched. The error's text, empty when it ran through.
+std::thread Fetching(TIBSQL &q, const QString &sql, QString &error)
+{
+    q.SetSQL(sql);
+    q.Prepare();
+    return std::thread([&q, &error] {
+        try {
+            q.ExecQuery();
+            q.Close();
+        } catch (const EIBError &e) {
+            error = e.Message();
+        }
+    });
+}
+
+} // namespace
+
+// A statement that sorts before its first row, at work on another thread,
+// over a server and embedded: a cancel through another connection stops it at
+// once (over a server one on the connection itself waits for its end), and
+// leaves a statement of another connection alone. One while the connection is
+// idle cancels nothing, then or later.
+TEST(IBSQLCancel, ACancelThroughAnotherConnectionStopsASortedStatementAndNothingElse)
+{
+    tptest::EmbeddedDatabase embedded;
+    for (const auto &[what, name] : CancelDatabases(embedded)) {
+        TIBDatabase db;
+        db.SetDatabaseName(name);
+        db.SetParams(Sysdba());
+        db.Open();
+        TIBTransaction tr;
+        tr.SetDefaultDatabase(&db);
+        TIBSQL q;
+        q.SetDatabase(&db);
+        q.SetTransaction(&tr);
+        TIBDatabase bystander;
+        bystander.SetDatabaseName(name);
+        bystander.SetParams(Sysdba());
+        bystander.Open();
+        TIBTransaction theirs;
+        theirs.SetDefaultDatabase(&bystander);
+        tr.StartTransaction();
+        theirs.StartTransaction();
+        TIBSQL their;
+        their.SetDatabase(&bystander);
+        their.SetTransaction(&theirs);
+        const qint64 attachment = db.AttachmentId();
+        QString error;
+        QString theirError;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker = Fetching(q, QStringLiteral("select ID from WAIT_FIRST(20000) order by ID"), error);
+        std::thread other = Fetching(their, QStringLiteral("select ID from WAIT_FIRST(1500) order by ID"), theirError);
+        QThread::msleep(300);
+        db.CancelFromAnotherConnection(attachment);
+        worker.join();
+        EXPECT_LT(clock.elapsed(), 3000) << what;
+        EXPECT_TRUE(error.contains(QLatin1String("cancelled"))) << what << ": " << error.toStdString();
+        other.join();
+        EXPECT_EQ(theirError, QString()) << what;
+        // Idle: nothing to cancel, and nothing waits for the next statement.
+        db.CancelFromAnotherConnection(attachment);
+        q.SetSQL(QStringLiteral("select ID from WAIT_FIRST(300)"));
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 1) << what;
+        q.Close();
+        tr.Commit();
+        theirs.Commit();
+    }
+}
+
+// The cancel's own connection waits at most two seconds for a server's first
+// answer, or the connection's own shorter connect timeout: a server that never
+// answers does not hold a stop for the 30 seconds of the default.
+TEST(IBSQLCancel, TheCancelsConnectionGivesUpAServerThatNeverAnswersSoon)
+{
+    tptest::SilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
+    const struct {
+        QStringList lines;
+        int seconds;
+    } cases[] = {{login, TIBDatabase::CancelConnectTimeout},
+                 {login + QStringList{QStringLiteral("connect_timeout=1")}, 1},
+                 {login + QStringList{QStringLiteral("connect_timeout=60")}, TIBDatabase::CancelConnectTimeout}};
+    for (const auto &c : cases) {
+        TIBDatabase db;
+        db.SetDatabaseName(silent.Address() + QStringLiteral(":/nowhere/x.fdb"));
+        db.SetParams(c.lines);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db.CancelFromAnotherConnection(1);
+            ADD_FAILURE() << c.seconds;
+        } catch (const EIBConnectTimeout &e) {
+            EXPECT_EQ(e.Seconds(), c.seconds);
+        }
+        EXPECT_LT(clock.elapsed(), 15000) << c.seconds;
     }
 }
