@@ -250,8 +250,11 @@ void EndOwnConnections(const TAttach &attach, int nothing)
 }
 
 // How long the clean-up at exit keeps ending let-go attaches to a server
-// before it ends the program without them.
-constexpr std::chrono::milliseconds EndingTime{1000};
+// before it ends the program without them, and how often it looks at what
+// they wait on meanwhile: a resolver asks one name server after another, each
+// on a socket of its own.
+constexpr std::chrono::milliseconds EndingTime{500};
+constexpr std::chrono::milliseconds LookAgainAfter{1};
 
 // The client library's clean-up at exit (fb_shutdown, run when the C library
 // ends the client library: after the program's exit handlers and the static
@@ -294,7 +297,7 @@ int EndLetGoAttaches(const int, const int, void *)
         for (const std::shared_ptr<TAttach> &attach : attaches)
             if (attach->ToServer)
                 EndOwnConnections(*attach, nothing);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(LookAgainAfter);
     }
     if (running(false) || !Exiting)
         return 0;

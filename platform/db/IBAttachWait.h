@@ -34,13 +34,13 @@ private:
 // A process that ends while one still runs runs its exit handlers and
 // destructors as usual. Then, in the client library's clean-up at exit, which
 // would wait for the attach, its output is flushed and an attach to a server
-// is ended within about a second: the connections it made itself are ended
-// (to the name server while it looks the server's name up, then to the
-// server), never a socket the program had before it (its standard streams,
-// one it handed a child) nor one of another attach; one that cannot be ended
-// so ends the process after that second with the status it gave exit(), the
-// rest of the client library's clean-up skipped. An embedded attach is still
-// waited for.
+// is ended within half a second: the connections it made itself are ended (to
+// the name server while it looks the server's name up, then to the server),
+// never a socket the program had before it (its standard streams, one it
+// handed a child) nor one of another attach; one that cannot be ended so ends
+// the process after that half second with the status it gave exit(), the rest
+// of the client library's clean-up skipped. An embedded attach is still waited
+// for.
 //
 // An object of the class gives the attaches of the thread it lives on a
 // canceller, while it lives.
