@@ -201,6 +201,16 @@ void SayWhenTheClientLibraryHasShutDown()
         fb_shut_finish, nullptr);
 }
 
+// Some thread of the process is blocked in the system call `number`.
+bool SomeThreadWaitsIn(long number)
+{
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(threads.begin(), threads.end(), [number](const QString &thread) {
+        QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+        return call.open(QIODevice::ReadOnly) && call.readAll().startsWith(QByteArray::number(number) + ' ');
+    });
+}
+
 } // namespace
 
 TP_CHILD_ENTRY(LetGoAtExit)
@@ -257,6 +267,53 @@ TEST(IBAttachWait, AProgramEndsAtOnceWhileTwoAttachesItLetGoOfRun)
     clock.start();
     EXPECT_EQ(child.Ended(), 0);
     EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
+}
+
+namespace {
+
+// A server on 127.0.0.1 whose queue of connections is full: it takes no
+// more, and a client's connect waits for it. Its address, "127.0.0.1/port".
+QString FullServer()
+{
+    int port = 0;
+    const int listener = tptest::ListenOnLoopback(port);
+    if (listener < 0 || ::listen(listener, 0) != 0)
+        return QString();
+    // The queue holds one; the others wait, as a client would, and are never ended.
+    for (int queued = 0; queued < 3; ++queued) {
+        const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(waiting, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    return QStringLiteral("127.0.0.1/%1").arg(port);
+}
+
+} // namespace
+
+// The attach is let go while its connect waits for a server that takes no
+// connection (behind a dead network path it would wait the same).
+TP_CHILD_ENTRY(LetGoWhileConnecting)
+{
+    SayWhenTheClientLibraryHasShutDown();
+    const QString server = FullServer();
+    if (server.isEmpty())
+        return 2;
+    return LetAnAttachGo(server + QStringLiteral(":/nowhere/x.fdb"), [] { return SomeThreadWaitsIn(SYS_connect); });
+}
+
+TEST(IBAttachWait, AProgramEndsAtOnceWhileAnAttachItLetGoOfStillConnects)
+{
+    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("LetGoWhileConnecting")));
+    ASSERT_TRUE(child.Says("let go")) << child.Output().constData();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    // Its connect was ended, nothing else: the client library's clean-up ran to its end.
     EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
 }
 
@@ -393,17 +450,6 @@ int SilentNameServer()
     return server;
 }
 
-// Some thread of the process is blocked opening a file.
-bool SomeThreadOpensAFile()
-{
-    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return std::any_of(threads.begin(), threads.end(), [](const QString &thread) {
-        QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
-        return call.open(QIODevice::ReadOnly)
-               && call.readAll().startsWith(QByteArray::number(SYS_openat) + ' ');
-    });
-}
-
 } // namespace
 
 // The program's own network has one name server, which never answers; the
@@ -446,7 +492,7 @@ TEST(IBAttachWait, AProgramEndsAtOnceWhileAnAttachItLetGoOfWaitsForTheNameServer
 TP_CHILD_ENTRY(LetGoWhileTheHostsFileIsOpened)
 {
     LeaveExitWork(arguments.value(0));
-    const int result = LetAnAttachGo(Unresolved, SomeThreadOpensAFile);
+    const int result = LetAnAttachGo(Unresolved, [] { return SomeThreadWaitsIn(SYS_openat); });
     // A status of its own, which the end keeps.
     return result == 0 ? 7 : result;
 }
