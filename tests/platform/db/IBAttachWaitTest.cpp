@@ -211,6 +211,18 @@ bool SomeThreadWaitsIn(long number)
     });
 }
 
+// The program, which has let its attaches go, ends within two seconds, and
+// only the attaches' own connections were ended: the client library's
+// clean-up ran to its end.
+void ExpectItEndsAtOnceAndCleanly(tptest::RunningProgram &child)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(child.Ended(), 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
+}
+
 } // namespace
 
 TP_CHILD_ENTRY(LetGoAtExit)
@@ -240,15 +252,10 @@ TEST(IBAttachWait, AProgramEndingWhileAnAttachItLetGoOfRunsDoesItsOwnExitWorkAnd
     const QString path = dir.File(QStringLiteral("buffered.txt"));
     tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("ExitWorkWhileLetGo"), {path}));
     ASSERT_TRUE(child.Says("let go"));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(child.Ended(), 0);
-    EXPECT_LT(clock.elapsed(), 2000);
+    ExpectItEndsAtOnceAndCleanly(child);
     EXPECT_TRUE(child.Says("exit handler")) << child.Output().constData();
     EXPECT_TRUE(child.Says("static destructor")) << child.Output().constData();
     EXPECT_EQ(QFileInfo(path).size(), 28);
-    // Only the attach's own connection was ended: the client library's clean-up ran to its end.
-    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
 }
 
 // A program lets two attaches go, one after the other, and ends while both still wait.
@@ -257,17 +264,6 @@ TP_CHILD_ENTRY(TwoLetGoAtExit)
     SayWhenTheClientLibraryHasShutDown();
     const int first = LetAnAttachGo();
     return first != 0 ? first : LetAnAttachGo();
-}
-
-TEST(IBAttachWait, AProgramEndsAtOnceWhileTwoAttachesItLetGoOfRun)
-{
-    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("TwoLetGoAtExit")));
-    ASSERT_TRUE(child.Says("let go\nlet go")) << child.Output().constData();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(child.Ended(), 0);
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
 }
 
 namespace {
@@ -305,16 +301,18 @@ TP_CHILD_ENTRY(LetGoWhileConnecting)
     return LetAnAttachGo(server + QStringLiteral(":/nowhere/x.fdb"), [] { return SomeThreadWaitsIn(SYS_connect); });
 }
 
-TEST(IBAttachWait, AProgramEndsAtOnceWhileAnAttachItLetGoOfStillConnects)
+TEST(IBAttachWait, AProgramEndsAtOnceWhileAttachesItLetGoOfWaitForTheirServers)
 {
-    tptest::RunningProgram child(tptest::ChildCommand(QStringLiteral("LetGoWhileConnecting")));
-    ASSERT_TRUE(child.Says("let go")) << child.Output().constData();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(child.Ended(), 0);
-    EXPECT_LT(clock.elapsed(), 2000);
-    // Its connect was ended, nothing else: the client library's clean-up ran to its end.
-    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
+    const struct {
+        const char *entry;
+        QByteArray said;
+    } cases[] = {{"TwoLetGoAtExit", "let go\nlet go"}, {"LetGoWhileConnecting", "let go"}};
+    for (const auto &[entry, said] : cases) {
+        SCOPED_TRACE(entry);
+        tptest::RunningProgram child(tptest::ChildCommand(QString::fromLatin1(entry)));
+        ASSERT_TRUE(child.Says(said)) << child.Output().constData();
+        ExpectItEndsAtOnceAndCleanly(child);
+    }
 }
 
 namespace {
@@ -479,12 +477,7 @@ TEST(IBAttachWait, AProgramEndsAtOnceWhileAnAttachItLetGoOfWaitsForTheNameServer
         {{resolver, QStringLiteral("/etc/resolv.conf")}, {sources, QStringLiteral("/etc/nsswitch.conf")}},
         tptest::ChildCommand(QStringLiteral("LetGoWhileTheNameServerIsAsked"))));
     ASSERT_TRUE(child.Says("let go")) << child.Output().constData();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(child.Ended(), 0);
-    EXPECT_LT(clock.elapsed(), 2000);
-    // The questions to the name server were ended, nothing else: the client library's clean-up ran to its end.
-    EXPECT_TRUE(child.Says("client library shut down")) << child.Output().constData();
+    ExpectItEndsAtOnceAndCleanly(child);
 }
 
 // The program's hosts file is a pipe that nobody writes: the attach that
