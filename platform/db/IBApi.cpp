@@ -78,7 +78,8 @@ void TIBStatus::CheckConnect(const char *operation) const
         throw EngineError(FVector, operation, QString());
 }
 
-TIBHandle AttachWaiting(const char *operation, int timeout, TIBAttachCall attach, TIBAttachCall detach)
+TIBHandle AttachWaiting(const char *operation, const QByteArray &name, int timeout, TIBAttachCall attach,
+                        TIBAttachCall detach)
 {
     struct TAttached {
         TIBStatus Status;
@@ -93,7 +94,9 @@ TIBHandle AttachWaiting(const char *operation, int timeout, TIBAttachCall attach
                                return;
                            TIBStatus ignored;
                            detach(ignored, Raw(attached->Handle));
-                       });
+                       },
+                       // A host before a colon: the client reaches it over the network.
+                       name.indexOf(':') > 0);
     // A server that answers rejects at once; the client library calls the end
     // of its wait for the first answer a rejection too.
     if (attached->Status.Failed() && attached->Status.Code() == isc_connect_reject

@@ -6,6 +6,7 @@
 #include "platform/db/IBHandle.h"
 #include "platform/db/IBXSQLVAR.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <type_traits>
@@ -66,12 +67,14 @@ private:
 
 // An attach through TIBAttachWait: `attach` is the client call (the status
 // and the address of the new handle given), `detach` the call that frees a
-// handle made by an attach that was let go; `timeout` the connect timeout its
-// parameter block gives, in seconds. The new handle; the attach's error is
+// handle made by an attach that was let go; `name` the database or service
+// it attaches ("host:..." goes to a server), `timeout` the connect timeout
+// its parameter block gives, in seconds. The new handle; the attach's error is
 // raised as CheckConnect raises it, or as EIBConnectTimeout when the attach
 // ended for want of the server's answer.
 using TIBAttachCall = std::function<void(ISC_STATUS *status, FB_API_HANDLE *handle)>;
-TIBHandle AttachWaiting(const char *operation, int timeout, TIBAttachCall attach, TIBAttachCall detach);
+TIBHandle AttachWaiting(const char *operation, const QByteArray &name, int timeout, TIBAttachCall attach,
+                        TIBAttachCall detach);
 
 // The engine's description of a column or parameter and the buffers it reads
 // and writes the value through.

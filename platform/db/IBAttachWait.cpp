@@ -1,23 +1,34 @@
 #include "platform/db/IBAttachWait.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/sys/TerminationSignals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <ibase.h>
+#include <iostream>
 #include <iterator>
 #include <mutex>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/eventfd.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tp {
 
@@ -28,56 +39,6 @@ const QString GivenUp = QStringLiteral("Kapcsolódás megszakítva!");
 thread_local std::shared_ptr<TIBAttachCanceller> ThreadCanceller;
 // False while a TIBAttachThroughTermination of the thread lives.
 thread_local bool ThreadHeedsTermination = true;
-
-// Attaches let go of and still running.
-std::atomic<int> LetGoRunning{0};
-
-// The client library's clean-up at exit (fb_shutdown, run by its own static
-// destructor after the program's handlers and destructors) waits for every
-// attach under way, up to the connect timeout. Once it has begun, the
-// connections it still has are ended anyway: their sockets are shut down, so
-// that an attach let go of fails at once and the clean-up goes on. The
-// client library's are the process's only Internet sockets; a listening one
-// is left alone. 0 lets the shutdown go on.
-int EndLetGoAttaches(const int, const int, void *)
-{
-    if (LetGoRunning == 0)
-        return 0;
-    DIR *folder = ::opendir("/proc/self/fd");
-    if (!folder)
-        return 0;
-    while (const dirent *entry = ::readdir(folder)) {
-        char *end = nullptr;
-        const long descriptor = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || descriptor == ::dirfd(folder))
-            continue;
-        const int socket = static_cast<int>(descriptor);
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        int type = 0;
-        int listening = 0;
-        socklen_t size = sizeof type;
-        if (::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0
-            || (address.ss_family != AF_INET && address.ss_family != AF_INET6)
-            || ::getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
-            continue;
-        size = sizeof listening;
-        if (::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening)
-            continue;
-        ::shutdown(socket, SHUT_RDWR);
-    }
-    ::closedir(folder);
-    return 0;
-}
-
-void EndLetGoAttachesAtShutdown()
-{
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        ISC_STATUS_ARRAY status{};
-        fb_shutdown_callback(status, EndLetGoAttaches, fb_shut_preproviders, nullptr);
-    });
-}
 
 int NewEvent()
 {
@@ -99,12 +60,119 @@ bool Readable(int event)
     return ::poll(&entry, 1, 0) > 0;
 }
 
+// The inodes of the process's sockets, sorted.
+std::vector<ino_t> OpenSockets()
+{
+    std::vector<ino_t> sockets;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return sockets;
+    const TScopeGuard closed([folder] { ::closedir(folder); });
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        struct stat status {};
+        if (end != entry->d_name && *end == '\0' && descriptor != ::dirfd(folder)
+            && ::fstat(static_cast<int>(descriptor), &status) == 0 && S_ISSOCK(status.st_mode))
+            sockets.push_back(status.st_ino);
+    }
+    std::sort(sockets.begin(), sockets.end());
+    return sockets;
+}
+
+// Reads `size` bytes at `address` of the process's own memory, which another
+// thread may be using or letting go of meanwhile.
+bool ReadOwnMemory(unsigned long address, void *target, std::size_t size)
+{
+    iovec local{target, size};
+    iovec remote{reinterpret_cast<void *>(address), size};
+    return ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// The descriptors of a poll() of `count` entries at `address`.
+std::vector<int> Polled(unsigned long address, unsigned long count)
+{
+    std::vector<pollfd> entries(std::min(count, 1024UL));
+    std::vector<int> descriptors;
+    if (ReadOwnMemory(address, entries.data(), entries.size() * sizeof(pollfd)))
+        for (const pollfd &entry : entries)
+            if (entry.fd >= 0)
+                descriptors.push_back(entry.fd);
+    return descriptors;
+}
+
+// The descriptors of a select() of `count` descriptors with its three sets at `sets`.
+std::vector<int> Selected(unsigned long count, const unsigned long *sets)
+{
+    const int checked = static_cast<int>(std::min<unsigned long>(count, FD_SETSIZE));
+    // The kernel reads the sets in whole words, as many as hold `checked` bits.
+    const std::size_t bytes = (checked + NFDBITS - 1) / NFDBITS * sizeof(fd_mask);
+    std::vector<int> descriptors;
+    for (int set = 0; set < 3; ++set) {
+        fd_set read;
+        FD_ZERO(&read);
+        if (sets[set] == 0 || !ReadOwnMemory(sets[set], &read, bytes))
+            continue;
+        for (int descriptor = 0; descriptor < checked; ++descriptor)
+            if (FD_ISSET(descriptor, &read))
+                descriptors.push_back(descriptor);
+    }
+    return descriptors;
+}
+
+// The descriptors that thread `thread` of this process waits on in the system
+// call it is blocked in; none while it runs or waits for anything else.
+std::vector<int> WaitedOn(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/syscall", static_cast<int>(thread));
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    char text[256] = {};
+    const ssize_t got = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    // "number argument1 ... argument6 stack program-counter", or "running".
+    char *cursor = text;
+    const long number = got > 0 ? std::strtol(text, &cursor, 10) : -1;
+    if (cursor == text)
+        return {};
+    unsigned long arguments[6] = {};
+    for (unsigned long &argument : arguments)
+        argument = std::strtoul(cursor, &cursor, 16);
+    switch (number) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+    case SYS_ppoll:
+        return Polled(arguments[0], arguments[1]);
+#ifdef SYS_select
+    case SYS_select:
+#endif
+    case SYS_pselect6:
+        return Selected(arguments[0], arguments + 1);
+    case SYS_connect:
+    case SYS_recvfrom:
+    case SYS_recvmsg:
+    case SYS_sendto:
+    case SYS_sendmsg:
+    case SYS_read:
+    case SYS_readv:
+    case SYS_write:
+    case SYS_writev:
+        return {static_cast<int>(arguments[0])};
+    default:
+        return {};
+    }
+}
+
 // What the waiting thread and the attach's thread share.
 struct TAttach {
     enum class TState { Running, Done, LetGo };
 
-    explicit TAttach(std::function<void()> attach, std::function<void()> release)
-        : Attach(std::move(attach)), Release(std::move(release)), Done(NewEvent())
+    TAttach(std::function<void()> attach, std::function<void()> release, bool toServer)
+        : Attach(std::move(attach)), Release(std::move(release)), Done(NewEvent()), ToServer(toServer),
+          SocketsBefore(toServer ? OpenSockets() : std::vector<ino_t>())
     {
     }
     ~TAttach() { ::close(Done); }
@@ -114,26 +182,162 @@ struct TAttach {
     std::function<void()> Attach;
     std::function<void()> Release;
     const int Done;
-    std::mutex Lock;
+    const bool ToServer;
+    // The process's sockets when the attach began: none of them is its own.
+    const std::vector<ino_t> SocketsBefore;
+    // The attach's thread, once it runs.
+    std::atomic<pid_t> Thread{0};
+    // Under the lock of LetGo().
     TState State = TState::Running;
 };
 
+// The attaches let go of that still run, and the lock of every attach's state.
+struct TLetGo {
+    std::mutex Lock;
+    std::vector<std::shared_ptr<TAttach>> Attaches;
+};
+
+// Never destroyed: the client library's clean-up at exit, which reads it,
+// runs after the static objects of this library, which uses the client
+// library, are gone.
+TLetGo &LetGo()
+{
+    static auto *const letGo = new TLetGo;
+    return *letGo;
+}
+
+// The status the program gave exit(), once it is ending so.
+std::atomic<bool> Exiting{false};
+std::atomic<int> ExitStatus{0};
+
+void RememberExitStatus(int status, void *)
+{
+    ExitStatus = status;
+    Exiting = true;
+}
+
+// The program's buffered output, written out before its end is hurried.
+void FlushOutput()
+{
+    std::cout.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+}
+
+// Ends the connections that a let-go attach to a server made itself and
+// waits on now: the sockets its thread is blocked on that the process did
+// not have when the attach began. So the attach fails at once. The program's
+// own sockets (its standard streams and any it handed a child among them) and
+// its other connections to servers are left alone. A shut datagram
+// socket (the resolver's, to a name server) reads as "try again" for ever,
+// and the resolver would spin on it up to its timeout: `nothing`, a file that
+// is no socket, takes its place, so that its next read fails.
+void EndOwnConnections(const TAttach &attach, int nothing)
+{
+    const pid_t thread = attach.Thread;
+    if (thread == 0)
+        return;
+    for (const int descriptor : WaitedOn(thread)) {
+        struct stat status {};
+        int type = 0;
+        socklen_t size = sizeof type;
+        if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)
+            || std::binary_search(attach.SocketsBefore.begin(), attach.SocketsBefore.end(), status.st_ino)
+            || ::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) != 0)
+            continue;
+        ::shutdown(descriptor, SHUT_RDWR);
+        if (type == SOCK_DGRAM)
+            ::dup3(nothing, descriptor, O_CLOEXEC);
+    }
+}
+
+// How long the clean-up at exit keeps ending let-go attaches to a server
+// before it ends the program without them, and how often it looks at what
+// they wait on meanwhile: a resolver asks one name server after another, each
+// on a socket of its own.
+constexpr std::chrono::milliseconds EndingTime{500};
+constexpr std::chrono::milliseconds LookAgainAfter{1};
+
+// The client library's clean-up at exit (fb_shutdown, run when the C library
+// ends the client library: after the program's exit handlers and the static
+// objects of the program and of the libraries built on the client library)
+// waits for every call under way inside it: for an attach let go of, up to
+// its connect timeout, or while the server's name is looked up, as long as
+// the resolver takes. Once the program's output is flushed, each let-go
+// attach to a server has the connections it makes ended as they come (to the
+// name server, then to the server), so it fails and the clean-up goes on. An
+// attach still running after EndingTime waits for something that cannot be
+// ended so (a hosts file that never comes): the program then ends at once
+// with the status it gave exit(), its output flushed again; the rest of the
+// client library's clean-up and the static objects of the libraries ended
+// after it (the C++ runtime's, Qt's) are skipped. An embedded attach is left
+// to the clean-up's wait: the process never ends inside the engine. 0 lets
+// the shutdown go on.
+int EndLetGoAttaches(const int, const int, void *)
+{
+    TLetGo &letGo = LetGo();
+    std::unique_lock<std::mutex> lock(letGo.Lock);
+    const auto running = [&letGo](bool toServer) {
+        return std::any_of(letGo.Attaches.begin(), letGo.Attaches.end(),
+                           [toServer](const std::shared_ptr<TAttach> &attach) { return attach->ToServer == toServer; });
+    };
+    if (!running(true))
+        return 0;
+    lock.unlock();
+    FlushOutput();
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const TScopeGuard closed([nothing] { ::close(nothing); });
+    const auto deadline = std::chrono::steady_clock::now() + EndingTime;
+    for (;;) {
+        lock.lock();
+        if (!running(true))
+            return 0;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        const std::vector<std::shared_ptr<TAttach>> attaches = letGo.Attaches;
+        lock.unlock();
+        for (const std::shared_ptr<TAttach> &attach : attaches)
+            if (attach->ToServer)
+                EndOwnConnections(*attach, nothing);
+        std::this_thread::sleep_for(LookAgainAfter);
+    }
+    if (running(false) || !Exiting)
+        return 0;
+    lock.unlock();
+    FlushOutput();
+    ::_exit(ExitStatus);
+}
+
+void EndLetGoAttachesAtShutdown()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        // Run before the client library's clean-up, which was registered when it was loaded.
+        ::on_exit(RememberExitStatus, nullptr);
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, EndLetGoAttaches, fb_shut_preproviders, nullptr);
+    });
+}
+
 void RunOnItsThread(const std::shared_ptr<TAttach> &attach)
 {
+    attach->Thread = ::gettid();
     attach->Attach();
-    bool letGo = false;
+    TLetGo &letGo = LetGo();
+    bool wasLetGo = false;
     {
-        const std::lock_guard<std::mutex> lock(attach->Lock);
-        letGo = attach->State == TAttach::TState::LetGo;
-        if (!letGo)
+        const std::lock_guard<std::mutex> lock(letGo.Lock);
+        wasLetGo = attach->State == TAttach::TState::LetGo;
+        if (!wasLetGo)
             attach->State = TAttach::TState::Done;
     }
-    if (!letGo) {
+    if (!wasLetGo) {
         Signal(attach->Done);
         return;
     }
     attach->Release();
-    --LetGoRunning;
+    const std::lock_guard<std::mutex> lock(letGo.Lock);
+    std::erase(letGo.Attaches, attach);
 }
 
 } // namespace
@@ -172,13 +376,13 @@ TIBAttachThroughTermination::~TIBAttachThroughTermination()
     ThreadHeedsTermination = FPrevious;
 }
 
-void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> release)
+void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> release, bool toServer)
 {
     const std::shared_ptr<TIBAttachCanceller> canceller = ThreadCanceller;
     const bool heedsTermination = ThreadHeedsTermination;
     if ((heedsTermination && TerminationRequested()) || (canceller && canceller->Cancelled()))
         throw EAbort(GivenUp);
-    const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release));
+    const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release), toServer);
     std::thread([shared] { RunOnItsThread(shared); }).detach();
     pollfd waits[] = {{shared->Done, POLLIN, 0},
                       {heedsTermination ? TerminationRequestDescriptor() : -1, POLLIN, 0},
@@ -188,10 +392,11 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
     bool letGo = false;
     {
         // An attach that ended while the wait was given up counts as done.
-        const std::lock_guard<std::mutex> lock(shared->Lock);
+        TLetGo &all = LetGo();
+        const std::lock_guard<std::mutex> lock(all.Lock);
         if (shared->State == TAttach::TState::Running) {
             shared->State = TAttach::TState::LetGo;
-            ++LetGoRunning;
+            all.Attaches.push_back(shared);
         }
         letGo = shared->State == TAttach::TState::LetGo;
     }

@@ -29,9 +29,18 @@ private:
 // termination signal has come in (see TIBAttachThroughTermination) or when the
 // caller's thread's canceller is cancelled: the attach is let go, and EAbort
 // is raised. An attach that was let go runs to its end on its own thread, and
-// what it made is released there. A process that ends while one still runs
-// runs its exit handlers and destructors as usual; the client library's
-// clean-up at exit, which would wait for it, ends it at once.
+// what it made is released there.
+//
+// A process that ends while one still runs runs its exit handlers and
+// destructors as usual. Then, in the client library's clean-up at exit, which
+// would wait for the attach, its output is flushed and an attach to a server
+// is ended within half a second: the connections it made itself are ended (to
+// the name server while it looks the server's name up, then to the server),
+// never a socket the program had before it (its standard streams, one it
+// handed a child) nor one of another attach; one that cannot be ended so ends
+// the process after that half second with the status it gave exit(), the rest
+// of the client library's clean-up skipped. An embedded attach is still waited
+// for.
 //
 // An object of the class gives the attaches of the thread it lives on a
 // canceller, while it lives.
@@ -44,9 +53,10 @@ public:
 
     // Runs `attach` as above; `release` frees what an attach that was let go
     // made. Both run on the attach's thread, so they hold what they need
-    // themselves. Raises EAbort at once when the wait would be given up
+    // themselves. `toServer`: the attach goes to a server, not to the
+    // embedded engine. Raises EAbort at once when the wait would be given up
     // before it starts.
-    static void Run(std::function<void()> attach, std::function<void()> release);
+    static void Run(std::function<void()> attach, std::function<void()> release, bool toServer);
 
 private:
     std::shared_ptr<TIBAttachCanceller> FPrevious;

@@ -165,7 +165,7 @@ void TIBDatabase::DoConnect()
     const QString charset = CharacterSet();
     FUtf8 = charset == QLatin1String("UTF8") || charset == QLatin1String("UNICODE_FSS");
     FHandle = AttachWaiting(
-        "attach database", IBParamBlock::ConnectTimeoutOf(FParams),
+        "attach database", name, IBParamBlock::ConnectTimeoutOf(FParams),
         [name, dpb](ISC_STATUS *status, FB_API_HANDLE *handle) {
             isc_attach_database(status, static_cast<short>(name.size()), name.constData(), handle,
                                 static_cast<short>(dpb.size()), dpb.constData());

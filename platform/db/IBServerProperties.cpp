@@ -26,7 +26,7 @@ void TIBServerProperties::Attach()
     const QByteArray service = FServerName.isEmpty() ? QByteArray("service_mgr")
                                                      : (FServerName + QStringLiteral(":service_mgr")).toUtf8();
     FHandle = AttachWaiting(
-        "attach service manager", IBParamBlock::ConnectTimeoutOf(FParams),
+        "attach service manager", service, IBParamBlock::ConnectTimeoutOf(FParams),
         [service, spb](ISC_STATUS *status, FB_API_HANDLE *handle) {
             isc_service_attach(status, static_cast<unsigned short>(service.size()), service.constData(), handle,
                                static_cast<unsigned short>(spb.size()), spb.constData());

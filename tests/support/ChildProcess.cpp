@@ -30,12 +30,18 @@ QMap<QString, ChildEntry> &Entries()
 
 } // namespace
 
-RunningProgram::RunningProgram(const QStringList &command, const QStringList &environment)
+RunningProgram::RunningProgram(const QStringList &command, const QStringList &environment, int output)
     : FProcess(new QProcess)
 {
     FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // As from a shell: the program starts with the signals the test program holds back.
-    tp::StartWithDefaultTerminationSignals(*FProcess);
+    if (output < 0)
+        tp::StartWithDefaultTerminationSignals(*FProcess);
+    else
+        FProcess->setChildProcessModifier([output] {
+            tp::RestoreDefaultTerminationSignals();
+            ::dup2(output, STDOUT_FILENO);
+        });
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const QString &line : environment)
         variables.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
@@ -167,6 +173,27 @@ bool RunChildEntry(const QStringList &commandLine, int &exitCode)
 QStringList ChildCommand(const QString &name, const QStringList &arguments)
 {
     return QStringList{QCoreApplication::applicationFilePath(), Switch, name} + arguments;
+}
+
+bool OwnFilesAndNetworkPossible()
+{
+    const QStringList probe
+        = WithFilesInPlace({{QStringLiteral("/dev/null"), QStringLiteral("/etc/hosts")}}, {QStringLiteral("true")});
+    return QProcess::execute(probe.first(), probe.mid(1)) == 0;
+}
+
+QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command)
+{
+    // Each pair is bound over its system file, up to the "--" before the command.
+    const QString placeAndRun = QStringLiteral(
+        "while [ \"$1\" != -- ]; do mount --bind \"$1\" \"$2\" || exit 125; shift 2; done; shift; exec \"$@\"");
+    QStringList result{QStringLiteral("unshare"), QStringLiteral("--user"),  QStringLiteral("--map-root-user"),
+                       QStringLiteral("--mount"), QStringLiteral("--net"),   QStringLiteral("--propagation"),
+                       QStringLiteral("private"), QStringLiteral("sh"),      QStringLiteral("-c"),
+                       placeAndRun,               QStringLiteral("sh")};
+    for (const auto &[file, target] : files)
+        result << file << target;
+    return result << QStringLiteral("--") << command;
 }
 
 qint64 EndedProcess()

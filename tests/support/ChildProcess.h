@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -27,10 +28,12 @@ struct ChildEntryRegistration {
 // A program the test starts (a built program, or a child entry by its
 // ChildCommand) and ends: it reads the program's standard output, writes to its
 // standard input and sends it signals; the program's errors go to the test's.
-// A program still running at the end is killed.
+// Given `output`, a descriptor of the test's, the program writes its standard
+// output there instead, and Says sees none of it. A program still running at
+// the end is killed.
 class RunningProgram {
 public:
-    explicit RunningProgram(const QStringList &command, const QStringList &environment = {});
+    explicit RunningProgram(const QStringList &command, const QStringList &environment = {}, int output = -1);
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;
@@ -66,6 +69,16 @@ bool SmallDiskPossible();
 // mounted on `folder`, in a mount namespace of its own: the disk goes with
 // the child and nothing else sees it.
 QStringList OnSmallDisk(const QString &folder, const QStringList &command);
+
+// Whether a child can have files of its own in place of the system's and a
+// network of its own here (user, mount and network namespaces of its own).
+bool OwnFilesAndNetworkPossible();
+// The command that runs `command` with each of `files` (a file of the
+// test's, and the system's file it stands in for) in place of the system's,
+// seen by the child only, and with a network of its own that has nothing but
+// a loopback interface, down. The child is root there, over nothing but what
+// is its own.
+QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command);
 
 // The id of a process that has ended: no process has it now.
 qint64 EndedProcess();

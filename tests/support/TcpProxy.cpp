@@ -3,8 +3,6 @@
 #include "support/LoopbackListener.h"
 
 #include <QStringList>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,20 +13,6 @@
 namespace tptest {
 
 namespace {
-
-int Connect(const QString &host, int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, host.toLatin1().constData(), &address.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Relays what one side sent to the other; false when the side is gone.
 bool Relay(int from, int to)
@@ -115,7 +99,7 @@ void TcpProxy::Run()
                 continue;
             if (entry.fd == FListener) {
                 const int client = ::accept(FListener, nullptr, nullptr);
-                const int server = FCut ? -1 : Connect(FHost, FServerPort);
+                const int server = FCut ? -1 : ConnectTo(FHost, FServerPort);
                 if (server < 0) {
                     ::close(client);
                     continue;
