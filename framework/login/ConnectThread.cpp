@@ -27,6 +27,20 @@ TConnectThread::~TConnectThread()
 {
     // Deleted once it has ended; this only makes sure no thread outlives its object.
     wait();
+    // What the thread left goes with the object once its last write is seen.
+    const std::lock_guard lock(FResultLock);
+}
+
+std::exception_ptr TConnectThread::FatalException() const
+{
+    const std::lock_guard lock(FResultLock);
+    return FFatalException;
+}
+
+TIBDatabase &TConnectThread::Connection() const
+{
+    const std::lock_guard lock(FResultLock);
+    return *FConnection;
 }
 
 TConnectThread::TConnectStep TConnectThread::SetConnectStep(TConnectStep step)
@@ -46,6 +60,7 @@ void TConnectThread::LetGo()
 void TConnectThread::run()
 {
     const TIBAttachWait wait(FCanceller);
+    std::exception_ptr error;
     try {
         FConnection->SetParams({sLogin, sPass});
         FConnection->SetDatabaseName(FDatabaseName);
@@ -55,8 +70,10 @@ void TConnectThread::run()
         else
             FConnection->Open();
     } catch (...) {
-        FFatalException = std::current_exception();
+        error = std::current_exception();
     }
+    const std::lock_guard lock(FResultLock);
+    FFatalException = error;
 }
 
 } // namespace tp

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace tp {
 
@@ -40,8 +41,8 @@ public:
 
     // Once the thread has ended: the error that ended the run (null after a
     // clean one) and the connection it opened.
-    std::exception_ptr FatalException() const { return FFatalException; }
-    TIBDatabase &Connection() const { return *FConnection; }
+    std::exception_ptr FatalException() const;
+    TIBDatabase &Connection() const;
 
     // Nobody waits for the outcome any more: the connect gives up at once
     // (TIBAttachWait), and the object deletes itself once the thread has
@@ -61,6 +62,11 @@ private:
     QString FDatabaseName;
     std::shared_ptr<TIBAttachCanceller> FCanceller;
     TConnectStep FStep;
+    // The thread hands its result (the connection, the error) over under a
+    // lock of its own, which whoever takes the result takes too: the end of
+    // the thread is told through Qt (finished, a deferred delete), whose own
+    // locks the race checker cannot see.
+    mutable std::mutex FResultLock;
     std::exception_ptr FFatalException;
 };
 
