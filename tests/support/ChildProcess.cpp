@@ -125,9 +125,10 @@ bool SmallDiskPossible()
     return QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) == 0;
 }
 
-QStringList OnSmallDisk(const QString &folder, const QStringList &command)
+QStringList OnSmallDisk(const QString &folder, const QStringList &command, int kilobytes)
 {
-    const QString mountAndRun = QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"");
+    const QString mountAndRun
+        = QStringLiteral("mount -t tmpfs -o size=%1k tmpfs \"$1\" && shift && exec \"$@\"").arg(kilobytes);
     return QStringList{QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("--propagation"),
                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), mountAndRun,
                        QStringLiteral("sh"), folder}

@@ -65,10 +65,12 @@ bool PlaceProgram(const QString &source, const QString &target);
 // Whether a child can have a small disk of its own here (a mount namespace
 // of its own, in which it may mount).
 bool SmallDiskPossible();
-// The command that runs `command` with a small disk (64 KB, in memory)
-// mounted on `folder`, in a mount namespace of its own: the disk goes with
-// the child and nothing else sees it.
-QStringList OnSmallDisk(const QString &folder, const QStringList &command);
+// The command that runs `command` with a small disk (64 KB unless told, in
+// memory) mounted on `folder`, in a mount namespace of its own: the disk goes
+// with the child and nothing else sees it. A test whose files must fit takes
+// some megabytes: a program built with ThreadSanitizer is refused the first
+// few bytes on a disk below 1 MB.
+QStringList OnSmallDisk(const QString &folder, const QStringList &command, int kilobytes = 64);
 
 // Whether a child can have files of its own in place of the system's and a
 // network of its own here (user, mount and network namespaces of its own).

@@ -391,7 +391,7 @@ TEST(Shell, ATerminationSignalBeforeTheHandOverOpensNothing)
     EXPECT_TRUE(left[2].endsWith(QStringLiteral("/jegyzet.txt"))) << left.join(u' ').toStdString();
 }
 
-// With the temporary folder on a disk of its own with room for 64 KB: opens
+// With the temporary folder on a disk of its own of a few megabytes: opens
 // a document too big for it, one that fits, and the big one again; reports
 // each end and what the temporary folder holds after it.
 TP_CHILD_ENTRY(OpenOnSmallDisk)
@@ -419,21 +419,25 @@ TEST(Shell, ACopyThatFillsTheDiskSaysSoAndLeavesNothing)
     if (!tptest::SmallDiskPossible())
         GTEST_SKIP() << "no private mount of a small disk here";
     tptest::TempDir dir;
+    // Bigger than the disk, which the small one's copy must fit on.
+    constexpr int diskKilobytes = 4096;
     QByteArray big = Pdf;
-    big.append(200 * 1024, 'x');
+    big.append(2 * diskKilobytes * 1024, 'x');
     const QString large = dir.Write(QStringLiteral("nagy.pdf"), big);
     const QString small = dir.Write(QStringLiteral("kicsi.pdf"), Pdf);
     const QString disk = dir.File(QStringLiteral("lemez"));
     ASSERT_TRUE(QDir().mkpath(disk));
     tptest::RunningProgram child(
-        tptest::OnSmallDisk(disk, tptest::ChildCommand(QStringLiteral("OpenOnSmallDisk"), {large, small})),
+        tptest::OnSmallDisk(disk, tptest::ChildCommand(QStringLiteral("OpenOnSmallDisk"), {large, small}),
+                            diskKilobytes),
         {QStringLiteral("TMPDIR=") + disk});
     ASSERT_TRUE(child.Says("done")) << child.Output().toStdString();
     const QString full = QStringLiteral("A \"%1\" nem nyitható meg: No space left on device").arg(large);
-    EXPECT_EQ(QString::fromUtf8(child.Output()), full + QStringLiteral("; folders 0, files: \n"
-                                                                        "opened; folders 2, files: kicsi.pdf\n")
-                                                     + full + QStringLiteral("; folders 2, files: kicsi.pdf\n"
-                                                                             "done\n"));
+    EXPECT_EQ(child.Output().toStdString(), (full + QStringLiteral("; folders 0, files: \n"
+                                                                    "opened; folders 2, files: kicsi.pdf\n")
+                                             + full + QStringLiteral("; folders 2, files: kicsi.pdf\n"
+                                                                     "done\n"))
+                                                .toStdString());
     EXPECT_EQ(child.Ended(), 0);
 }
 
