@@ -123,8 +123,9 @@ public:
     // (a run that stood still far longer than Stale, on a computer that slept).
     bool StillHeld() const;
     // Releases the lock: its file goes, unless another run has taken it over
-    // or it no longer holds what this run wrote. When it cannot go safely (the breaker cannot be had), it stays as a lock
-    // no one holds, which the next run takes over at once.
+    // or it no longer holds what this run wrote. When it cannot go safely
+    // (the breaker cannot be had), it stays as a lock no one holds, which the
+    // next run takes over at once.
     void Unlock();
 
 private:

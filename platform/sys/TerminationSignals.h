@@ -25,8 +25,7 @@ namespace tp {
 // application object), ends the program at once by the signal, as the
 // system would, once the works of TAbruptEndCleanup have run (two seconds
 // at most, AbruptEndCleanup.h): what the program made for a while goes with
-// it. A
-// program that wants to act on the signals itself watches
+// it. A program that wants to act on the signals itself watches
 // TerminationRequested or TerminationRequestDescriptor instead of setting a
 // handler.
 //

@@ -8,6 +8,7 @@
 #include "platform/data/IBQuery.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/sys/ProgramEnvironment.h"
+#include "platform/sys/TerminationSignals.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -226,7 +227,8 @@ void EndStuck(tptest::RunningProgram &program)
 {
     program.Signal(SIGTERM);
     ASSERT_TRUE(tptest::SignalTaken(program.ProcessId(), SIGTERM));
-    QThread::msleep(1500);
+    // Past the moment in which a repeat from this sender counts as the same request.
+    QThread::msleep(3 * tp::TerminationRepeatWindow.count());
     program.Signal(SIGTERM);
     EXPECT_TRUE(program.EndedBy(SIGTERM));
 }

@@ -5,10 +5,10 @@
 // that is stopped leaves no database behind. One maker at a time works in a
 // folder: one that finds another at work there, or scripts/demo (which holds
 // the folder while its demo runs), makes nothing and says so in one line
-// (exit code 3), as it does when a program has the database open. "tp-makesuitedemo --check DATABASE"
-// says in one line why the database is no demo database that can be used (it
-// cannot be opened, or lacks a part), and fails; with 3 when a program has it
-// open.
+// (exit code 3), as it does when a program has the database open.
+// "tp-makesuitedemo --check DATABASE" says in one line why the database is no
+// demo database that can be used (it cannot be opened, or lacks a part), and
+// fails; with 3 when a program has it open.
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
