@@ -111,6 +111,13 @@ void TMVBitButton::mouseReleaseEvent(QMouseEvent *event)
         Click();
 }
 
+void TMVBitButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && OnDblClick)
+        OnDblClick();
+}
+
 void TMVBitButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -47,17 +47,11 @@ QImage LedOnFace(const QImage &led, TColor face)
 
 TMVNTButton::TMVNTButton(QWidget *parent) : TGraphicControl(parent)
 {
-    // Made in code, the button starts as a designed Rounded button does, its
-    // size grown with the running font so that the same caption fits.
+    // 80 x 25, grown with the running font so that the same caption fits;
+    // the font is the parent's. The face takes the rounded style's colours:
+    // without them it would be black under a black caption.
     const TDesignScale scale(font());
-    SetBounds(0, 0, scale.Width(75), scale.Height(25));
-    SetFontColor(clBlack);
-    QFont plain = font();
-    plain.setBold(false);
-    plain.setItalic(false);
-    plain.setUnderline(false);
-    plain.setStrikeOut(false);
-    setFont(plain);
+    SetBounds(0, 0, scale.Width(80), scale.Height(25));
     FLedFel = LoadZoomedJpgGlyph(QStringLiteral("LEDFEL"));
     FLedFlat = LoadZoomedJpgGlyph(QStringLiteral("LEDFLAT"));
     FLedLe = LoadZoomedJpgGlyph(QStringLiteral("LEDLE"));

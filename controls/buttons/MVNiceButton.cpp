@@ -189,6 +189,8 @@ void TMVNiceButton::mousePressEvent(QMouseEvent *event)
     TGraphicControl::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !isEnabled())
         return;
+    // Only a press on a button that is up leads to a click: a latched button
+    // pressed again is released (outside a group) or stays down, unclicked.
     if (!FDown) {
         if (FDownEnabled)
             SetDown(true);
@@ -196,9 +198,9 @@ void TMVNiceButton::mousePressEvent(QMouseEvent *event)
             FState = 2;
             repaint();
         }
+        FDragging = true;
     } else if (FLinkGroup == 0)
         SetDown(false);
-    FDragging = true;
 }
 
 void TMVNiceButton::mouseReleaseEvent(QMouseEvent *event)

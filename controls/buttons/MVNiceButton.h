@@ -11,8 +11,9 @@ namespace tp {
 // framed LineWidth wide, greyed while disabled. With DownEnabled a click
 // latches it down; a latched button of LinkGroup 0 comes up on the next
 // press, one of another group stays down until another button of its group
-// on the same parent goes down. An "@" in the caption breaks the line; with
-// AutoBreak a caption without "@" breaks at its first blank.
+// on the same parent goes down; a press on a latched button does not click
+// it. An "@" in the caption breaks the line; with AutoBreak a caption
+// without "@" breaks at its first blank.
 class TMVNiceButton : public TGraphicControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace tp {
 
@@ -189,10 +190,13 @@ void TTouchButton::mousePressEvent(QMouseEvent *event)
 
 void TTouchButton::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The press ends here, before the base judges the pointer: a release on
+    // the bottom edge row is off the widget, but its leave must not cancel
+    // the press that this release completes.
+    const bool dragging = std::exchange(FDragging, false);
     TGraphicControl::mouseReleaseEvent(event);
-    if (!FDragging)
+    if (!dragging)
         return;
-    FDragging = false;
     FState = TButtonState::Up;
     if (!InClientArea(event->position().toPoint()))
         return;

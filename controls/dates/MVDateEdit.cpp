@@ -165,7 +165,9 @@ TDatePickerAnswer TMVDateEdit::PickDate(QWidget &over)
 
 void TMVDateEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    DoAutoSearch();
+    // The user changes no read-only edit, neither through the picker.
+    if (!isReadOnly())
+        DoAutoSearch();
     TMVLinkedEdit::mouseDoubleClickEvent(event);
 }
 
@@ -224,6 +226,9 @@ void TMVDateEdit::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // Presets would change a read-only edit's date.
+    if (isReadOnly())
+        return;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (FMenu && ctrl != (FRightSelect == TRightSelect::rsMenu)) {
         FMenu->popup(event->globalPosition().toPoint());

@@ -56,7 +56,9 @@ void TFilterEdit::KeyPress(QChar &) {}
 
 void TFilterEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (!FTypingRules) {
+    // A read-only edit is the platform's: it copies and moves the caret, and
+    // neither the rules nor their own inserts and deletes change its text.
+    if (!FTypingRules || isReadOnly()) {
         TEdit::keyPressEvent(event);
         return;
     }
@@ -151,6 +153,8 @@ void TFilterEdit::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     event->accept();
+    if (isReadOnly())
+        return;
     for (QChar ch : event->commitString())
         TypedChar(ch);
 }

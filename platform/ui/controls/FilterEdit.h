@@ -13,7 +13,8 @@ namespace tp {
 // (Ctrl+C is 3, Ctrl+V 22, Backspace 8); pasting, cutting and undoing by
 // keyboard arrive as those codes, while the context menu, dropping text,
 // pasting with the middle button and input-method composition are switched
-// off or sent through the same character path.
+// off or sent through the same character path. A read-only edit is left
+// to the platform: keys copy and move the caret, and nothing is typed.
 class TFilterEdit : public TEdit {
     Q_OBJECT
 public:

@@ -137,6 +137,26 @@ TEST_F(BitButtonTest, AnUngroupedToggleIsReleasedByASecondPress)
     EXPECT_FALSE(b->Down());
 }
 
+TEST_F(BitButtonTest, ADoubleClickPressesAgainBeforeItsEvent)
+{
+    TMVBitButton *b = Buttons[0];
+    b->SetDownEnabled(true);
+    int doubleClicks = 0;
+    bool downAtDoubleClick = true;
+    b->OnDblClick = [&] {
+        ++doubleClicks;
+        downAtDoubleClick = b->Down();
+    };
+    Press(b);
+    Release(b);
+    ASSERT_TRUE(b->Down());
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    Release(b);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_FALSE(downAtDoubleClick) << "the second press has released the toggle when the event runs";
+    EXPECT_FALSE(b->Down());
+}
+
 TEST_F(BitButtonTest, APlainButtonLooksPressedWhileHeldAndClicksOnReleaseInside)
 {
     TMVBitButton *b = Buttons[0];

@@ -57,15 +57,21 @@ QColor PixelOf(QWidget &widget, int x, int y)
 
 } // namespace
 
-TEST_F(NTButtonTest, ACodeMadeButtonStartsAsADesignedRoundedButton)
+TEST_F(NTButtonTest, ACodeMadeButtonIsRoundedAtItsOwnSizeInItsParentsFont)
 {
     EXPECT_EQ(A->Style(), TNTStyle::Rounded);
     EXPECT_EQ(A->Color(), 0xB5FFFF);
     EXPECT_EQ(A->ColorDis(), 0xB5E0E0);
+    // 80 x 25, not the designer's 75 x 25 preset of the rounded style.
     const TDesignScale scale(A->font());
-    EXPECT_EQ(A->size(), QSize(scale.Width(75), scale.Height(25)));
-    EXPECT_EQ(A->FontColor(), clBlack);
-    EXPECT_FALSE(A->font().bold());
+    EXPECT_EQ(A->size(), QSize(scale.Width(80), scale.Height(25)));
+    // The font, its colour and style, is the parent's.
+    QFont bold = Form.font();
+    bold.setBold(true);
+    Form.setFont(bold);
+    Form.SetFontColor(clNavy);
+    EXPECT_TRUE(A->font().bold());
+    EXPECT_EQ(A->FontColor(), clNavy);
     EXPECT_TRUE(A->Shadow());
     EXPECT_EQ(A->ModalResult(), 0);
     EXPECT_FALSE(A->Default());

@@ -61,30 +61,35 @@ TEST_F(NiceButtonTest, LatchedButtonsAndLinkGroups)
     struct Step {
         int Press;                // button index pressed (3: the one on the other panel)
         std::array<bool, 4> Down; // afterwards
+        bool Clicks;              // the pressed button's OnClick ran
     };
     Buttons[0]->SetLinkGroup(1);
     Buttons[1]->SetLinkGroup(1);
     Elsewhere->SetLinkGroup(1);
-    // Button 2 stays in group 0: a second press releases it.
+    // Button 2 stays in group 0: a second press releases it. A press on a
+    // button that is down does not click it.
     const Step steps[] = {
-        {0, {true, false, false, false}},
-        {0, {true, false, false, false}}, // a latched button of a group stays down
-        {1, {false, true, false, false}}, // the group's other button releases it
-        {3, {false, true, false, true}},  // another parent: no effect on them
-        {2, {false, true, true, true}},
-        {2, {false, true, false, true}},
+        {0, {true, false, false, false}, true},
+        {0, {true, false, false, false}, false}, // a latched button of a group stays down
+        {1, {false, true, false, false}, true},  // the group's other button releases it
+        {3, {false, true, false, true}, true},   // another parent: no effect on them
+        {2, {false, true, true, true}, true},
+        {2, {false, true, false, true}, false},
     };
     int clicks = 0;
     for (TMVNiceButton *b : Buttons)
         b->OnClick = [&] { ++clicks; };
+    Elsewhere->OnClick = [&] { ++clicks; };
     int n = 0;
     for (const Step &s : steps) {
+        clicks = 0;
         Press(s.Press == 3 ? Elsewhere : Buttons[s.Press]);
         const std::array<bool, 4> down = {Buttons[0]->Down(), Buttons[1]->Down(), Buttons[2]->Down(),
                                           Elsewhere->Down()};
-        EXPECT_EQ(down, s.Down) << "step " << n++;
+        EXPECT_EQ(down, s.Down) << "step " << n;
+        EXPECT_EQ(clicks, s.Clicks ? 1 : 0) << "step " << n;
+        ++n;
     }
-    EXPECT_EQ(clicks, 5);
 
     Buttons[1]->SetDownEnabled(false);
     EXPECT_FALSE(Buttons[1]->Down());

@@ -141,15 +141,24 @@ TEST(TouchButtonPropertyTest, AWhiteFaceGivesAPatternFromClampedWhiteToDarker)
 
 TEST_F(TouchButtonTest, AClickRunsOnReleaseInsideAndNotOutside)
 {
-    QTest::mousePress(Button, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(Button->State(), TButtonState::Down);
-    QTest::mouseRelease(Button, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(Button->State(), TButtonState::Up);
-    EXPECT_EQ(Clicks, 1);
-    QTest::mousePress(Button, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(Button, Qt::LeftButton, {}, QPoint(200, 20));
-    EXPECT_EQ(Button->State(), TButtonState::Up);
-    EXPECT_EQ(Clicks, 1);
+    const int w = Button->width();
+    const int h = Button->height();
+    // Inside: x from 0 to width - 1, y from 0 to height (the bottom edge row counts).
+    const struct {
+        QPoint at;
+        bool clicks;
+    } releases[] = {{QPoint(20, 20), true},      {QPoint(0, 0), true},      {QPoint(w - 1, h - 1), true},
+                    {QPoint(20, h), true},       {QPoint(w - 1, h), true},  {QPoint(200, 20), false},
+                    {QPoint(w, 20), false},      {QPoint(-1, 20), false},   {QPoint(20, -1), false},
+                    {QPoint(20, h + 1), false}};
+    for (const auto &r : releases) {
+        Clicks = 0;
+        QTest::mousePress(Button, Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(Button->State(), TButtonState::Down);
+        QTest::mouseRelease(Button, Qt::LeftButton, {}, r.at);
+        EXPECT_EQ(Button->State(), TButtonState::Up) << r.at.x() << ", " << r.at.y();
+        EXPECT_EQ(Clicks, r.clicks ? 1 : 0) << r.at.x() << ", " << r.at.y();
+    }
 }
 
 TEST_F(TouchButtonTest, APressThatSlidesOffIsCancelledAtOnce)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace tp {
@@ -302,6 +303,41 @@ TEST_F(MVDateEditTest, RightButtonOpensTheMenuOrStepsPresets)
     right(Qt::ControlModifier);
     EXPECT_TRUE(Edit.PresetMenu()->isVisible());
     Edit.PresetMenu()->hide();
+}
+
+TEST_F(MVDateEditTest, AReadOnlyEditTakesNothingFromTheUser)
+{
+    Session().Rendszerdatum = D(2024, 3, 31);
+    Edit.SetEnabledRightSelect(TRightSelect::rsEnabled);
+    Clipboard().SetAsText(QStringLiteral("2021.02.03."));
+    const struct {
+        const char *text;
+        int caret;
+        TDateParamType preset;
+        std::function<void()> act;
+    } cases[] = {
+        {"202", 3, TDateParamType::ptNone, [this] { QTest::keyClick(&Edit, Qt::Key_0); }},
+        {"2020.11.06.", 11, TDateParamType::ptNone, [this] { QTest::keyClick(&Edit, Qt::Key_Backspace); }},
+        {"2020.11.06.", 0, TDateParamType::ptNone, [this] { QTest::keyClick(&Edit, Qt::Key_Delete); }},
+        {"2020.11.06.", 11, TDateParamType::ptNone,
+         [this] { QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier); }},
+        {"", 0, TDateParamType::ptEnd, [this] { QTest::keyClick(&Edit, Qt::Key_1); }},
+        {"2020.11.06.", 0, TDateParamType::ptNone,
+         [this] { QTest::mouseClick(&Edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 5)); }},
+    };
+    for (const auto &c : cases) {
+        Edit.setReadOnly(false);
+        Edit.SetParamType(TDateParamType::ptNone);
+        Edit.SetText(QString::fromUtf8(c.text));
+        if (c.preset != TDateParamType::ptNone)
+            Edit.SetParamType(c.preset);
+        const QString before = Edit.Text();
+        Edit.setReadOnly(true);
+        Edit.setCursorPosition(c.caret);
+        c.act();
+        EXPECT_EQ(Edit.Text(), before) << c.text;
+        EXPECT_EQ(Edit.ParamType(), c.preset) << c.text;
+    }
 }
 
 TEST_F(MVDateEditTest, ParameterWindowStepsThroughEveryPreset)

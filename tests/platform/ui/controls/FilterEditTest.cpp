@@ -154,3 +154,25 @@ TEST(FilterEditTest, KeyPressEventMayConsumeACharacter)
     QTest::keyClicks(&edit, "178");
     EXPECT_EQ(edit.Text(), "18");
 }
+
+TEST(FilterEditTest, AReadOnlyEditIsNotChangedByKeysButCopies)
+{
+    DigitEdit edit;
+    edit.AllowPaste = true;
+    edit.SetText(QStringLiteral("12"));
+    edit.setReadOnly(true);
+    Clipboard().SetAsText(QStringLiteral("345"));
+    QTest::keyClicks(&edit, "7");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    edit.setCursorPosition(0);
+    edit.SimulateKeyDown(Qt::Key_Delete);
+    QInputMethodEvent compose;
+    compose.setCommitString(QStringLiteral("9"));
+    QApplication::sendEvent(&edit, &compose);
+    EXPECT_EQ(edit.Text(), "12");
+    EXPECT_EQ(edit.Seen, "") << "the rules are not asked";
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().AsText(), "12");
+}
