@@ -175,8 +175,10 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
             Close();
             return result;
         }
-        if (output->Lock->Found().Judgement == TExportLock::TJudgement::DatedAhead)
-            created.DatedAhead.push_back({output->Name, output->Lock->Found()});
+        if (const TExportLock::TFinding &found = output->Lock->Found();
+            found.Judgement == TExportLock::TJudgement::DatedAhead
+            || (found.Judgement == TExportLock::TJudgement::Stale && found.OtherComputer))
+            created.TakenOver.push_back({output->Name, found});
         // With the lock held no other run writes this name: what a killed run left is removed.
         const QRegularExpression leftover = LeftOver(info.fileName());
         const QDir folder = info.absoluteDir();

@@ -64,15 +64,17 @@ public:
     };
     // What stopped the files from being made: nothing, another run holding a
     // final name (Lock says whose and how it was judged), or a name that
-    // cannot be written (Failed says which, Reason why). DatedAhead names the
-    // locks that were taken over because their time was ahead of this
-    // computer's clock: the files are made, and the user is to be told why.
+    // cannot be written (Failed says which, Reason why). TakenOver names the
+    // locks that were taken over on their time alone, dated ahead of this
+    // computer's clock, or, another computer's, behind it by more than a lock
+    // counts: the files are made, and the user is to be told, since the run
+    // that took them may go on there.
     struct TCreateResult {
         QString Failed;
         bool Locked = false;
         QString Reason;
         TExportLock::TFinding Lock;
-        std::vector<TLockInWay> DatedAhead;
+        std::vector<TLockInWay> TakenOver;
     };
     // Locks every final name and creates its temporary file.
     TCreateResult CreateFiles();
