@@ -398,7 +398,7 @@ void TExportRun::Finish()
     }
     // Only complete files take their final names, and the files of a run take
     // them together: a termination signal that ends the program at once from
-    // here on finishes the renames left, so no end leaves a new file beside
+    // here on finishes the renames left, so it never leaves a new file beside
     // an old one of its pair.
     std::vector<std::pair<TMadeFile, QByteArray>> renames;
     for (const auto &output : FOutputs) {

@@ -979,7 +979,9 @@ TEST(fKonvSafety, TheNextRunRemovesWhatAKilledRunLeft)
     // A killed run's temporary file and lock: its process, of this computer, is gone.
     TExportLock::TOwner killed = TExportLock::TOwner::ThisProcess();
     killed.Pid = 999999;
-    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999.tmp"), "<?xml cut short");
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999-0123456789abcdef.tmp"), "<?xml cut short");
+    // And one of an earlier version, named by its process id alone.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999998.tmp"), "<?xml cut short");
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"), tptest::LockText(killed));
     // A file of the user's that only looks alike stays.
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp"), "mine");
