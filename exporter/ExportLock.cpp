@@ -124,7 +124,9 @@ TExportLock::TFinding Judge(const TExportLock::TOwner &judge, const TLockFile &f
 {
     using TJudgement = TExportLock::TJudgement;
     const milliseconds stale = CurrentTiming().Stale;
-    TExportLock::TFinding finding{TJudgement::Live, found.Owner, DateTime(found.Modified), {}};
+    TExportLock::TFinding finding{TJudgement::Live, found.Owner, DateTime(found.Modified), {}, false};
+    finding.OtherComputer = !found.Complete || Agree(judge.MachineId, found.Owner.MachineId) != true
+        || found.Owner.Host != judge.Host;
     bool gone = false;
     if (found.Complete) {
         switch (Sight(judge, found.Owner)) {

@@ -91,6 +91,10 @@ public:
         // When the next run takes it over unless its holder refreshes it
         // first; none for a lock that counts while its process runs.
         QDateTime Takeover;
+        // Its holder is not known to be of this computer: the clock that dates
+        // the lock may differ from this one's, so a run of it taken over on
+        // the lock's time may still go on.
+        bool OtherComputer = false;
     };
 
     struct TTiming {

@@ -19,10 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,19 +70,56 @@ bool Marked(TDataSet *places)
     return places->FieldByName(QStringLiteral("KONVER"))->AsString() == QLatin1String("I");
 }
 
-// The file made at `name`, open as `fd`, removed if a termination signal ends
-// the program at once while it is still the file at that name.
-std::unique_ptr<TAbruptEndCleanup> RemovedAtAbruptEnd(const QString &name, int fd)
+// A file the run made, known by its device and node: whatever else comes to
+// stand at its name is left alone.
+struct TMadeFile {
+    QByteArray Path;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+
+    // The file made at `name`, open as `fd`; none when it cannot be looked at.
+    static std::optional<TMadeFile> Of(const QString &name, int fd)
+    {
+        struct stat made {};
+        if (::fstat(fd, &made) != 0)
+            return std::nullopt;
+        return TMadeFile{QFile::encodeName(name), made.st_dev, made.st_ino};
+    }
+    // Whether it still stands at its name.
+    bool AtItsName() const
+    {
+        struct stat named {};
+        return ::lstat(Path.constData(), &named) == 0 && named.st_dev == Device && named.st_ino == Inode;
+    }
+};
+
+// The file removed if a termination signal ends the program at once while it
+// is still the file at its name.
+std::unique_ptr<TAbruptEndCleanup> RemovedAtAbruptEnd(const std::optional<TMadeFile> &made)
 {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0)
+    if (!made)
         return nullptr;
-    return std::make_unique<TAbruptEndCleanup>(
-        [path = QFile::encodeName(name), device = made.st_dev, inode = made.st_ino] {
-            struct stat named {};
-            if (::lstat(path.constData(), &named) == 0 && named.st_dev == device && named.st_ino == inode)
-                ::unlink(path.constData());
-        });
+    return std::make_unique<TAbruptEndCleanup>([file = *made] {
+        if (file.AtItsName())
+            ::unlink(file.Path.constData());
+    });
+}
+
+// A name of the run's own for the temporary file of `name`: runs on other
+// workstations, or in other containers of this computer, may have the same
+// process id, and one must never remove or take the other's file.
+QString TemporaryName(const QString &name)
+{
+    return name + QStringLiteral(".~%1-%2.tmp")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+// The temporary files of `name` that runs left, this version's and earlier ones'.
+QRegularExpression LeftOver(const QString &name)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(name)
+                              + QStringLiteral("\\.~\\d+(-[0-9a-f]{16})?\\.tmp$"));
 }
 
 } // namespace
@@ -88,6 +128,7 @@ struct TExportRun::TOutput {
     QString Name;
     QString Temp;
     std::unique_ptr<TExportLock> Lock;
+    std::optional<TMadeFile> TempFile;
     std::unique_ptr<QFile> File;
     std::unique_ptr<TExportWriter> Writer;
     // Removes the temporary file if a termination signal ends the program at once.
@@ -134,17 +175,18 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
             Close();
             return result;
         }
-        if (output->Lock->Found().Judgement == TExportLock::TJudgement::DatedAhead)
-            created.DatedAhead.push_back({output->Name, output->Lock->Found()});
+        if (const TExportLock::TFinding &found = output->Lock->Found();
+            found.Judgement == TExportLock::TJudgement::DatedAhead
+            || (found.Judgement == TExportLock::TJudgement::Stale && found.OtherComputer))
+            created.TakenOver.push_back({output->Name, found});
         // With the lock held no other run writes this name: what a killed run left is removed.
-        const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
-                                          + QStringLiteral("\\.~\\d+\\.tmp$"));
+        const QRegularExpression leftover = LeftOver(info.fileName());
         const QDir folder = info.absoluteDir();
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (leftover.match(name).hasMatch())
                 QFile::remove(folder.filePath(name));
         }
-        output->Temp = output->Name + QStringLiteral(".~%1.tmp").arg(QCoreApplication::applicationPid());
+        output->Temp = TemporaryName(output->Name);
         output->File = std::make_unique<QFile>(output->Temp);
         QString reason = Unusable(info);
         // The writer gathers its bytes itself, so every write reaches the system and its errors come back.
@@ -155,7 +197,8 @@ TExportRun::TCreateResult TExportRun::CreateFiles()
             Close();
             return {output->Name, false, reason, {}, {}};
         }
-        output->TempCleanup = RemovedAtAbruptEnd(output->Temp, output->File->handle());
+        output->TempFile = TMadeFile::Of(output->Temp, output->File->handle());
+        output->TempCleanup = RemovedAtAbruptEnd(output->TempFile);
         output->Writer = std::make_unique<TExportWriter>(*output->File, options);
     }
     return created;
@@ -353,14 +396,29 @@ void TExportRun::Finish()
             WriteFailed(output->Name + QStringLiteral(": közben egy másik exportálás vette át, ez az exportálás nem "
                                                       "írja felül."));
     }
-    // Only complete files take their final names.
+    // Only complete files take their final names, and the files of a run take
+    // them together: a termination signal that ends the program at once from
+    // here on finishes the renames left, so it never leaves a new file beside
+    // an old one of its pair.
+    std::vector<std::pair<TMadeFile, QByteArray>> renames;
+    for (const auto &output : FOutputs) {
+        if (output->TempFile)
+            renames.emplace_back(*output->TempFile, QFile::encodeName(output->Name));
+    }
+    const TAbruptEndCleanup finishRenames([renames] {
+        for (const auto &[made, name] : renames) {
+            if (made.AtItsName())
+                ::rename(made.Path.constData(), name.constData());
+        }
+    });
     for (const auto &output : FOutputs) {
         output->TempCleanup.reset();
         if (std::rename(QFile::encodeName(output->Temp).constData(), QFile::encodeName(output->Name).constData()) != 0)
             WriteFailed(output->Name + QStringLiteral(": ") + SystemError());
         output->Temp.clear();
-        SyncFolder(QFileInfo(output->Name).absolutePath());
     }
+    // Once for the run: its files are in one folder.
+    SyncFolder(QFileInfo(FOutputs.front()->Name).absolutePath());
     Close();
 }
 

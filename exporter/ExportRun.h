@@ -24,9 +24,13 @@ namespace tp {
 // caller chooses.
 //
 // Every file is written under a temporary name in its folder (the final name
-// + ".~" + process id + ".tmp") and takes its final name only when the run
-// finishes well, after its bytes reached the disk; until then an earlier file
-// of that name stays as it was. The run holds an exclusive lock on each final
+// + ".~" + process id + "-" + a random number of the run + ".tmp", so runs on
+// other workstations or in containers never share one) and takes its final
+// name only when the run finishes well, after its bytes reached the disk;
+// until then an earlier file of that name stays as it was. The two files of a
+// pre-selection run take their names together: a termination signal that ends
+// the program at once between the two renames finishes the second, so the
+// pair is never of two runs. The run holds an exclusive lock on each final
 // name (TExportLock, a lock file beside it) from the start to the end, so two
 // runs, on any workstation, never write one file; a run that ends in any other
 // way removes its temporary files, and the next run on the name removes those
@@ -60,15 +64,17 @@ public:
     };
     // What stopped the files from being made: nothing, another run holding a
     // final name (Lock says whose and how it was judged), or a name that
-    // cannot be written (Failed says which, Reason why). DatedAhead names the
-    // locks that were taken over because their time was ahead of this
-    // computer's clock: the files are made, and the user is to be told why.
+    // cannot be written (Failed says which, Reason why). TakenOver names the
+    // locks that were taken over on their time alone, dated ahead of this
+    // computer's clock, or, another computer's, behind it by more than a lock
+    // counts: the files are made, and the user is to be told, since the run
+    // that took them may go on there.
     struct TCreateResult {
         QString Failed;
         bool Locked = false;
         QString Reason;
         TExportLock::TFinding Lock;
-        std::vector<TLockInWay> DatedAhead;
+        std::vector<TLockInWay> TakenOver;
     };
     // Locks every final name and creates its temporary file.
     TCreateResult CreateFiles();

@@ -72,41 +72,79 @@ QString LockFileLine(const QString &file)
     return QStringLiteral("\r\nZárolófájl: ") + file + QStringLiteral(".lock");
 }
 
+// Where the lock's run is, as the messages say it ("a(z) <name> munkaállomáson"); empty when the lock did not say.
+QString Where(const TExportLock::TOwner &holder)
+{
+    const QString workstation = holder.Name();
+    return workstation.isEmpty() ? QString() : QStringLiteral("a(z) ") + workstation + QStringLiteral(" munkaállomáson");
+}
+
+// Whether the time, as the messages show it (to the minute), has not come yet by this computer's clock.
+bool Ahead(const QDateTime &time)
+{
+    constexpr qint64 minute = 60000;
+    return time.toMSecsSinceEpoch() / minute > QDateTime::currentMSecsSinceEpoch() / minute;
+}
+
 // Why the run cannot write `file`: whose lock stands in the way, since when,
 // and, for a lock whose run is over, when the next run takes it over. The
 // lock file is named: a lock that a user knows to be left over can go by hand.
 QString LockedText(const QString &file, const TExportLock::TFinding &lock)
 {
-    const QString workstation = lock.Holder.Name();
-    const QString where =
-        workstation.isEmpty() ? QString() : QStringLiteral(" a(z) ") + workstation + QStringLiteral(" munkaállomáson");
+    const QString where = Where(lock.Holder);
+    const QString at = where.isEmpty() ? QString() : QLatin1Char(' ') + where;
     if (lock.Judgement == TExportLock::TJudgement::HolderGone)
-        return QStringLiteral("Az XML-t (") + file + QStringLiteral(") a program egy korábbi változata zárolta") + where
+        return QStringLiteral("Az XML-t (") + file + QStringLiteral(") a program egy korábbi változata zárolta") + at
             + QStringLiteral(" (") + MessageTime(lock.Holder.Since)
             + QStringLiteral("), de annak folyamata már nem fut!\r\nA zárolást a következő exportálás ")
             + MessageTime(WholeMinuteFrom(lock.Takeover)) + QStringLiteral(" után veszi át, ") + StaleMinutes()
             + QStringLiteral(" perccel az utolsó frissítése után.") + LockFileLine(file);
+    // A start that has not come yet by this clock: the holder's clock is ahead, which the user is to know.
+    if (Ahead(lock.Holder.Since))
+        return QStringLiteral("Az XML-t (") + file + QStringLiteral(") most egy másik exportálás írja") + at
+            + QStringLiteral("; kezdetének ideje (") + MessageTime(lock.Holder.Since)
+            + QStringLiteral(") e számítógép órája előtt jár: egyeztesse a munkaállomások óráit!\r\nPróbálja újra, "
+                             "amikor az befejeződött!")
+            + LockFileLine(file);
     // Where and since when, so the user can tell a run in progress from one that was killed.
-    return QStringLiteral("Az XML-t (") + file + QStringLiteral(") most egy másik exportálás írja") + where
+    return QStringLiteral("Az XML-t (") + file + QStringLiteral(") most egy másik exportálás írja") + at
         + QStringLiteral(" ") + MessageTime(lock.Holder.Since)
         + QStringLiteral(" óta!\r\nPróbálja újra, amikor az befejeződött!") + LockFileLine(file);
 }
 
-// Why the run took over locks that counted by their time: a clock ahead of
-// this computer's dated them, which leaves a run on that computer unprotected.
-QString DatedAheadText(const std::vector<TExportRun::TLockInWay> &locks)
+// Why the run took over locks on their time alone: a clock ahead of this
+// computer's dated them, or they were not refreshed for longer than a lock
+// counts by this clock (a run that was killed, or one on a computer whose
+// clock is behind). The run that took them may go on there all the same.
+QString TakenOverText(const std::vector<TExportRun::TLockInWay> &locks)
 {
     QString text;
+    bool ahead = false;
     for (const TExportRun::TLockInWay &lock : locks) {
         const QString workstation = lock.Lock.Holder.Name();
         const QString who = workstation.isEmpty() ? QString() : QStringLiteral(" (") + workstation + QLatin1Char(')');
-        text += QStringLiteral("Az XML (") + lock.Name + QStringLiteral(") zárolásának ideje (")
-            + MessageTime(lock.Lock.Refreshed) + QStringLiteral(") több mint ") + StaleMinutes()
-            + QStringLiteral(" perccel jár e számítógép órája előtt: a zárolást író gép") + who
-            + QStringLiteral(" órája nem megbízható, ezért ez az exportálás átvette a zárolást.")
+        const QString where = Where(lock.Lock.Holder);
+        if (lock.Lock.Judgement == TExportLock::TJudgement::DatedAhead) {
+            ahead = true;
+            text += QStringLiteral("Az XML (") + lock.Name + QStringLiteral(") zárolásának ideje (")
+                + MessageTime(lock.Lock.Refreshed) + QStringLiteral(") több mint ") + StaleMinutes()
+                + QStringLiteral(" perccel jár e számítógép órája előtt: a zárolást író gép") + who
+                + QStringLiteral(" órája nem megbízható, ezért ez az exportálás átvette a zárolást.");
+        } else {
+            text += QStringLiteral("Az XML (") + lock.Name
+                + QStringLiteral(") zárolását e számítógép órája szerint több mint ") + StaleMinutes() + QStringLiteral(" perce (") + MessageTime(lock.Lock.Refreshed)
+                + QStringLiteral(") nem frissítették: az exportálás, amely ")
+                + (where.isEmpty() ? where : where + QLatin1Char(' ')) + QStringLiteral("zárolta, leállt, vagy annak a gépnek késik az órája. Ez az exportálás átvette a "
+                                 "zárolást.");
+        }
+        const QString there = where.isEmpty() ? QStringLiteral("a zárolást író gépen") : where;
+        text += QStringLiteral("\r\n") + there.left(1).toUpper() + there.mid(1)
+            + QStringLiteral(" lehet, hogy most is fut egy exportálás: az a végén hibát jelez, és nem írja felül az "
+                             "XML-t.")
             + LockFileLine(lock.Name) + QStringLiteral("\r\n\r\n");
     }
-    return text + QStringLiteral("Egyeztesse a munkaállomások óráit!");
+    return text + (ahead ? QStringLiteral("Egyeztesse a munkaállomások óráit!")
+                         : QStringLiteral("Ha a munkaállomások órái eltérnek, egyeztesse őket!"));
 }
 
 } // namespace
@@ -280,8 +318,8 @@ bool TfKonv::CreateFiles()
 {
     const TExportRun::TCreateResult created = FRun->CreateFiles();
     if (created.Failed.isEmpty()) {
-        if (!created.DatedAhead.empty())
-            MessageBox(DatedAheadText(created.DatedAhead), Application().Title(), MB_ICONWARNING | MB_TASKMODAL);
+        if (!created.TakenOver.empty())
+            MessageBox(TakenOverText(created.TakenOver), Application().Title(), MB_ICONWARNING | MB_TASKMODAL);
         return true;
     }
     if (created.Locked) {

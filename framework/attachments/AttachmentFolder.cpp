@@ -212,9 +212,7 @@ void TAttachmentFolder::DeleteSelectedFile()
     // Without a record the rows are the user's own files, not copies.
     if (!Grant || !HasRecord() || FilesT->IsEmpty())
         return;
-    const QString name =
-        FilesT->FieldByName(NameField)->AsString() + FilesT->FieldByName(ExtField)->AsString();
-    if (Ask(FTexts.GetRes(QStringLiteral("HRobj_IsDelete"), {name}), TMsgDlgType::Confirmation,
+    if (Ask(FTexts.GetRes(QStringLiteral("HRobj_IsDelete"), {ShownName()}), TMsgDlgType::Confirmation,
             {TMsgDlgBtn::Yes, TMsgDlgBtn::No})
         != mrYes)
         return;
@@ -229,8 +227,10 @@ void TAttachmentFolder::OpenSelectedFile()
     const QString fileName = FilesT->FieldByName(FileNameField)->AsString();
     if (fileName.isEmpty())
         return;
+    const QString shown = ShownName();
     TDocumentCopy copy;
-    Wait(FTexts.GetRes(QStringLiteral("HRobj_DocOpening")), [&copy, &fileName] { copy = CopyDocument(fileName); });
+    Wait(FTexts.GetRes(QStringLiteral("HRobj_DocOpening")),
+         [&copy, &fileName, &shown] { copy = CopyDocument(fileName, shown); });
     const TShellResult opened = OpenDocumentCopy(fileName, copy);
     if (!opened.Succeeded())
         Ask(opened.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
@@ -246,6 +246,11 @@ void TAttachmentFolder::TakeDroppedFiles(const QString &AGroupCode, const QStrin
     const QString key = NamesARecord(AGroupCode, AFolderId) ? QStringLiteral("HRobj_OtherRecord")
                                                             : QStringLiteral("HRobj_NoRecord");
     Ask(FTexts.GetRes(key), TMsgDlgType::Warning, {TMsgDlgBtn::OK});
+}
+
+QString TAttachmentFolder::ShownName() const
+{
+    return FilesT->FieldByName(NameField)->AsString() + FilesT->FieldByName(ExtField)->AsString();
 }
 
 void TAttachmentFolder::SortFiles(const QString &AFieldName, bool ADescending)

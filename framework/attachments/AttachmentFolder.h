@@ -74,7 +74,8 @@ public:
     // Hands the current row's document to the desktop's opener (OpenDocument:
     // a private copy of it, made while the user is shown the wait, and made
     // once for a document that has not changed); a file that is no
-    // document, or that cannot be opened, is reported to the user instead.
+    // document, or that cannot be opened, is reported to the user instead,
+    // by its name in the list.
     // A termination signal during the copy, or before the hand-over, opens
     // nothing and raises EAbort.
     void OpenSelectedFile();
@@ -94,6 +95,8 @@ private:
     // FromPath is left alone when AFromPath is empty.
     void FillRow(const QString &AFile, const QString &AFromPath, bool AIsNew);
     void SetFolder(QString &AField, const QString &AValue);
+    // The current row's document as the list shows it: its name and extension.
+    QString ShownName() const;
 
     TQLTranslate &FTexts;
     QString FGroupCode;

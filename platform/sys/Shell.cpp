@@ -386,34 +386,35 @@ TPrivateCopies &PrivateCopies()
 
 } // namespace
 
-TDocumentCopy CopyDocument(const QString &fileName)
+TDocumentCopy CopyDocument(const QString &fileName, const QString &shownName)
 {
     StopOnTermination();
+    const QString shown = shownName.isEmpty() ? fileName : shownName;
     // Read once, through one descriptor, into a read-only copy of the
     // program's own, and the copy checked: the opener gets what was checked,
     // whatever takes the file's place meanwhile.
     const TRegularFile in(fileName, TRegularFile::TLinks::Refuse);
     if (!in.Error().isEmpty())
-        return {QString(), CannotOpen(fileName, in.Error()), false};
+        return {QString(), CannotOpen(shown, in.Error()), false, shown};
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
     if (!kind)
-        return {QString(), AProgram(fileName), false};
+        return {QString(), AProgram(shown), false, shown};
     TPrivateCopies &copies = PrivateCopies();
     copies.Used();
     const QString name = ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
     const QString key = SourceKey(name, in.Status());
     if (const QString reused = copies.Reusable(key); !reused.isEmpty())
-        return {reused, {}, false};
+        return {reused, {}, false, shown};
     QString error;
     const QString folder = copies.NewFolder(error);
     if (folder.isEmpty())
-        return {QString(), CannotOpen(fileName, error), false};
+        return {QString(), CannotOpen(shown, error), false, shown};
     const QString copy = folder + u'/' + name;
     TScopeGuard removeCopy([&copies, &copy] { copies.Remove(copy); });
     int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
-        return {QString(), CannotOpen(fileName, SystemError()), false};
+        return {QString(), CannotOpen(shown, SystemError()), false, shown};
     TScopeGuard closeCopy([&out] {
         if (out >= 0)
             ::close(out);
@@ -425,16 +426,16 @@ TDocumentCopy CopyDocument(const QString &fileName)
     if (::close(std::exchange(out, -1)) != 0 && error.isEmpty())
         error = SystemError();
     if (!error.isEmpty())
-        return {QString(), CannotOpen(fileName, error), false};
+        return {QString(), CannotOpen(shown, error), false, shown};
     QFile content(copy);
     if (!content.open(QIODevice::ReadOnly))
-        return {QString(), CannotOpen(fileName, content.errorString()), false};
-    if (const TShellResult refused = CheckContent(types, *kind, content, fileName); !refused.Succeeded())
-        return {QString(), refused, false};
+        return {QString(), CannotOpen(shown, content.errorString()), false, shown};
+    if (const TShellResult refused = CheckContent(types, *kind, content, shown); !refused.Succeeded())
+        return {QString(), refused, false, shown};
     content.close();
     copies.Remember(key, copy);
     removeCopy.Dismiss();
-    return {copy, {}, true};
+    return {copy, {}, true, shown};
 }
 
 TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy)
@@ -448,7 +449,7 @@ TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy
             PrivateCopies().Remove(copy.Path);
     });
     StopOnTermination();
-    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
+    const TShellResult result = Hand(copy.Shown.isEmpty() ? fileName : copy.Shown, QUrl::fromLocalFile(copy.Path));
     if (result.Succeeded())
         removeCopy.Dismiss();
     return result;

@@ -61,6 +61,8 @@ TShellResult OpenDocument(const QString &fileName);
 // copy to the opener, on the thread of the windows. A new copy that the
 // opener does not take is removed, and so is one that a termination signal
 // that came in meanwhile keeps from the opener (EAbort).
+// `shownName` is how the messages name the document, as the caller's window
+// shows it (an attachment by its name in the list); its path when empty.
 struct TDocumentCopy {
     // The copy; empty when there is none.
     QString Path;
@@ -68,8 +70,10 @@ struct TDocumentCopy {
     TShellResult Result;
     // Made by this call, not reused.
     bool Made = false;
+    // How the messages name the document.
+    QString Shown;
 };
-TDocumentCopy CopyDocument(const QString &fileName);
+TDocumentCopy CopyDocument(const QString &fileName, const QString &shownName = QString());
 TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy);
 
 // A page of the program's help, checked as a document is, but handed over

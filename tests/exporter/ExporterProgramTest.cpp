@@ -4,6 +4,7 @@
 #include "LockFiles.h"
 #include "exporter/DM.h"
 #include "exporter/ExportLock.h"
+#include "exporter/fKonv.h"
 #include "exporter/fMain.h"
 #include "platform/data/IBQuery.h"
 #include "platform/rtl/DateUtils.h"
@@ -31,7 +32,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <dlfcn.h>
 #include <unistd.h>
 
 using namespace tp;
@@ -40,15 +43,35 @@ namespace {
 
 const char *const Place = "'FRO', 12, null, null, 'I', 'I', 'I', 'Hely A', '8230', 'Tihany', 'Fő', 'utca', '1', null";
 
+// Set in a child that stops between the two renames of a pre-selection run.
+std::atomic<bool> StopAfterTheFirstRename = false;
+
 } // namespace
+
+// The C library's rename, as the program calls it; in a child told so, the
+// rename that gives the file of the chosen invoices its name says "renamed"
+// and then never returns, as a program stopped right there.
+extern "C" int rename(const char *from, const char *to)
+{
+    using TRename = int (*)(const char *, const char *);
+    static const auto next = reinterpret_cast<TRename>(::dlsym(RTLD_NEXT, "rename"));
+    const int result = next(from, to);
+    if (result == 0 && StopAfterTheFirstRename && QByteArray(to).endsWith("_választott.xml")) {
+        tptest::Tell("renamed");
+        QThread::sleep(300);
+    }
+    return result;
+}
 
 // The exporter installed in the folder (arguments: the folder, then what the
 // user does), started there on 15 April 2024 as the program starts: "idle"
 // leaves the window alone, "review" starts a pre-selection run up to its
 // review, "run" starts a single-file run, "fetch" too, but it says "fetching"
 // before it asks for a place's invoices and waits for "go" on its standard
-// input. It says "ready" on its standard output once it is there ("started"
-// just before a run); "kilep" on its standard input presses the exit button,
+// input; "finish" is "review" whose step, when "step" comes on its standard
+// input, stops for good once the first of its two files has its name. It says
+// "ready" on its standard output once it is there ("started" just before a
+// run); "kilep" on its standard input presses the exit button,
 // "hang" keeps the window busy for good (it says "hanging"), as a program
 // that no longer gets to its messages.
 TP_CHILD_ENTRY(Exporter)
@@ -70,8 +93,11 @@ TP_CHILD_ENTRY(Exporter)
             tptest::Tell("hanging");
             QThread::sleep(300);
         }
-        if (auto *form = qobject_cast<TfMain *>(Application().MainForm()); form && QByteArray(line).startsWith("kilep"))
+        auto *form = qobject_cast<TfMain *>(Application().MainForm());
+        if (form && QByteArray(line).startsWith("kilep"))
             form->KilepBTN->click();
+        if (form && QByteArray(line).startsWith("step"))
+            form->fKonv->bKonvAdat2c->click();
     });
     QTimer::singleShot(0, [mode] {
         auto *form = qobject_cast<TfMain *>(Application().MainForm());
@@ -84,7 +110,8 @@ TP_CHILD_ENTRY(Exporter)
                 [[maybe_unused]] const ssize_t read = ::read(STDIN_FILENO, line, sizeof line - 1);
             };
         }
-        form->cbValogatas->SetChecked(mode == QLatin1String("review"));
+        StopAfterTheFirstRename = mode == QLatin1String("finish");
+        form->cbValogatas->SetChecked(mode == QLatin1String("review") || mode == QLatin1String("finish"));
         if (mode != QLatin1String("idle")) {
             tptest::Tell("started");
             form->bKonvertalas->Click();
@@ -285,4 +312,24 @@ TEST(ExporterProgram, ASecondSignalEndsARunStuckOnASlowPlaceAndTakesItsFilesWith
     EndStuck(started);
     EXPECT_EQ(folder.RunFiles(), QStringList());
     EXPECT_EQ(ReadAll(folder.Output()), "earlier");
+}
+
+// A review finished by its step, ended at once by a second signal between its
+// files' two renames: the second file takes its name too, so the pair is of
+// one run, and nothing else of the run stays.
+TEST(ExporterProgram, ASecondSignalBetweenTheRenamesLeavesBothFilesOfOneRun)
+{
+    Folder folder(4);
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_választott.xml"), "earlier");
+    folder.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
+    tptest::RunningProgram started(
+        tptest::ChildCommand(QStringLiteral("Exporter"), {folder.FDir.Path(), QStringLiteral("finish")}));
+    ASSERT_TRUE(started.Says("ready"));
+    started.Type("step");
+    ASSERT_TRUE(started.Says("renamed"));
+    EndStuck(started);
+    const QByteArray chosen = ReadAll(folder.Chosen());
+    EXPECT_TRUE(chosen.endsWith("</nyomtatvanyok>\r\n")) << chosen.right(200).toStdString();
+    EXPECT_EQ(ReadAll(folder.All()), chosen);
+    EXPECT_EQ(folder.RunFiles(), QStringList());
 }

@@ -458,6 +458,17 @@ struct Review {
         p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331_teljes.xml"), "earlier");
         Start();
     }
+    // The review's request, as a second program in the folder would start it.
+    TExportRequest Request() const
+    {
+        TExportRequest request;
+        request.Tol = QStringLiteral("2024.03.01.");
+        request.Ig = QStringLiteral("2024.03.31");
+        request.Sablon = p.FDir.File("Sablon.xml");
+        request.Version = QStringLiteral("902");
+        request.PreSelection = true;
+        return request;
+    }
     bool Reviewing() const
     {
         return p.Form->PG->ActivePage() == p.Form->tsKonv && p.Form->tsKonv->TabVisible()
@@ -895,6 +906,23 @@ QString Locked(const QString &file, const QString &workstation, const QDateTime 
         .arg(file, workstation, MessageTime(since));
 }
 
+// What the warning says of a lock of the workstation taken over on its time:
+// dated ahead of this computer's clock, or not refreshed for longer than a
+// lock counts by it; a run may go on there.
+QString TakenOver(const QString &file, const QString &workstation, const QDateTime &refreshed, bool ahead)
+{
+    const QString why = ahead
+        ? QStringLiteral("Az XML (%1) zárolásának ideje (%2) több mint 10 perccel jár e számítógép órája előtt: a "
+                         "zárolást író gép (%3) órája nem megbízható, ezért ez az exportálás átvette a zárolást.")
+        : QStringLiteral("Az XML (%1) zárolását e számítógép órája szerint több mint 10 perce (%2) nem frissítették: "
+                         "az exportálás, amely a(z) %3 munkaállomáson zárolta, leállt, vagy annak a gépnek késik az "
+                         "órája. Ez az exportálás átvette a zárolást.");
+    return why.arg(file, MessageTime(refreshed), workstation)
+        + QStringLiteral("\r\nA(z) %1 munkaállomáson lehet, hogy most is fut egy exportálás: az a végén hibát jelez, "
+                         "és nem írja felül az XML-t.\r\nZárolófájl: %2.lock\r\n\r\n")
+              .arg(workstation, file);
+}
+
 } // namespace
 
 TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
@@ -903,15 +931,9 @@ TEST(fKonvSafety, ASecondRunOnTheSameFileIsRefused)
     Review r(p);
     r.StartOnFourInvoices();
     ASSERT_TRUE(r.Reviewing());
-    // Another run of the same request, as a second program in the folder would start it.
-    TExportRequest request;
-    request.Tol = QStringLiteral("2024.03.01.");
-    request.Ig = QStringLiteral("2024.03.31");
-    request.Sablon = p.FDir.File("Sablon.xml");
-    request.Version = QStringLiteral("902");
-    request.PreSelection = true;
+    // Another run of the same request.
     {
-        TExportRun second(request);
+        TExportRun second(r.Request());
         const TExportRun::TCreateResult created = second.CreateFiles();
         EXPECT_EQ(created.Failed, r.Chosen());
         EXPECT_TRUE(created.Locked);
@@ -957,7 +979,9 @@ TEST(fKonvSafety, TheNextRunRemovesWhatAKilledRunLeft)
     // A killed run's temporary file and lock: its process, of this computer, is gone.
     TExportLock::TOwner killed = TExportLock::TOwner::ThisProcess();
     killed.Pid = 999999;
-    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999.tmp"), "<?xml cut short");
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999999-0123456789abcdef.tmp"), "<?xml cut short");
+    // And one of an earlier version, named by its process id alone.
+    p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~999998.tmp"), "<?xml cut short");
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.lock"), tptest::LockText(killed));
     // A file of the user's that only looks alike stays.
     p.WriteFile(QStringLiteral("PTGSZLAH_240301_240331.xml.~1a.tmp"), "mine");
@@ -988,10 +1012,15 @@ TEST(fKonvSafety, AnotherWorkstationsLockIsNamedAndAKilledRunsIsTakenOver)
         EXPECT_EQ(ReadAll(lock), text);
         EXPECT_EQ(p.RunFiles(), QStringList{QFileInfo(lock).fileName()});
     }
-    // Not refreshed for longer: its run was killed, and this one takes the file over.
+    // Not refreshed for longer: its run was killed (or its clock is behind), and this one takes the file over,
+    // which the user is told.
     ASSERT_TRUE(tptest::Age(lock, stale + std::chrono::seconds(30)));
+    const QDateTime refreshed = QFileInfo(lock).lastModified();
     p.Press();
-    EXPECT_EQ(p.Boxes.Texts(), QStringList{Done});
+    EXPECT_EQ(p.Boxes.Texts(),
+              (QStringList{TakenOver(p.Output(), QStringLiteral("RECEPCIO2"), refreshed, false)
+                               + QStringLiteral("Ha a munkaállomások órái eltérnek, egyeztesse őket!"),
+                           Done}));
     EXPECT_TRUE(ReadAll(p.Output()).endsWith("</nyomtatvanyok>\r\n"));
     EXPECT_EQ(p.RunFiles(), QStringList());
 }
@@ -1040,11 +1069,13 @@ TEST(fKonvSafety, AnEarlierVersionsLockWhoseProcessIsGoneSaysWhenItIsTakenOver)
     EXPECT_EQ(p.RunFiles(), QStringList());
 }
 
-// A lock dated ahead of this computer's clock by more than a lock counts
-// without a refresh: the clock that dated it cannot be trusted. It is taken
-// over, and the user is told why and which lock it was; one dated ahead by
-// less still counts.
-TEST(fKonvSafety, ALockDatedFarAheadIsTakenOverAndTheUserToldWhy)
+// A lock of another computer dated ahead of this computer's clock by more
+// than a lock counts without a refresh (the clock that dated it cannot be
+// trusted), or behind it by as much (a killed run's, or a live one's on a
+// computer whose clock is behind): it is taken over, and the user is told
+// why, which lock it was and that a run may go on on that workstation; one
+// dated ahead by less still counts.
+TEST(fKonvSafety, ALockDatedFarAheadOrBehindIsTakenOverAndTheUserToldWhy)
 {
     const struct {
         const char *what;
@@ -1053,6 +1084,8 @@ TEST(fKonvSafety, ALockDatedFarAheadIsTakenOverAndTheUserToldWhy)
     } cases[] = {
         {"the month's file, its lock dated an hour ahead", false, std::chrono::hours(1)},
         {"both files of a review, their locks dated a day ahead", true, std::chrono::hours(24)},
+        {"the month's file, its lock dated 11 minutes behind", false, -std::chrono::minutes(11)},
+        {"both files of a review, their locks dated 11 minutes behind", true, -std::chrono::minutes(11)},
     };
     for (const auto &c : cases) {
         Program p;
@@ -1061,17 +1094,16 @@ TEST(fKonvSafety, ALockDatedFarAheadIsTakenOverAndTheUserToldWhy)
         p.AddPlace(QString::fromUtf8(PlaceA));
         const QStringList files = c.preSelection ? QStringList{r.Chosen(), r.All()} : QStringList{p.Output()};
         const TExportLock::TOwner other = tptest::OtherWorkstation(QStringLiteral("RECEPCIO2"));
+        const bool ahead = c.ahead.count() > 0;
         QString expected;
         for (const QString &file : files) {
             const QString lock = file + QStringLiteral(".lock");
             p.WriteFile(QFileInfo(lock).fileName(), tptest::LockText(other));
             ASSERT_TRUE(tptest::Age(lock, -c.ahead)) << c.what;
-            expected += QStringLiteral("Az XML (%1) zárolásának ideje (%2) több mint 10 perccel jár e számítógép órája "
-                                       "előtt: a zárolást író gép (RECEPCIO2) órája nem megbízható, ezért ez az "
-                                       "exportálás átvette a zárolást.\r\nZárolófájl: %1.lock\r\n\r\n")
-                            .arg(file, MessageTime(QFileInfo(lock).lastModified()));
+            expected += TakenOver(file, QStringLiteral("RECEPCIO2"), QFileInfo(lock).lastModified(), ahead);
         }
-        expected += QStringLiteral("Egyeztesse a munkaállomások óráit!");
+        expected += ahead ? QStringLiteral("Egyeztesse a munkaállomások óráit!")
+                          : QStringLiteral("Ha a munkaállomások órái eltérnek, egyeztesse őket!");
         if (c.preSelection)
             r.Start();
         else
@@ -1099,6 +1131,19 @@ TEST(fKonvSafety, ALockDatedFarAheadIsTakenOverAndTheUserToldWhy)
     p.Press();
     EXPECT_EQ(p.Boxes.Texts(), QStringList{Locked(p.Output(), QStringLiteral("RECEPCIO2"), other.Since)});
     EXPECT_EQ(p.RunFiles(), QStringList{QFileInfo(lock).fileName()});
+    // A live run that began, by its computer's clock, at a time that has not come yet by this one's: the message
+    // says that the time is ahead, not since when the file is written.
+    TExportLock::TOwner early = other;
+    early.Since = QDateTime::currentDateTimeUtc().addSecs(5 * 60);
+    p.WriteFile(QFileInfo(lock).fileName(), tptest::LockText(early));
+    p.Press();
+    EXPECT_EQ(p.Boxes.Texts(),
+              QStringList{QStringLiteral("Az XML-t (%1) most egy másik exportálás írja a(z) RECEPCIO2 munkaállomáson; "
+                                         "kezdetének ideje (%2) e számítógép órája előtt jár: egyeztesse a "
+                                         "munkaállomások óráit!\r\nPróbálja újra, amikor az befejeződött!\r\n"
+                                         "Zárolófájl: %1.lock")
+                              .arg(p.Output(), MessageTime(early.Since))});
+    EXPECT_EQ(p.RunFiles(), QStringList{QFileInfo(lock).fileName()});
 }
 
 TEST(fKonvSafety, ARunWhoseLockWasTakenOverWritesNothing)
@@ -1124,6 +1169,34 @@ TEST(fKonvSafety, ARunWhoseLockWasTakenOverWritesNothing)
     EXPECT_FALSE(QFile::exists(r.Chosen()));
     EXPECT_EQ(ReadAll(lock), others);
     EXPECT_EQ(p.RunFiles(), QStringList{QFileInfo(lock).fileName()});
+}
+
+// A review whose files another run took over (its computer slept past the
+// stale time), a run with the same process id, as one in another container
+// may have: the review's end leaves the other run's temporary files alone,
+// and they take their names when that run finishes.
+TEST(fKonvSafety, ARunWhoseLockWasTakenOverLeavesTheOtherRunsFilesAlone)
+{
+    Program p;
+    Review r(p);
+    r.StartOnFourInvoices();
+    ASSERT_TRUE(r.Reviewing());
+    for (const QString &file : {r.Chosen(), r.All()})
+        ASSERT_TRUE(QFile::remove(file + QStringLiteral(".lock")));
+    TExportRun other(r.Request());
+    ASSERT_EQ(other.CreateFiles().Failed, QString());
+    other.WriteBeginning();
+    const QStringList others = p.RunFiles();
+    ASSERT_EQ(others.size(), 4);
+    r.Step();
+    ASSERT_EQ(p.Boxes.Count(), 1);
+    EXPECT_TRUE(p.Boxes.Texts()[0].endsWith(QStringLiteral(": közben egy másik exportálás vette át, ez az exportálás nem "
+                                                           "írja felül.")));
+    EXPECT_EQ(p.RunFiles(), others);
+    other.Finish();
+    for (const QString &file : {r.Chosen(), r.All()})
+        EXPECT_TRUE(ReadAll(file).endsWith("</nyomtatvanyok>\r\n")) << file.toStdString();
+    EXPECT_EQ(p.RunFiles(), QStringList());
 }
 
 TEST(fKonvPreSelection, AReviewKeepsItsLocksWhileItsUserTakesHisTime)

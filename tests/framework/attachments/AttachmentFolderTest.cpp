@@ -375,14 +375,16 @@ TEST_F(AttachmentFolderTest, OpenHandsTheCurrentFileToTheDesktopsOpener)
     Answers << mrOk;
     Folder.OpenSelectedFile();
     ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"%1a.txt\" nem nyitható meg: nincs hozzá alkalmazás").arg(Folder.Path()));
+    // By its name in the list, not the folder of the attachments.
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"a.txt\" nem nyitható meg: nincs hozzá alkalmazás"));
     EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
     EXPECT_EQ(Asked[0].Buttons, TMsgDlgButtons({TMsgDlgBtn::OK}));
 }
 
 // An attachment that is a program is not opened, and the user is told so;
 // a damaged document is not opened either, and the user is told that its
-// content is not what its name says, not that it is a program.
+// content is not what its name says, not that it is a program. Both are
+// named as the list shows them, not by the attachments' folder.
 TEST_F(AttachmentFolderTest, AnAttachedProgramOrDamagedDocumentIsNotOpened)
 {
     int handed = 0;
@@ -396,9 +398,9 @@ TEST_F(AttachmentFolderTest, AnAttachedProgramOrDamagedDocumentIsNotOpened)
         const char *Told;
     };
     const Case cases[] = {
-        {"szamla.pdf", "#!/bin/sh\nrm -rf ~\n", "A \"%1szamla.pdf\" fájl program, ezért nem nyitható meg."},
+        {"szamla.pdf", "#!/bin/sh\nrm -rf ~\n", "A \"szamla.pdf\" fájl program, ezért nem nyitható meg."},
         {"szkennelt számla.pdf", QByteArray("\x13\x9A\xFE\x01\x77\x00\xC3\x88\x10\x42", 10),
-         "A \"%1szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg."},
+         "A \"szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért nem nyitható meg."},
     };
     Open(QStringLiteral("SZLA"), QStringLiteral("12"));
     for (const Case &c : cases) {
@@ -407,7 +409,7 @@ TEST_F(AttachmentFolderTest, AnAttachedProgramOrDamagedDocumentIsNotOpened)
         Answers << mrOk;
         Folder.OpenSelectedFile();
         ASSERT_EQ(Asked.size(), 1) << c.Name;
-        EXPECT_EQ(Asked[0].Text, QString::fromUtf8(c.Told).arg(Folder.Path()));
+        EXPECT_EQ(Asked[0].Text, QString::fromUtf8(c.Told));
         EXPECT_EQ(Asked[0].Type, TMsgDlgType::Error);
     }
     EXPECT_EQ(handed, 0);

@@ -104,7 +104,7 @@ TEST_F(HOT470DisplayTest, ADoubleClickHandsADocumentToTheOpenerAndNeverRunsAProg
     DoubleClickRow(1);
     EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.Texts().isEmpty(); }));
     EXPECT_EQ(answerer.Texts(),
-              QStringList({QStringLiteral("A \"%1b számla.pdf\" fájl program, ezért nem nyitható meg.").arg(Folder)}));
+              QStringList({QStringLiteral("A \"b számla.pdf\" fájl program, ezért nem nyitható meg.")}));
     EXPECT_FALSE(QTest::qWaitFor([this] { return QFile::exists(Marker); }, 500)) << "an attachment was run";
     EXPECT_EQ(Opener.Handed().size(), 1);
 }
@@ -122,9 +122,8 @@ TEST_F(HOT470DisplayTest, ADoubleClickOnADamagedDocumentSaysItsContentIsNotWhatI
     DoubleClickRow(0);
     EXPECT_TRUE(QTest::qWaitFor([&answerer] { return !answerer.Texts().isEmpty(); }));
     EXPECT_EQ(answerer.Texts(),
-              QStringList({QStringLiteral("A \"%1szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért "
-                                          "nem nyitható meg.")
-                               .arg(Folder)}));
+              QStringList({QStringLiteral("A \"szkennelt számla.pdf\" fájl tartalma nem az, amire a neve utal, ezért "
+                                          "nem nyitható meg.")}));
     EXPECT_EQ(answerer.Buttons(), QStringList({"OK"}));
     EXPECT_TRUE(Opener.Handed().isEmpty());
 }
