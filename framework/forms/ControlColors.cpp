@@ -1,9 +1,8 @@
 #include "framework/forms/ControlColors.h"
 
 #include "core/Session.h"
+#include "platform/ui/app/MenuItem.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QWidget>
 
 namespace tp {
@@ -14,10 +13,8 @@ void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col)
 {
     if (!xcom)
         return;
-    if (IsOneOfClasses(xcom, {"TMenuItem"})) {
-        auto *item = static_cast<QAction *>(xcom);
-        const QMenu *subItems = item->menu();
-        item->setEnabled(enable || (subItems && !subItems->actions().isEmpty()));
+    if (auto *item = qobject_cast<TMenuItem *>(xcom); item && IsOneOfClasses(xcom, {"TMenuItem"})) {
+        item->SetEnabled(enable || item->Count() > 0);
         return;
     }
     auto *control = qobject_cast<QWidget *>(xcom);

@@ -91,6 +91,13 @@ QString HelpTopicFile(const QString &helpDir, const QString &helpFile, const QSt
 
 } // namespace
 
+// The second exit button's click: the window's exit with the button as sender.
+struct TMVForm::TExitClick {
+    TMVForm *Form;
+    TMVNiceButton *Button;
+    void operator()() const { Form->KilepClick(Button); }
+};
+
 TMVFormServices &MVFormServices()
 {
     static TMVFormServices services;
@@ -187,11 +194,15 @@ void TMVForm::SetKilNice(TMVNiceButton *button)
     FKilNice = button;
     if (!button)
         return;
+    // A button set again already runs the exit: saving that as its own
+    // handler would make the exit call itself without end.
+    if (const auto *wired = button->OnClick.target<TExitClick>(); wired && wired->Form == this)
+        return;
     if (button->OnClick)
         KilClk = [saved = button->OnClick](QObject *) { saved(); };
     else
         KilClk = nullptr;
-    button->OnClick = [this, button] { KilepClick(button); };
+    button->OnClick = TExitClick{this, button};
 }
 
 void TMVForm::FormCreate()

@@ -180,6 +180,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    struct TExitClick;
     bool GetCheckDCTag() const { return CheckDCTag; }
     void FindStandardButtons();
     void WireMenuItem(TMenuItem *item, const std::function<void()> &click);

@@ -187,16 +187,19 @@ TFormParams::TFormParams()
     Register(Row<TCheckListBox>(
         true,
         [](TCheckListBox *list, const QString &text) {
+            // Every index is read before an item changes, so a text that
+            // cannot be read leaves the ticks as they were. The empty piece
+            // after the trailing "," is no index; an index the list does not
+            // reach (a set saved when it had more items) is passed over.
+            QList<int> indexes;
+            for (const QString &piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                indexes << StrToInt(piece);
             const int count = list->count();
             for (int i = 0; i < count; ++i)
                 list->SetChecked(i, false);
-            // A piece that is no index of the list (a trailing "," leaves an
-            // empty one) is passed over; the others still tick their items.
-            for (const QString &piece : text.split(QLatin1Char(','))) {
-                int index = -1;
-                if (TryStrToInt(piece, index) && index >= 0 && index < count)
+            for (const int index : indexes)
+                if (index >= 0 && index < count)
                     list->SetChecked(index, true);
-            }
         },
         [](TCheckListBox *list, QString &text) {
             for (int i = 0; i < list->count(); ++i)

@@ -29,7 +29,6 @@
 #include "platform/ui/panels/Panel.h"
 
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -143,18 +142,27 @@ TEST(ControlColors, ADataLookupControlTakesItsChildControlsAlong)
 
 TEST(ControlColors, AMenuItemWithSubItemsStaysEnabled)
 {
+    // The item's own enabled property, which its menu and its callers read.
     TMenuItem plain;
     ColorizeControl(&plain, false, Text, Bkg);
+    EXPECT_FALSE(plain.Enabled());
     EXPECT_FALSE(plain.isEnabled());
     ColorizeControl(&plain, true, Text, Bkg);
+    EXPECT_TRUE(plain.Enabled());
     EXPECT_TRUE(plain.isEnabled());
+    TControlColors colors;
+    DisableControl(&plain, colors);
+    EXPECT_FALSE(plain.Enabled());
+    EnableControl(&plain, colors);
+    EXPECT_TRUE(plain.Enabled());
 
     TMenuItem parent;
-    QMenu subMenu;
-    subMenu.addAction(QStringLiteral("Sub"));
-    parent.setMenu(&subMenu);
+    parent.Add(new TMenuItem(&parent));
     ColorizeControl(&parent, false, Text, Bkg);
+    EXPECT_TRUE(parent.Enabled());
     EXPECT_TRUE(parent.isEnabled());
+    DisableControl(&parent, colors);
+    EXPECT_TRUE(parent.Enabled());
 }
 
 TEST(ControlColors, EnableAndDisableUseTheWindowsColours)

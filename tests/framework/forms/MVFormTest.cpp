@@ -432,6 +432,22 @@ TEST_F(MVFormTest, ExitWithBothButtonsCallsTheSavedHandlerOncePerButtonAndCloses
     EXPECT_TRUE(form.isNull());
 }
 
+TEST_F(MVFormTest, TheSecondExitButtonSetAgainKeepsItsOwnHandler)
+{
+    int savedHandler = 0;
+    QPointer<TSampleForm> form(MakeForm());
+    auto *nice = MakeControl<TMVNiceButton>(form.data(), form.data(), "KilNiceBtn");
+    nice->OnClick = [&savedHandler] { ++savedHandler; };
+    form->SetKilNice(nice);
+    form->SetKilNice(nice);
+    EXPECT_EQ(form->KilNice(), nice);
+    form->show();
+    nice->Click();
+    EXPECT_EQ(savedHandler, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
 TEST_F(MVFormTest, ExitButtonAloneRunsItsOwnHandlerAndCloses)
 {
     QList<QObject *> senders;

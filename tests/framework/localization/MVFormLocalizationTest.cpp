@@ -128,6 +128,7 @@ TEST_F(MVFormLocalizationTest, InitShowsTheWindowsTextsBesideTheFirstOtherLangua
     EXPECT_FALSE(Editor->AblCB->isHidden());
     EXPECT_FALSE(Editor->frameListL->isHidden());
     EXPECT_EQ(Editor->AblCB->KeyValue().AsString(), "LOCSAMPLEFORM");
+    EXPECT_EQ(Editor->AblCB->Text(), "LOCSAMPLEFORM");
     EXPECT_EQ(Rows(), QStringList({"FORM_CAPTION=Minta ablak|Sample window", "LABEL1=Név|", "LABEL2=Cím|Address"}));
     EXPECT_EQ(Editor->Grid->RowCount(), 3);
 
@@ -332,16 +333,23 @@ TEST_F(MVFormLocalizationTest, TheSystemMenuItemOpensTheEditorForItsWindow)
     QPointer<TMVFormLocalization> opened;
     QWidget *resource = nullptr;
     int rows = -1;
+    QString chosen;
+    QString shown;
     QTimer::singleShot(0, [&] {
         opened = qobject_cast<TMVFormLocalization *>(QApplication::activeModalWidget());
         ASSERT_NE(opened, nullptr);
         resource = opened->Resource();
         rows = opened->Grid->RowCount();
+        // The chooser names whose texts the grid lists.
+        chosen = opened->AblCB->KeyValue().AsString();
+        shown = opened->AblCB->Text();
         opened->Close();
     });
     Perform(Window.get(), WM_SYSCOMMAND, SC_LOCALIZATION);
     EXPECT_EQ(resource, Window.get());
     EXPECT_EQ(rows, 3);
+    EXPECT_EQ(chosen, "LOCSAMPLEFORM");
+    EXPECT_EQ(shown, "LOCSAMPLEFORM");
     EXPECT_TRUE(opened.isNull()) << "freed when closed";
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/controls/SpinEdit.h"
 #include "platform/ui/panels/Label.h"
 #include "platform/ui/panels/PageControl.h"
+#include "support/ErrorOf.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -178,7 +179,7 @@ TEST_F(FormParamsTest, IndexControlsTakeIntegersAndKeepTheirValueOtherwise)
     EXPECT_EQ(spin.Value(), -40);
 }
 
-TEST_F(FormParamsTest, CheckListBoxStoresTickedIndexesAndSkipsBadOnes)
+TEST_F(FormParamsTest, CheckListBoxStoresTickedIndexesAndRefusesOnesThatAreNoInteger)
 {
     TCheckListBox list(&Window);
     list.SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
@@ -188,19 +189,26 @@ TEST_F(FormParamsTest, CheckListBoxStoresTickedIndexesAndSkipsBadOnes)
     list.SetChecked(0, true);
     list.item(0)->setFlags(list.item(0)->flags() & ~Qt::ItemIsEnabled);
 
+    // Each case loads into the ticks the case before left.
     const struct {
         const char *text;
         QList<bool> ticked;
+        const char *error;
     } cases[] = {
-        {"1,3,", {false, true, false, true}},
-        {"2", {false, false, true, false}},
-        {"", {false, false, false, false}},
-        // Not a number, out of range, negative: passed over.
-        {"x,1,9,-1,,2,", {false, true, true, false}},
+        {"1,3,", {false, true, false, true}, ""},
+        {"2", {false, false, true, false}, ""},
+        {"", {false, false, false, false}, ""},
+        {"0,2,", {true, false, true, false}, ""},
+        // Out of range, negative, empty: passed over.
+        {"1,9,-1,,3,", {false, true, false, true}, ""},
+        // Not an integer: the conversion error, and the ticks stay.
+        {"1,x,", {false, true, false, true}, "'x' is not a valid integer value"},
+        {"2,0,1.5,", {false, true, false, true}, "'1.5' is not a valid integer value"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        Params.LoadComp(&list, QString::fromLatin1(c.text));
+        EXPECT_EQ(tptest::ErrorOf([&] { Params.LoadComp(&list, QString::fromLatin1(c.text)); }),
+                  QString::fromLatin1(c.error));
         QList<bool> ticked;
         for (int i = 0; i < 4; ++i)
             ticked << list.Checked(i);

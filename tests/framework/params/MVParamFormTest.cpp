@@ -14,6 +14,7 @@
 #include "platform/ui/app/Frame.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/SpeedButton.h"
@@ -52,6 +53,9 @@ public:
         F1->setGeometry(10, 170, 220, 40);
         E1 = MakeControl<TEdit>(F1, F1, "E1");
         E1->setGeometry(0, 0, 200, 22);
+        Lista = MakeControl<TCheckListBox>(this, this, "Lista");
+        Lista->setGeometry(240, 80, 120, 80);
+        Lista->SetItems({QStringLiteral("első"), QStringLiteral("második"), QStringLiteral("harmadik")});
         Nyomtat = MakeControl<TMVFunButton>(this, this, "Nyomtat");
         Nyomtat->SetButtonType(MVFunButtonTypes::Nyomtat);
         Nyomtat->OnClick = [this](QObject *) { ++Prints; };
@@ -65,6 +69,7 @@ public:
     TMVDateEdit *Tol;
     TFrame *F1;
     TEdit *E1;
+    TCheckListBox *Lista;
     TMVFunButton *Nyomtat;
     int Prints = 0;
     bool Reprint = false;
@@ -213,6 +218,26 @@ TEST_F(MVParamFormTest, ChoosingASetLoadsItsValuesAndEmptiesTheOthers)
     EXPECT_EQ(Window->Nev->Text(), QStringLiteral("Második"));
     EXPECT_EQ(Window->E1->Text(), QString());
     EXPECT_TRUE(Window->Aktiv->Checked());
+}
+
+TEST_F(MVParamFormTest, ASetThatCannotBeReadIsShownAsAnErrorAndLeavesTheTicksAndTheSet)
+{
+    Open();
+    Window->Lista->SetChecked(1, true);
+    Window->SaveParams(QStringLiteral("rossz"));
+    EXPECT_EQ(Db.Value(QStringLiteral("select COMVAL from HOTPRM where COMNAM = 'Lista'")), QStringLiteral("1,"));
+    Db.Exec(QStringLiteral("update HOTPRM set COMVAL = '1,x,' where COMNAM = 'Lista'"));
+    Window->Lista->SetChecked(0, true);
+    Window->Lista->SetChecked(1, false);
+    Window->Lista->SetChecked(2, true);
+
+    Choose(0);
+    EXPECT_EQ(Boxes.Texts().join(u'|').toStdString(), "'x' is not a valid integer value.");
+    Boxes.Clear();
+    EXPECT_TRUE(Window->Lista->Checked(0));
+    EXPECT_FALSE(Window->Lista->Checked(1));
+    EXPECT_TRUE(Window->Lista->Checked(2));
+    EXPECT_EQ(Rows(QStringLiteral("PARNAM = 'ROSSZ' and COMNAM = 'Lista'")), 1);
 }
 
 TEST_F(MVParamFormTest, ReopenedWindowListsTheStoredNamesAndLoadsTheAutomaticSet)
