@@ -730,7 +730,7 @@ void TExDBGrid::PlaceMemo()
         FDBMemo->setAutoFillBackground(true);
         FDBMemo->installEventFilter(this);
     }
-    FDBMemo->SetDataSource(nullptr);
+    UnbindMemo();
     FDBMemo->setGeometry(visualRect(currentIndex()));
     FDBMemo->setFont(font());
     // The grid's style sheet outranks a palette.
@@ -760,10 +760,16 @@ void TExDBGrid::OpenMemo(bool caretAtEnd)
     FDBMemo->ensureCursorVisible();
 }
 
+void TExDBGrid::UnbindMemo()
+{
+    FDBMemo->SetDataSource(nullptr);
+    FDBMemo->SetDataField(QString());
+}
+
 void TExDBGrid::CloseMemo()
 {
     FDBMemo->hide();
-    FDBMemo->SetDataSource(nullptr);
+    UnbindMemo();
     setFocus();
 }
 
@@ -838,10 +844,15 @@ void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
     const QPoint point = viewport()->mapTo(this, event->position().toPoint());
     const TGridCoord cell = MouseCoord(point.x(), point.y());
     TDBGrid::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || cell.Y < TitleOffset() || cell.X < IndicatorOffset())
+    if (event->button() != Qt::LeftButton || cell.Y < TitleOffset())
         return;
-    if (TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset()))
+    if (InIndicator(event->position())) {
+        // The press made the row current; a release that ends a row's sizing is no click.
+        if (!RowSizing())
+            PlusClicked();
+    } else if (TColumn *column = cell.X >= IndicatorOffset() ? Model().VisibleColumn(cell.X - IndicatorOffset()) : nullptr) {
         CellClick(column);
+    }
 }
 
 void TExDBGrid::PlusClicked()
@@ -863,25 +874,13 @@ bool TExDBGrid::FilterEvent(QObject *watched, QEvent *event)
         }
         return TDBGrid::FilterEvent(watched, event);
     }
-    const bool headerPress = (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())
-                             && event->type() == QEvent::MouseButtonPress;
-    if (headerPress) {
+    // The indicator column's presses come to mousePressEvent.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
         setFocus(Qt::MouseFocusReason);
         if (RightPress(static_cast<QMouseEvent *>(event)))
             return true;
     }
-    // The indicator column: a release there (once, after the grid's own
-    // handling, which passes the event on) is a click on the row's plus sign.
-    const bool indicatorRelease = watched == verticalHeader()->viewport()
-                                  && event->type() == QEvent::MouseButtonRelease
-                                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    if (!indicatorRelease || FInIndicatorRelease)
-        return TDBGrid::FilterEvent(watched, event);
-    FInIndicatorRelease = true;
-    const bool handled = TDBGrid::FilterEvent(watched, event);
-    FInIndicatorRelease = false;
-    PlusClicked();
-    return handled;
+    return TDBGrid::FilterEvent(watched, event);
 }
 
 void TExDBGrid::mouseDoubleClickEvent(QMouseEvent *event)

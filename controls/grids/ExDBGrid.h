@@ -213,7 +213,9 @@ private:
     // Binds the memo editor to the current field and focuses it, its text
     // selected whole or the caret at its end.
     void OpenMemo(bool caretAtEnd);
-    // Hidden and unbound (its typed text in the field); the grid takes the focus.
+    // No data source and no field (its typed text in the field first).
+    void UnbindMemo();
+    // Hidden and unbound; the grid takes the focus.
     void CloseMemo();
     int VisibleRows() const;
     // A right press: OnRightClick, or the popup menu opened at the mouse
@@ -254,7 +256,6 @@ private:
     bool FDontUseMVDrawColumnCell = false;
     QPointer<TExHintWindow> FHintWnd;
     QPointer<TDBMemo> FDBMemo;
-    bool FInIndicatorRelease = false;
     // The row height last set; 0 until one is set (the rows follow the font).
     int FNewDefaultRowHeight = 0;
     bool FInRowHeights = false;

@@ -612,21 +612,24 @@ TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
 
 TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
 {
-    int plusClicks = 0;
-    Grid.OnPlusClick = [&plusClicks](TExDBGrid *) { ++plusClicks; };
+    QList<int> plusClicks;
+    Grid.OnPlusClick = [&](TExDBGrid *) { plusClicks.append(Field("ID")->AsInteger()); };
     auto clickIndicator = [this](int row) {
         const QPoint point(Grid.verticalHeader()->width() / 2,
                            Grid.verticalHeader()->sectionViewportPosition(row) + Grid.rowHeight(row) / 2);
         QTest::mouseClick(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, point);
     };
     clickIndicator(1);
-    EXPECT_EQ(plusClicks, 0) << "without CheckField";
+    EXPECT_EQ(Mem.RecNo(), 2) << "the press makes its row current";
+    EXPECT_TRUE(plusClicks.isEmpty()) << "without CheckField";
     Grid.SetCheckField(QStringLiteral("NOTE"));
+    Mem.First();
     clickIndicator(1);
-    EXPECT_EQ(plusClicks, 1);
-    Mem.SetRecNo(3);
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "raised on the clicked row's record";
+    Mem.First();
     clickIndicator(2);
-    EXPECT_EQ(plusClicks, 1) << "the third row's NOTE is null";
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "the third row's NOTE is null: no plus sign there";
 }
 
 TEST_F(ExGridTest, WheelMovesThreeRecords)
@@ -977,6 +980,7 @@ TEST_F(ExGridTest, SpaceEnterAndF2OpenTheMemoEditorOverTheCell)
         QTest::keyClick(memo, Qt::Key_Escape);
         EXPECT_FALSE(memo->isVisible()) << key;
         EXPECT_EQ(memo->DataSource(), nullptr) << "unbound while hidden";
+        EXPECT_EQ(memo->DataField(), QString()) << key;
         EXPECT_TRUE(Grid.hasFocus()) << key;
     }
     EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse) << "looking is no change";
