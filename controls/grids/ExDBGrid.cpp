@@ -147,10 +147,28 @@ TExDBGrid::~TExDBGrid()
     }
 }
 
+void TExDBGrid::SetDisplaySwitch(bool &member, bool value)
+{
+    if (member == value)
+        return;
+    member = value;
+    Guard([this] { ColEnter(); });
+    viewport()->update();
+}
+
 void TExDBGrid::SetDisplayImages(bool value)
 {
-    SetAndRepaint(FDisplayImages, value);
-    Guard([this] { ColEnter(); });
+    SetDisplaySwitch(FDisplayImages, value);
+}
+
+void TExDBGrid::SetDisplayNull(bool value)
+{
+    SetDisplaySwitch(FDisplayNull, value);
+}
+
+void TExDBGrid::SetDisplayBoolNull(bool value)
+{
+    SetDisplaySwitch(FDisplayBoolNull, value);
 }
 
 void TExDBGrid::SetDisplayMemo(bool value)
@@ -170,8 +188,7 @@ void TExDBGrid::SetDisplayMemo(bool value)
 
 void TExDBGrid::SetDisplayBoolean(bool value)
 {
-    SetAndRepaint(FDisplayBoolean, value);
-    Guard([this] { ColEnter(); });
+    SetDisplaySwitch(FDisplayBoolean, value);
 }
 
 void TExDBGrid::EnterColumn(bool dropLookup)

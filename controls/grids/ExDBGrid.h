@@ -57,9 +57,9 @@ public:
     bool DisplayBoolean() const { return FDisplayBoolean; }
     void SetDisplayBoolean(bool value);
     bool DisplayNull() const { return FDisplayNull; }
-    void SetDisplayNull(bool value) { SetAndRepaint(FDisplayNull, value); }
+    void SetDisplayNull(bool value);
     bool DisplayBoolNull() const { return FDisplayBoolNull; }
-    void SetDisplayBoolNull(bool value) { SetAndRepaint(FDisplayBoolNull, value); }
+    void SetDisplayBoolNull(bool value);
     bool GridAutoSize() const { return FGridAutoSize; }
     // On switches GridAutoWidth off; off gives the columns their default widths again.
     void SetGridAutoSize(bool value);
@@ -190,6 +190,8 @@ private:
         member = value;
         viewport()->update();
     }
+    // A display switch: a change runs the column-enter rule again and repaints.
+    void SetDisplaySwitch(bool &member, bool value);
     // The grid's data are there and its columns are its own defaults.
     bool CanSizeColumns() const;
     void ApplyAutoSize();

@@ -897,6 +897,32 @@ TEST_F(ExGridTest, ColumnEnterSwitchesEditingByTheFieldsKind)
     EXPECT_EQ(Grid.InplaceEdit(), nullptr) << "a memo cell opens no text editor";
 }
 
+TEST_F(ExGridTest, AChangedDisplaySwitchEntersTheColumnAgain)
+{
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
+    struct Case {
+        const char *what;
+        std::function<void(bool)> set;
+        bool initial;
+    };
+    const QList<Case> cases{
+        {"DisplayImages", [&](bool v) { Grid.SetDisplayImages(v); }, true},
+        {"DisplayMemo", [&](bool v) { Grid.SetDisplayMemo(v); }, true},
+        {"DisplayBoolean", [&](bool v) { Grid.SetDisplayBoolean(v); }, true},
+        {"DisplayNull", [&](bool v) { Grid.SetDisplayNull(v); }, false},
+        {"DisplayBoolNull", [&](bool v) { Grid.SetDisplayBoolNull(v); }, false},
+    };
+    for (const Case &c : cases) {
+        entered = 0;
+        c.set(c.initial);
+        EXPECT_EQ(entered, 0) << c.what << ": the same value changes nothing";
+        c.set(!c.initial);
+        EXPECT_EQ(entered, 1) << c.what;
+        c.set(c.initial);
+    }
+}
+
 TEST_F(ExGridTest, ALookChangeOnTheFirstColumnScrollsBackToIt)
 {
     Grid.resize(150, 160);

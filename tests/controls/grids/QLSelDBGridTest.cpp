@@ -201,6 +201,10 @@ TEST_F(SelGridTest, AnEditableGridLeavesItsKeysToTheGrid)
 {
     Grid.SetReadOnly(false);
     Key(Qt::Key_Insert);
+    EXPECT_EQ(Keys(), QStringList{"1"}) << "not read-only but editing nothing: the keys still mark";
+    Grid.SelectedList().Clear();
+    Grid.SetEditing(true);
+    Key(Qt::Key_Insert);
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(Grid.SelectedList().Count(), 0);
     EXPECT_FALSE(Grid.AllSelected());
