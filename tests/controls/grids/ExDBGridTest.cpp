@@ -630,6 +630,18 @@ TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
     clickIndicator(2);
     EXPECT_EQ(Mem.RecNo(), 3);
     EXPECT_EQ(plusClicks, QList<int>{2}) << "the third row's NOTE is null: no plus sign there";
+
+    // Dragging the second row's lower edge sizes the rows: no click on a plus sign.
+    Mem.First();
+    QWidget *indicator = Grid.verticalHeader()->viewport();
+    const int edge = Grid.verticalHeader()->sectionViewportPosition(1) + Grid.rowHeight(1) - 1;
+    const int height = Grid.rowHeight(1);
+    QTest::mousePress(indicator, Qt::LeftButton, {}, QPoint(5, edge));
+    QTest::mouseMove(indicator, QPoint(5, edge + 10));
+    QTest::mouseRelease(indicator, Qt::LeftButton, {}, QPoint(5, edge + 10));
+    EXPECT_EQ(Grid.rowHeight(1), height + 10);
+    EXPECT_EQ(Mem.RecNo(), 1) << "a sizing press chooses no row";
+    EXPECT_EQ(plusClicks, QList<int>{2});
 }
 
 TEST_F(ExGridTest, WheelMovesThreeRecords)
