@@ -863,11 +863,12 @@ void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
     TDBGrid::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || cell.Y < TitleOffset())
         return;
-    if (InIndicator(event->position())) {
-        // The press made the row current; a release that ends a row's sizing is no click.
-        if (!RowSizing())
+    if (cell.X < IndicatorOffset()) {
+        // A press there made the row current; a release that ends a row's
+        // sizing, or a press in the cells, is no click on the plus sign.
+        if (IndicatorEvent() && !RowSizing())
             PlusClicked();
-    } else if (TColumn *column = cell.X >= IndicatorOffset() ? Model().VisibleColumn(cell.X - IndicatorOffset()) : nullptr) {
+    } else if (TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset())) {
         CellClick(column);
     }
 }

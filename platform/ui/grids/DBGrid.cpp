@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/KeyText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/QtApplication.h"
@@ -696,15 +697,9 @@ void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEv
     handler(this, event->button(), event->modifiers(), point.x(), point.y());
 }
 
-bool TDBGrid::InIndicator(const QPointF &position) const
-{
-    // The indicator column lies left of the cells.
-    return FIndicator && position.x() < 0;
-}
-
 void TDBGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (!InIndicator(event->position())) {
+    if (!FIndicatorEvent) {
         TControl<QTableView>::mousePressEvent(event);
     } else if (const int row = rowAt(event->position().toPoint().y());
                row >= 0 && FModel.RecordPosition(row) >= 0 && FModel.columnCount() > 0) {
@@ -716,7 +711,7 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!InIndicator(event->position()))
+    if (!FIndicatorEvent)
         TControl<QTableView>::mouseReleaseEvent(event);
     RaiseMouse(OnMouseUp, viewport(), event);
 }
@@ -724,7 +719,7 @@ void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // In the indicator the second press has made its row current already.
-    if (InIndicator(event->position())) {
+    if (FIndicatorEvent) {
         event->accept();
         return;
     }
@@ -759,6 +754,8 @@ bool TDBGrid::IndicatorMouse(QMouseEvent *event)
     QMouseEvent own(event->type(), viewport()->mapFrom(this, area->mapTo(this, event->position())),
                     event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
                     event->modifiers(), event->pointingDevice());
+    FIndicatorEvent = true;
+    const TScopeGuard done([this] { FIndicatorEvent = false; });
     if (event->type() == QEvent::MouseButtonPress) {
         if (FRowSizing)
             RaiseMouse(OnMouseDown, area, event);

@@ -160,17 +160,18 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
     // The mouse events of the cells and of the indicator column: a press,
-    // double click or release in the indicator comes here too, its position
-    // in the cells' coordinates (left of them); a press there makes its row
-    // current. The title row's are the header's own.
+    // double click or release in the indicator comes here too (IndicatorEvent),
+    // its position in the cells' coordinates (left of them); a press there
+    // makes its row current. The title row's are the header's own.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     // The press that the current release ends began a row's sizing in the indicator column.
     bool RowSizing() const { return FRowSizing; }
-    // Whether a position of a mouse event of the cells' area lies in the indicator column.
-    bool InIndicator(const QPointF &position) const;
+    // The mouse event being handled came from the indicator column (a
+    // release there of a press in the cells is the cells' own).
+    bool IndicatorEvent() const { return FIndicatorEvent; }
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -234,6 +235,7 @@ private:
     bool FReloading = false;
     bool FInHeaderEvent = false;
     bool FRowSizing = false;
+    bool FIndicatorEvent = false;
     TColor FFixedColor = clBtnFace;
     int FIndicatorWidth = 11;
     // The column the user is in, kept across the model's resets (a record

@@ -642,6 +642,13 @@ TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
     EXPECT_EQ(Grid.rowHeight(1), height + 10);
     EXPECT_EQ(Mem.RecNo(), 1) << "a sizing press chooses no row";
     EXPECT_EQ(plusClicks, QList<int>{2});
+
+    // A press in a cell whose release comes over the indicator is the cells' own.
+    const QPoint cell = CellPoint(0, 1);
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseMove(Grid.viewport(), QPoint(-3, cell.y()));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, QPoint(-3, cell.y()));
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "no click in the indicator";
 }
 
 TEST_F(ExGridTest, WheelMovesThreeRecords)
