@@ -147,10 +147,28 @@ TExDBGrid::~TExDBGrid()
     }
 }
 
+void TExDBGrid::SetDisplaySwitch(bool &member, bool value)
+{
+    if (member == value)
+        return;
+    member = value;
+    Guard([this] { ColEnter(); });
+    viewport()->update();
+}
+
 void TExDBGrid::SetDisplayImages(bool value)
 {
-    SetAndRepaint(FDisplayImages, value);
-    Guard([this] { ColEnter(); });
+    SetDisplaySwitch(FDisplayImages, value);
+}
+
+void TExDBGrid::SetDisplayNull(bool value)
+{
+    SetDisplaySwitch(FDisplayNull, value);
+}
+
+void TExDBGrid::SetDisplayBoolNull(bool value)
+{
+    SetDisplaySwitch(FDisplayBoolNull, value);
 }
 
 void TExDBGrid::SetDisplayMemo(bool value)
@@ -170,8 +188,7 @@ void TExDBGrid::SetDisplayMemo(bool value)
 
 void TExDBGrid::SetDisplayBoolean(bool value)
 {
-    SetAndRepaint(FDisplayBoolean, value);
-    Guard([this] { ColEnter(); });
+    SetDisplaySwitch(FDisplayBoolean, value);
 }
 
 void TExDBGrid::EnterColumn(bool dropLookup)
@@ -730,7 +747,7 @@ void TExDBGrid::PlaceMemo()
         FDBMemo->setAutoFillBackground(true);
         FDBMemo->installEventFilter(this);
     }
-    FDBMemo->SetDataSource(nullptr);
+    UnbindMemo();
     FDBMemo->setGeometry(visualRect(currentIndex()));
     FDBMemo->setFont(font());
     // The grid's style sheet outranks a palette.
@@ -760,10 +777,16 @@ void TExDBGrid::OpenMemo(bool caretAtEnd)
     FDBMemo->ensureCursorVisible();
 }
 
+void TExDBGrid::UnbindMemo()
+{
+    FDBMemo->SetDataSource(nullptr);
+    FDBMemo->SetDataField(QString());
+}
+
 void TExDBGrid::CloseMemo()
 {
     FDBMemo->hide();
-    FDBMemo->SetDataSource(nullptr);
+    UnbindMemo();
     setFocus();
 }
 
@@ -838,10 +861,16 @@ void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
     const QPoint point = viewport()->mapTo(this, event->position().toPoint());
     const TGridCoord cell = MouseCoord(point.x(), point.y());
     TDBGrid::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || cell.Y < TitleOffset() || cell.X < IndicatorOffset())
+    if (event->button() != Qt::LeftButton || cell.Y < TitleOffset())
         return;
-    if (TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset()))
+    if (cell.X < IndicatorOffset()) {
+        // A press there made the row current; a release that ends a row's
+        // sizing, or a press in the cells, is no click on the plus sign.
+        if (IndicatorEvent() && !RowSizing())
+            PlusClicked();
+    } else if (TColumn *column = Model().VisibleColumn(cell.X - IndicatorOffset())) {
         CellClick(column);
+    }
 }
 
 void TExDBGrid::PlusClicked()
@@ -863,25 +892,13 @@ bool TExDBGrid::FilterEvent(QObject *watched, QEvent *event)
         }
         return TDBGrid::FilterEvent(watched, event);
     }
-    const bool headerPress = (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())
-                             && event->type() == QEvent::MouseButtonPress;
-    if (headerPress) {
+    // The indicator column's presses come to mousePressEvent.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
         setFocus(Qt::MouseFocusReason);
         if (RightPress(static_cast<QMouseEvent *>(event)))
             return true;
     }
-    // The indicator column: a release there (once, after the grid's own
-    // handling, which passes the event on) is a click on the row's plus sign.
-    const bool indicatorRelease = watched == verticalHeader()->viewport()
-                                  && event->type() == QEvent::MouseButtonRelease
-                                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    if (!indicatorRelease || FInIndicatorRelease)
-        return TDBGrid::FilterEvent(watched, event);
-    FInIndicatorRelease = true;
-    const bool handled = TDBGrid::FilterEvent(watched, event);
-    FInIndicatorRelease = false;
-    PlusClicked();
-    return handled;
+    return TDBGrid::FilterEvent(watched, event);
 }
 
 void TExDBGrid::mouseDoubleClickEvent(QMouseEvent *event)

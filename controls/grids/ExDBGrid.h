@@ -57,9 +57,9 @@ public:
     bool DisplayBoolean() const { return FDisplayBoolean; }
     void SetDisplayBoolean(bool value);
     bool DisplayNull() const { return FDisplayNull; }
-    void SetDisplayNull(bool value) { SetAndRepaint(FDisplayNull, value); }
+    void SetDisplayNull(bool value);
     bool DisplayBoolNull() const { return FDisplayBoolNull; }
-    void SetDisplayBoolNull(bool value) { SetAndRepaint(FDisplayBoolNull, value); }
+    void SetDisplayBoolNull(bool value);
     bool GridAutoSize() const { return FGridAutoSize; }
     // On switches GridAutoWidth off; off gives the columns their default widths again.
     void SetGridAutoSize(bool value);
@@ -190,6 +190,8 @@ private:
         member = value;
         viewport()->update();
     }
+    // A display switch: a change runs the column-enter rule again and repaints.
+    void SetDisplaySwitch(bool &member, bool value);
     // The grid's data are there and its columns are its own defaults.
     bool CanSizeColumns() const;
     void ApplyAutoSize();
@@ -213,7 +215,9 @@ private:
     // Binds the memo editor to the current field and focuses it, its text
     // selected whole or the caret at its end.
     void OpenMemo(bool caretAtEnd);
-    // Hidden and unbound (its typed text in the field); the grid takes the focus.
+    // No data source and no field (its typed text in the field first).
+    void UnbindMemo();
+    // Hidden and unbound; the grid takes the focus.
     void CloseMemo();
     int VisibleRows() const;
     // A right press: OnRightClick, or the popup menu opened at the mouse
@@ -254,7 +258,6 @@ private:
     bool FDontUseMVDrawColumnCell = false;
     QPointer<TExHintWindow> FHintWnd;
     QPointer<TDBMemo> FDBMemo;
-    bool FInIndicatorRelease = false;
     // The row height last set; 0 until one is set (the rows follow the font).
     int FNewDefaultRowHeight = 0;
     bool FInRowHeights = false;

@@ -190,7 +190,8 @@ void TQLSelDBGrid::DrawColumnCell(TCanvas &canvas, const QRect &rect, int row, T
 void TQLSelDBGrid::keyPressEvent(QKeyEvent *event)
 {
     TDBGrid::keyPressEvent(event);
-    if (!ReadOnly())
+    // The keys are the grid's own while it edits nothing (read-only or not editing).
+    if (Editing() && !ReadOnly())
         return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (event->key() == Qt::Key_Insert) {

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/KeyText.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/QtApplication.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace tp {
@@ -697,14 +699,76 @@ void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEv
 
 void TDBGrid::mousePressEvent(QMouseEvent *event)
 {
-    TControl<QTableView>::mousePressEvent(event);
+    if (!FIndicatorEvent) {
+        TControl<QTableView>::mousePressEvent(event);
+    } else if (const int row = rowAt(event->position().toPoint().y());
+               row >= 0 && FModel.RecordPosition(row) >= 0 && FModel.columnCount() > 0) {
+        // A press in a data row's indicator makes its row current, in the grid's column.
+        setCurrentIndex(FModel.index(row, std::min(FCurrentColumn, FModel.columnCount() - 1)));
+    }
     RaiseMouse(OnMouseDown, viewport(), event);
 }
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    TControl<QTableView>::mouseReleaseEvent(event);
+    if (!FIndicatorEvent)
+        TControl<QTableView>::mouseReleaseEvent(event);
     RaiseMouse(OnMouseUp, viewport(), event);
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // In the indicator the second press has made its row current already.
+    if (FIndicatorEvent) {
+        event->accept();
+        return;
+    }
+    TControl<QTableView>::mouseDoubleClickEvent(event);
+}
+
+bool TDBGrid::IndicatorSizingAt(int y) const
+{
+    // The header sizes a row from a press this near to the row's lower edge
+    // (or to the upper edge, which is the row above's lower one).
+    const int section = FIndicators->logicalIndexAt(y);
+    if (section < 0)
+        return false;
+    const int grip = FIndicators->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, FIndicators);
+    const int top = FIndicators->sectionViewportPosition(section);
+    int sized = -1;
+    if (y < top + grip)
+        sized = section - 1;
+    else if (y > top + FIndicators->sectionSize(section) - grip)
+        sized = section;
+    return sized >= 0 && FIndicators->sectionResizeMode(sized) == QHeaderView::Interactive;
+}
+
+bool TDBGrid::IndicatorMouse(QMouseEvent *event)
+{
+    QWidget *area = FIndicators->viewport();
+    if (event->type() == QEvent::MouseButtonPress)
+        FRowSizing = event->button() == Qt::LeftButton && IndicatorSizingAt(event->position().toPoint().y());
+    FInHeaderEvent = true;
+    QCoreApplication::sendEvent(area, event);
+    FInHeaderEvent = false;
+    QMouseEvent own(event->type(), viewport()->mapFrom(this, area->mapTo(this, event->position())),
+                    event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
+                    event->modifiers(), event->pointingDevice());
+    FIndicatorEvent = true;
+    const TScopeGuard done([this] { FIndicatorEvent = false; });
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (FRowSizing)
+            RaiseMouse(OnMouseDown, area, event);
+        else
+            mousePressEvent(&own);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (!FRowSizing)
+            mouseDoubleClickEvent(&own);
+    } else {
+        mouseReleaseEvent(&own);
+        FRowSizing = false;
+    }
+    return true;
 }
 
 void TDBGrid::mouseMoveEvent(QMouseEvent *event)
@@ -729,6 +793,10 @@ bool TDBGrid::FilterEvent(QObject *watched, QEvent *event)
         }
     }
     auto *from = qobject_cast<QWidget *>(watched);
+    const bool button = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+                        || event->type() == QEvent::MouseButtonRelease;
+    if (!FInHeaderEvent && from && from == FIndicators->viewport() && button)
+        return IndicatorMouse(static_cast<QMouseEvent *>(event));
     if (!FInHeaderEvent && from && (from == FTitles->viewport() || from == FIndicators->viewport())) {
         if (event->type() == QEvent::MouseButtonPress)
             RaiseMouse(OnMouseDown, from, static_cast<QMouseEvent *>(event));

@@ -159,9 +159,19 @@ protected:
     using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
+    // The mouse events of the cells and of the indicator column: a press,
+    // double click or release in the indicator comes here too (IndicatorEvent),
+    // its position in the cells' coordinates (left of them); a press there
+    // makes its row current. The title row's are the header's own.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The press that the current release ends began a row's sizing in the indicator column.
+    bool RowSizing() const { return FRowSizing; }
+    // The mouse event being handled came from the indicator column (a
+    // release there of a press in the cells is the cells' own).
+    bool IndicatorEvent() const { return FIndicatorEvent; }
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -187,6 +197,11 @@ private:
     void CellChosen(const QModelIndex &cell);
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
     void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
+    // A mouse event of the indicator column: the header's own handling (a
+    // row's sizing), then the grid's as for its cells.
+    bool IndicatorMouse(QMouseEvent *event);
+    // A press at y of the indicator's area lies on a row's edge that sizes it.
+    bool IndicatorSizingAt(int y) const;
     void ApplyEditTriggers();
     // With editing on: Insert starts a new record at the current one, Down on
     // the last row one at the end; true when the key was taken.
@@ -219,6 +234,8 @@ private:
     bool FFollowing = false;
     bool FReloading = false;
     bool FInHeaderEvent = false;
+    bool FRowSizing = false;
+    bool FIndicatorEvent = false;
     TColor FFixedColor = clBtnFace;
     int FIndicatorWidth = 11;
     // The column the user is in, kept across the model's resets (a record

@@ -612,21 +612,43 @@ TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
 
 TEST_F(ExGridTest, PlusClicksOnlyOnRowsWithTheCheckField)
 {
-    int plusClicks = 0;
-    Grid.OnPlusClick = [&plusClicks](TExDBGrid *) { ++plusClicks; };
+    QList<int> plusClicks;
+    Grid.OnPlusClick = [&](TExDBGrid *) { plusClicks.append(Field("ID")->AsInteger()); };
     auto clickIndicator = [this](int row) {
         const QPoint point(Grid.verticalHeader()->width() / 2,
                            Grid.verticalHeader()->sectionViewportPosition(row) + Grid.rowHeight(row) / 2);
         QTest::mouseClick(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, point);
     };
     clickIndicator(1);
-    EXPECT_EQ(plusClicks, 0) << "without CheckField";
+    EXPECT_EQ(Mem.RecNo(), 2) << "the press makes its row current";
+    EXPECT_TRUE(plusClicks.isEmpty()) << "without CheckField";
     Grid.SetCheckField(QStringLiteral("NOTE"));
+    Mem.First();
     clickIndicator(1);
-    EXPECT_EQ(plusClicks, 1);
-    Mem.SetRecNo(3);
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "raised on the clicked row's record";
+    Mem.First();
     clickIndicator(2);
-    EXPECT_EQ(plusClicks, 1) << "the third row's NOTE is null";
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "the third row's NOTE is null: no plus sign there";
+
+    // Dragging the second row's lower edge sizes the rows: no click on a plus sign.
+    Mem.First();
+    QWidget *indicator = Grid.verticalHeader()->viewport();
+    const int edge = Grid.verticalHeader()->sectionViewportPosition(1) + Grid.rowHeight(1) - 1;
+    const int height = Grid.rowHeight(1);
+    QTest::mousePress(indicator, Qt::LeftButton, {}, QPoint(5, edge));
+    QTest::mouseMove(indicator, QPoint(5, edge + 10));
+    QTest::mouseRelease(indicator, Qt::LeftButton, {}, QPoint(5, edge + 10));
+    EXPECT_EQ(Grid.rowHeight(1), height + 10);
+    EXPECT_EQ(Mem.RecNo(), 1) << "a sizing press chooses no row";
+    EXPECT_EQ(plusClicks, QList<int>{2});
+
+    // A press in a cell whose release comes over the indicator is the cells' own.
+    const QPoint cell = CellPoint(0, 1);
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseMove(Grid.viewport(), QPoint(-3, cell.y()));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, QPoint(-3, cell.y()));
+    EXPECT_EQ(plusClicks, QList<int>{2}) << "no click in the indicator";
 }
 
 TEST_F(ExGridTest, WheelMovesThreeRecords)
@@ -894,6 +916,32 @@ TEST_F(ExGridTest, ColumnEnterSwitchesEditingByTheFieldsKind)
     EXPECT_EQ(Grid.InplaceEdit(), nullptr) << "a memo cell opens no text editor";
 }
 
+TEST_F(ExGridTest, AChangedDisplaySwitchEntersTheColumnAgain)
+{
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) { ++entered; };
+    struct Case {
+        const char *what;
+        std::function<void(bool)> set;
+        bool initial;
+    };
+    const QList<Case> cases{
+        {"DisplayImages", [&](bool v) { Grid.SetDisplayImages(v); }, true},
+        {"DisplayMemo", [&](bool v) { Grid.SetDisplayMemo(v); }, true},
+        {"DisplayBoolean", [&](bool v) { Grid.SetDisplayBoolean(v); }, true},
+        {"DisplayNull", [&](bool v) { Grid.SetDisplayNull(v); }, false},
+        {"DisplayBoolNull", [&](bool v) { Grid.SetDisplayBoolNull(v); }, false},
+    };
+    for (const Case &c : cases) {
+        entered = 0;
+        c.set(c.initial);
+        EXPECT_EQ(entered, 0) << c.what << ": the same value changes nothing";
+        c.set(!c.initial);
+        EXPECT_EQ(entered, 1) << c.what;
+        c.set(c.initial);
+    }
+}
+
 TEST_F(ExGridTest, ALookChangeOnTheFirstColumnScrollsBackToIt)
 {
     Grid.resize(150, 160);
@@ -977,6 +1025,7 @@ TEST_F(ExGridTest, SpaceEnterAndF2OpenTheMemoEditorOverTheCell)
         QTest::keyClick(memo, Qt::Key_Escape);
         EXPECT_FALSE(memo->isVisible()) << key;
         EXPECT_EQ(memo->DataSource(), nullptr) << "unbound while hidden";
+        EXPECT_EQ(memo->DataField(), QString()) << key;
         EXPECT_TRUE(Grid.hasFocus()) << key;
     }
     EXPECT_EQ(Mem.State(), TDataSetState::dsBrowse) << "looking is no change";

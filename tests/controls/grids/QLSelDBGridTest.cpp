@@ -201,6 +201,10 @@ TEST_F(SelGridTest, AnEditableGridLeavesItsKeysToTheGrid)
 {
     Grid.SetReadOnly(false);
     Key(Qt::Key_Insert);
+    EXPECT_EQ(Keys(), QStringList{"1"}) << "not read-only but editing nothing: the keys still mark";
+    Grid.SelectedList().Clear();
+    Grid.SetEditing(true);
+    Key(Qt::Key_Insert);
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(Grid.SelectedList().Count(), 0);
     EXPECT_FALSE(Grid.AllSelected());
@@ -233,6 +237,27 @@ TEST_F(SelGridTest, RightPressMarksThePressedRowAndItsReleaseIsConsumed)
     EXPECT_EQ(Keys(), (QStringList{"3", "2"}));
     QTest::mouseClick(Grid.viewport(), Qt::RightButton, {}, RowPoint(2));
     EXPECT_EQ(Keys(), QStringList{"2"});
+}
+
+TEST_F(SelGridTest, PressesInTheIndicatorMarkThePressedRow)
+{
+    QWidget *indicator = Grid.verticalHeader()->viewport();
+    const auto indicatorPoint = [this](int row) {
+        return QPoint(Grid.verticalHeader()->width() / 2,
+                      Grid.verticalHeader()->sectionViewportPosition(row) + Grid.rowHeight(row) / 2);
+    };
+    QTest::mouseClick(indicator, Qt::RightButton, {}, indicatorPoint(2));
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(Keys(), QStringList{"3"});
+    EXPECT_TRUE(MouseUps.isEmpty()) << "the right release is consumed there too";
+    QTest::mouseClick(indicator, Qt::LeftButton, Qt::ControlModifier, indicatorPoint(0));
+    EXPECT_EQ(Mem.RecNo(), 1);
+    EXPECT_EQ(Keys(), (QStringList{"3", "1"}));
+    QTest::mouseClick(indicator, Qt::LeftButton, {}, indicatorPoint(3));
+    EXPECT_EQ(Mem.RecNo(), 4);
+    EXPECT_EQ(Keys(), (QStringList{"3", "1"})) << "a plain left press only moves";
+    QTest::mouseClick(indicator, Qt::RightButton, {}, indicatorPoint(2));
+    EXPECT_EQ(Keys(), QStringList{"1"});
 }
 
 TEST_F(SelGridTest, WithoutRightClickTheRightButtonOnlyMoves)
