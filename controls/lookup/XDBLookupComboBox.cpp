@@ -47,6 +47,13 @@ void TXDBLookupComboBox::SetAllSelected(bool value)
 {
     if (value == FAllSelected)
         return;
+    // Going into edit reads the record again, and a key read back would end
+    // the All state: both datasets go into edit before it starts.
+    if (value) {
+        EditDataField();
+        if (FLinkedCombo)
+            FLinkedCombo->EditDataField();
+    }
     FAllSelected = value;
     if (value)
         EnterAllState();
@@ -67,10 +74,15 @@ void TXDBLookupComboBox::EnterAllState()
         OnAllSelected(this);
 }
 
-void TXDBLookupComboBox::ClearDataField()
+bool TXDBLookupComboBox::EditDataField()
 {
     // A field is written only in edit state: the link starts it (a read-only link leaves the field).
-    if (FDataField && FDataLink.Edit())
+    return FDataField && FDataLink.Edit();
+}
+
+void TXDBLookupComboBox::ClearDataField()
+{
+    if (EditDataField())
         FDataField->Clear();
 }
 
@@ -171,6 +183,9 @@ void TXDBLookupComboBox::WMKeyDown(int &key, Qt::KeyboardModifiers shift)
     // The star key, like the null-value key, changes the data only where the combo may edit it.
     if ((IsNullValueKey(key, shift) || star) && CanEditKey()) {
         FDataLink.Edit();
+        // The partner's key read back as its dataset goes into edit must not reach this combo afterwards.
+        if (FLinkedCombo)
+            FLinkedCombo->EditDataField();
         if (FAllEnabled) {
             SetAllSelected(true);
         } else if (GetKeyCount() == 1) {

@@ -433,6 +433,69 @@ TEST_F(ComboTest, AllStateClearsTheBoundFieldAndShowsTheAllText)
     EXPECT_FALSE(shot.isNull());
 }
 
+TEST_F(ComboTest, TheAllStateAndTheStarReachABoundPartnerWhoseDatasetIsBrowsing)
+{
+    // The partner stands on a dataset of its own, browsing: clearing its
+    // field puts it into edit, which reads its old key back.
+    TMemDataSet visits;
+    visits.FieldDefs().Add(QStringLiteral("CITY"), TFieldType::ftInteger);
+    visits.Open();
+    visits.Append();
+    visits.FieldByName(QStringLiteral("CITY"))->SetValue(7);
+    visits.Post();
+    TDataSource visitSource;
+    visitSource.SetDataSet(&visits);
+    struct Case {
+        const char *Name;
+        bool AllEnabled;
+        bool OwnDataEditing;
+        std::function<void(TXDBLookupComboBox *)> Act;
+    };
+    const auto star = [this](TXDBLookupComboBox *c) { Key(c, Qt::Key_Asterisk, Qt::KeypadModifier); };
+    const auto write = [](TXDBLookupComboBox *c) { c->SetAllSelected(true); };
+    const Case cases[] = {
+        {"keypad star", true, false, star},
+        {"write, both browsing", true, false, write},
+        {"write, own data editing", true, true, write},
+        {"keypad star without the All state", false, false, star},
+    };
+    Bind(Combo);
+    AddPerson(1, 3);
+    BindData(Combo);
+    TXDBLookupComboBox *partner = MakeCombo(QStringLiteral("cbPartner"), 60);
+    Bind(partner);
+    partner->SetDataSource(&visitSource);
+    partner->SetDataField(QStringLiteral("CITY"));
+    Combo->SetLinkedCombo(partner);
+    for (const Case &c : cases) {
+        Combo->SetAllSelected(false);
+        Combo->SetAllEnabled(c.AllEnabled);
+        partner->SetAllEnabled(c.AllEnabled);
+        People.Edit();
+        People.FieldByName(QStringLiteral("CITY"))->SetValue(3);
+        People.Post();
+        visits.Edit();
+        visits.FieldByName(QStringLiteral("CITY"))->SetValue(7);
+        visits.Post();
+        ASSERT_TRUE(Combo->HasKeyValue()) << c.Name;
+        ASSERT_EQ(partner->KeyValue(), Variant(7)) << c.Name;
+        if (c.OwnDataEditing)
+            People.Edit();
+        AllSelecteds.clear();
+        c.Act(Combo);
+        EXPECT_EQ(Combo->AllSelected(), c.AllEnabled) << c.Name;
+        EXPECT_EQ(partner->AllSelected(), c.AllEnabled) << c.Name;
+        EXPECT_TRUE(Combo->KeyValue().IsNull()) << c.Name;
+        EXPECT_TRUE(partner->KeyValue().IsNull()) << c.Name;
+        EXPECT_TRUE(People.FieldByName(QStringLiteral("CITY"))->IsNull()) << c.Name;
+        EXPECT_TRUE(visits.FieldByName(QStringLiteral("CITY"))->IsNull()) << c.Name;
+        EXPECT_EQ(AllSelecteds[Combo], c.AllEnabled ? 1 : 0) << c.Name;
+        EXPECT_EQ(AllSelecteds[partner], c.AllEnabled ? 1 : 0) << c.Name;
+        People.Cancel();
+        visits.Cancel();
+    }
+}
+
 TEST_F(ComboTest, PartnerLinksStaySymmetric)
 {
     TXDBLookupComboBox *b = MakeCombo(QStringLiteral("cbB"), 60);
