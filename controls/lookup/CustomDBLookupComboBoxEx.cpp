@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 namespace tp {
@@ -334,13 +333,8 @@ void TCustomDBLookupComboBoxEx::PaintText(QPainter &painter, const QRect &rect, 
         canvas.SetFontColor(clHighlightText);
     }
     canvas.TextRect(rect, x, 2, text);
-    if (selected) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect;
-        option.backgroundColor = ColorToQColor(clHighlight);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    if (selected)
+        canvas.DrawFocusRect(rect);
 }
 
 void TCustomDBLookupComboBoxEx::PaintDropButton(QPainter &painter, const QRect &rect, bool pressed) const

@@ -9,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 namespace tp {
@@ -434,13 +432,8 @@ void TDBLookupListBoxEx::Paint(QPainter &painter)
         } else {
             canvas.FillRect(rowRect);
         }
-        if (selected && (hasFocus() || FPopup)) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = rowRect;
-            option.backgroundColor = ColorToQColor(canvas.BrushColor());
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
+        if (selected && (hasFocus() || FPopup))
+            canvas.DrawFocusRect(rowRect);
     }
 }
 

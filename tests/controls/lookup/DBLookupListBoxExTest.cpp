@@ -103,6 +103,33 @@ TEST_F(ListBoxTest, FewerRecordsThanRowsShowAnEmptyScrollRange)
     EXPECT_EQ(empty, List->palette().color(List->backgroundRole())) << "empty rows are filled with the background";
 }
 
+TEST_F(ListBoxTest, TheFocusRectangleFramesTheChosenRowOrTheFirst)
+{
+    Bind();
+    const int frame = 2;
+    const int h = List->GetRowHeight();
+    const int right = List->width() - frame - List->ScrollBar()->width() - 1;
+    // The pixels of a row's top edge that differ from the row's colour.
+    const auto dotsOnRow = [&](int row, const QColor &fill) {
+        const QImage shown = List->grab().toImage();
+        int dots = 0;
+        for (int x = frame; x <= right; ++x)
+            dots += shown.pixelColor(x, frame + row * h) != fill;
+        return dots;
+    };
+    const QColor window = List->palette().color(List->backgroundRole());
+    const QColor highlight = ColorToQColor(clHighlight);
+    const int half = (right - frame) / 2;
+    EXPECT_EQ(dotsOnRow(0, window), 0) << "a list without the focus draws none";
+    List->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return List->hasFocus(); }));
+    // Nothing chosen, the list at its beginning: the first row.
+    EXPECT_GE(dotsOnRow(0, window), half);
+    List->SetKeyValue(4);
+    EXPECT_GE(dotsOnRow(List->FindKeyRow(), highlight), half) << "the chosen row, on the highlight";
+    EXPECT_EQ(dotsOnRow(0, window), 0);
+}
+
 TEST_F(ListBoxTest, ScrollBarTellsBeginningMiddleAndEnd)
 {
     Bind();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tp;
@@ -589,6 +590,44 @@ TEST_F(ComboTest, DisabledComboDrawsNoButtons)
     const int middle = Combo->height() / 2;
     EXPECT_NE(enabled.pixelColor(right, middle), disabled.pixelColor(right, middle));
     EXPECT_EQ(disabled.pixelColor(right, middle), disabled.pixelColor(Combo->width() / 2, 3));
+}
+
+TEST_F(ComboTest, AFocusedComboFramesItsHighlightedTextDotted)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(5);
+    Combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
+    const QColor highlight = ColorToQColor(clHighlight);
+    // The text area stands inside the frame; with the All button it starts after that button.
+    const int frame = 2;
+    const int textRight = Combo->width() - frame - Combo->ButtonWidth() - 2;
+    for (const bool all : {false, true}) {
+        Combo->SetAllEnabled(all);
+        const int top = frame + (all ? 1 : 0);
+        const int left = frame + (all ? Combo->ButtonWidth() + 1 : 0);
+        const QImage shown = Combo->grab().toImage();
+        int dots = 0;
+        for (int x = left; x <= textRight; ++x)
+            dots += shown.pixelColor(x, top) != highlight;
+        EXPECT_GE(dots, (textRight - left) / 2) << "All button " << all;
+        EXPECT_LE(dots, (textRight - left) / 2 + 1) << "every other pixel; All button " << all;
+        EXPECT_EQ(shown.pixelColor(left + 1, top + 1), highlight) << "the text area inside the dots; All button " << all;
+    }
+    // With its list shown the combo has no selected look; the popup, which
+    // never has the focus, frames the chosen row.
+    Combo->DropDown();
+    const QImage dropped = Combo->grab().toImage();
+    EXPECT_NE(dropped.pixelColor(frame + Combo->ButtonWidth() + 10, frame + 1), highlight);
+    TPopupDataListEx *popup = Combo->DataList();
+    const QImage list = popup->grab().toImage();
+    const int border = popup->GetFrameHeight() / 2;
+    const int rowTop = border + popup->FindKeyRow() * popup->GetRowHeight();
+    const int rowRight = popup->width() - border - popup->ScrollBar()->width() - 1;
+    int dots = 0;
+    for (int x = border; x <= rowRight; ++x)
+        dots += list.pixelColor(x, rowTop) != highlight;
+    EXPECT_GE(dots, (rowRight - border) / 2) << "the popup's chosen row";
 }
 
 TEST_F(ComboTest, AllTextIsTranslatedByItsClassRow)
