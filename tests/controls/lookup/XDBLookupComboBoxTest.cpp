@@ -526,9 +526,14 @@ TEST_F(ComboTest, KeypadStarClearsOrSelectsAllButNotOnAReadOnlyCombo)
     AddPerson(1, 3);
     BindData(Combo);
     Combo->SetReadOnly(true);
-    Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
-    EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(Combo->KeyValue(), Variant(3));
+    for (const bool all : {false, true}) {
+        Combo->SetAllEnabled(all);
+        Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Combo->KeyValue(), Variant(3));
+        EXPECT_FALSE(Combo->AllSelected());
+    }
+    Combo->SetAllEnabled(false);
     Combo->SetReadOnly(false);
     Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_TRUE(People.FieldByName(QStringLiteral("CITY"))->IsNull());
