@@ -117,6 +117,9 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
     FDataList->CancelMode();
     EndButtonTracking();
     TakeFocus();
+    // An empty list (or one closed meanwhile) has no record to take.
+    const TDataSet *list = FListLink.DataSet();
+    const bool chosen = list && !list->IsEmpty();
     const TKeyValues values = FDataList->ListKeyValues();
     TApplicationFilters::Remove(this);
     FDataList->hide();
@@ -124,7 +127,7 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
     FDataList->SetListSource(nullptr);
     update();
     FSearchText.clear();
-    if (accept && CanEditKey())
+    if (accept && chosen && CanEditKey())
         CommitKeys(values);
     if (OnCloseUp)
         OnCloseUp(this);
@@ -158,14 +161,17 @@ void TCustomDBLookupComboBoxEx::KeyDown(int &key, Qt::KeyboardModifiers shift)
                 DropDown();
             key = 0;
         } else if (!FListVisible) {
-            TDataSet *list = FListLink.DataSet();
-            if (!LocateCurrentKey())
-                list->First();
-            else if (key == Qt::Key_Up)
-                list->MoveBy(-1);
-            else
-                list->MoveBy(1);
-            CommitKeys(ListKeyValues());
+            // A combo that may not change its key would show another record than its field holds.
+            if (CanEditKey()) {
+                TDataSet *list = FListLink.DataSet();
+                if (!LocateCurrentKey())
+                    list->First();
+                else if (key == Qt::Key_Up)
+                    list->MoveBy(-1);
+                else
+                    list->MoveBy(1);
+                CommitListRecord();
+            }
             key = 0;
         }
     }

@@ -136,7 +136,7 @@ void TDBLookupListBoxEx::SelectCurrentRow()
 {
     FLockPosition = true;
     const TScopeGuard unlock([this] { FLockPosition = false; });
-    CommitKeys(ListKeyValues());
+    CommitListRecord();
 }
 
 void TDBLookupListBoxEx::SelectRowAt(int x, int y)

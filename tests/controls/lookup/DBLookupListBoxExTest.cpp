@@ -379,6 +379,25 @@ TEST_F(ListBoxTest, CommittedKeyFollowsIntoTheDataField)
     EXPECT_EQ(List->KeyValue(), Variant(4)) << "the key follows the data record back";
 }
 
+TEST_F(ListBoxTest, AnEmptyListChoosesNothingAndKeepsTheDataField)
+{
+    Bind();
+    AddPerson(1, 4);
+    List->SetDataSource(&PeopleSource);
+    List->SetDataField(QStringLiteral("CITY"));
+    Cities.SetFilter(QStringLiteral("ID > 100"));
+    Cities.SetFiltered(true);
+    ASSERT_TRUE(Cities.IsEmpty());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+        Key(key);
+    QTest::mouseClick(List, Qt::LeftButton, {}, QPoint(20, 5));
+    List->Scroll(TScrollCode::scLineDown);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 4);
+    EXPECT_EQ(List->KeyValue(), Variant(4));
+}
+
 TEST_F(ListBoxTest, MissingFieldsNameTheControl)
 {
     FillCities(DefaultCities());

@@ -328,6 +328,71 @@ TEST_F(ComboTest, UpAndDownStepThroughTheListWithoutDroppingDown)
     EXPECT_EQ(Combo->KeyValue(), Variant(2));
 }
 
+TEST_F(ComboTest, AComboThatMayNotChangeItsKeyKeepsItOnUpAndDown)
+{
+    Bind(Combo);
+    AddPerson(1, 3);
+    struct Case {
+        const char *Name;
+        bool Bound;
+        bool ReadOnly;
+        bool DataReadOnly;
+    };
+    const Case cases[] = {
+        {"read-only", true, true, false},
+        {"dataset that cannot be modified", true, false, true},
+        {"read-only without a data field", false, true, false},
+    };
+    for (const Case &c : cases) {
+        Combo->SetDataField(QString());
+        Combo->SetDataSource(nullptr);
+        Combo->SetKeyValue(3);
+        if (c.Bound)
+            BindData(Combo);
+        Combo->SetReadOnly(c.ReadOnly);
+        People.SetReadOnly(c.DataReadOnly);
+        OneSelects.clear();
+        Key(Combo, Qt::Key_Down);
+        Key(Combo, Qt::Key_Up);
+        Key(Combo, Qt::Key_Up);
+        EXPECT_EQ(Combo->KeyValue(), Variant(3)) << c.Name;
+        EXPECT_EQ(Combo->Text(), QStringLiteral("Bük")) << c.Name;
+        EXPECT_EQ(OneSelects[Combo], 0) << c.Name;
+        EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3) << c.Name;
+        // Alt+Down still opens the list, to look at.
+        Key(Combo, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(Combo->ListVisible()) << c.Name;
+        Key(Combo, Qt::Key_Escape);
+    }
+}
+
+TEST_F(ComboTest, AnEmptyListChoosesNothingAndKeepsTheDataField)
+{
+    Bind(Combo);
+    AddPerson(1, 3);
+    BindData(Combo);
+    Cities.SetFilter(QStringLiteral("ID > 100"));
+    Cities.SetFiltered(true);
+    ASSERT_TRUE(Cities.IsEmpty());
+    int clicks = 0;
+    Combo->OnClick = [&](QObject *) { ++clicks; };
+    Key(Combo, Qt::Key_Down);
+    Key(Combo, Qt::Key_Up);
+    Key(Combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Combo->ListVisible());
+    Key(Combo, Qt::Key_Down);
+    Key(Combo, Qt::Key_End);
+    Key(Combo, Qt::Key_Return);
+    EXPECT_FALSE(Combo->ListVisible());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3);
+    EXPECT_EQ(Combo->KeyValue(), Variant(3));
+    // With records again the keys choose as before.
+    Cities.SetFiltered(false);
+    Key(Combo, Qt::Key_Down);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 4);
+}
+
 TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)
 {
     Bind(Combo);
