@@ -20,6 +20,13 @@ namespace {
 // The highest character the type-ahead search looks for (the end of the Latin ranges).
 inline constexpr char16_t LastSearchedCharacter = 729;
 
+// The field a painting reads. A closed dataset has only its persistent fields:
+// the others are missing until it opens, which is no error.
+const TField *PaintedField(const TDataSet *dataSet, const QString &name)
+{
+    return dataSet->Active() ? dataSet->FieldByName(name) : dataSet->FindField(name);
+}
+
 } // namespace
 
 TXDBLookupComboBox::TXDBLookupComboBox(QWidget *parent) : TCustomDBLookupComboBoxEx(parent) {}
@@ -262,16 +269,18 @@ void TXDBLookupComboBox::Paint(QPainter &painter)
                 for (int i = 0; i <= FListFieldIndex && tokens.HasMoreTokens(); ++i)
                     name = tokens.NextToken();
             }
-            FAlignment = list->DataSet()->FieldByName(name.trimmed())->Alignment();
+            if (const TField *field = PaintedField(list->DataSet(), name.trimmed()))
+                FAlignment = field->Alignment();
         } else if (FListFieldIndex >= FListFields.size()) {
             throw Exception(QStringLiteral("Érvénytelen \"ListFieldIndex\" property! (Komponens: %1)").arg(Name()));
         } else {
             FAlignment = FListFields[std::max(FListFieldIndex, 0)]->Alignment();
         }
     } else if (DataSource() && DataSource()->DataSet() && !FDataFieldName.isEmpty()) {
-        const TField *field = DataSource()->DataSet()->FieldByName(FDataFieldName);
-        FText = field->DisplayText();
-        FAlignment = field->Alignment();
+        if (const TField *field = PaintedField(DataSource()->DataSet(), FDataFieldName)) {
+            FText = field->DisplayText();
+            FAlignment = field->Alignment();
+        }
     }
 
     PaintFrame(painter);

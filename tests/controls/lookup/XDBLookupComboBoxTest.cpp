@@ -648,6 +648,28 @@ TEST_F(ComboTest, PaintingErrorsAreShownOnce)
     EXPECT_EQ(boxes.Texts().value(1), QStringLiteral("A ListSource.DataSet tulajdonság nincsen beállítva! (cbCity)"));
 }
 
+TEST_F(ComboTest, ClosedDatasetsPaintWithoutAnErrorAndAFieldMissingFromAnOpenOneRaises)
+{
+    Bind(Combo);
+    Combo->SetListField(QStringLiteral("NAME;ZIP"));
+    Combo->SetListFieldIndex(1);
+    TXDBLookupComboBox *bound = MakeCombo(QStringLiteral("cbBound"), 60);
+    BindData(bound);
+    tptest::MessageBoxRecorder boxes;
+    Cities.Close();
+    People.Close();
+    Combo->grab();
+    bound->grab();
+    Settle();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    // Open, the list lacks the named field.
+    Cities.Open();
+    EXPECT_EQ(tptest::ErrorOf([&] { Combo->SetListField(QStringLiteral("NAME;NOPE")); }), "Field 'cbCity' not found");
+    Combo->grab();
+    Settle();
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
 TEST_F(ComboTest, DisabledComboDrawsNoButtons)
 {
     Bind(Combo);
