@@ -215,12 +215,18 @@ void TDBLookupListBoxEx::BeginTracking(const QPoint &point)
 
 void TDBLookupListBoxEx::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && CanEditKey()) {
-        const QPoint point = ClientPoint(event->position());
-        if (point.y() / GetRowHeight() == FRecordIndex && OnDblClick)
-            OnDblClick(this);
+    // The second press of a double click is the double click alone: it
+    // chooses no row and starts no drag, so no click follows the double click.
+    if (event->button() != Qt::LeftButton) {
+        TDBLookupControlEx::mouseDoubleClickEvent(event);
+        return;
     }
-    TDBLookupControlEx::mouseDoubleClickEvent(event);
+    FSearchText.clear();
+    if (!FPopup && !TakeFocus())
+        return;
+    const QPoint point = ClientPoint(event->position());
+    if (CanEditKey() && point.y() / GetRowHeight() == FRecordIndex && OnDblClick)
+        OnDblClick(this);
 }
 
 void TDBLookupListBoxEx::mouseMoveEvent(QMouseEvent *event)

@@ -226,8 +226,16 @@ TEST_F(ListBoxTest, ClickingARowChoosesIt)
     EXPECT_FALSE(List->Tracking());
     int doubles = 0;
     List->OnDblClick = [&](QObject *) { ++doubles; };
+    // The double click's second press and its release choose nothing more.
     QTest::mouseDClick(List, Qt::LeftButton, {}, QPoint(20, 2 + 3 * h + h / 2));
+    QTest::mouseRelease(List, Qt::LeftButton, {}, QPoint(20, 2 + 3 * h + h / 2));
     EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_FALSE(List->Tracking());
+    // Only the chosen row's double click counts.
+    QTest::mouseDClick(List, Qt::LeftButton, {}, QPoint(20, 2 + 5 * h + h / 2));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(List->KeyValue(), Variant(4));
 }
 
 TEST_F(ListBoxTest, AutoScrollSpeedFollowsTheDistanceButNeverRunsAtZero)
