@@ -241,8 +241,8 @@ void TCustomDBLookupComboBoxEx::mouseReleaseEvent(QMouseEvent *event)
 
 void TCustomDBLookupComboBoxEx::wheelEvent(QWheelEvent *event)
 {
-    // The wheel over a combo without the focus scrolls what holds it.
-    if (!hasFocus()) {
+    // The wheel over a combo without the focus, and a sideways wheel, scroll what holds it.
+    if (!hasFocus() || event->angleDelta().y() == 0) {
         event->ignore();
         return;
     }

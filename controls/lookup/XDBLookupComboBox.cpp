@@ -246,8 +246,8 @@ void TXDBLookupComboBox::mousePressEvent(QMouseEvent *event)
 
 void TXDBLookupComboBox::wheelEvent(QWheelEvent *event)
 {
-    // The wheel over a combo without the focus scrolls what holds it.
-    if (!hasFocus()) {
+    // The wheel over a combo without the focus, and a sideways wheel, scroll what holds it.
+    if (!hasFocus() || event->angleDelta().y() == 0) {
         event->ignore();
         return;
     }

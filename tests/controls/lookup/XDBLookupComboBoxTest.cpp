@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace tp;
 using tptest::DefaultCities;
@@ -391,6 +392,27 @@ TEST_F(ComboTest, AnEmptyListChoosesNothingAndKeepsTheDataField)
     Cities.SetFiltered(false);
     Key(Combo, Qt::Key_Down);
     EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 4);
+}
+
+TEST_F(ComboTest, OnlyTheUpAndDownWheelStepsThroughTheList)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(3);
+    Combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
+    struct Case {
+        QPoint Delta;
+        int Key;
+    };
+    for (const Case c : {Case{QPoint(120, 0), 3}, Case{QPoint(-120, 0), 3}, Case{QPoint(0, -120), 4},
+                         Case{QPoint(0, 120), 3}}) {
+        const QPointF at(Combo->width() / 2.0, Combo->height() / 2.0);
+        QWheelEvent wheel(at, Combo->mapToGlobal(at), {}, c.Delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(Combo, &wheel);
+        EXPECT_EQ(Combo->KeyValue(), Variant(c.Key)) << c.Delta.x() << "," << c.Delta.y();
+        EXPECT_EQ(wheel.isAccepted(), c.Delta.y() != 0) << "a sideways wheel goes on to what holds the combo";
+    }
 }
 
 TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)
