@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 namespace tp {
@@ -118,6 +117,9 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
     FDataList->CancelMode();
     EndButtonTracking();
     TakeFocus();
+    // An empty list (or one closed meanwhile) has no record to take.
+    const TDataSet *list = FListLink.DataSet();
+    const bool chosen = list && !list->IsEmpty();
     const TKeyValues values = FDataList->ListKeyValues();
     TApplicationFilters::Remove(this);
     FDataList->hide();
@@ -125,7 +127,7 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
     FDataList->SetListSource(nullptr);
     update();
     FSearchText.clear();
-    if (accept && CanEditKey())
+    if (accept && chosen && CanEditKey())
         CommitKeys(values);
     if (OnCloseUp)
         OnCloseUp(this);
@@ -159,14 +161,17 @@ void TCustomDBLookupComboBoxEx::KeyDown(int &key, Qt::KeyboardModifiers shift)
                 DropDown();
             key = 0;
         } else if (!FListVisible) {
-            TDataSet *list = FListLink.DataSet();
-            if (!LocateCurrentKey())
-                list->First();
-            else if (key == Qt::Key_Up)
-                list->MoveBy(-1);
-            else
-                list->MoveBy(1);
-            CommitKeys(ListKeyValues());
+            // A combo that may not change its key would show another record than its field holds.
+            if (CanEditKey()) {
+                TDataSet *list = FListLink.DataSet();
+                if (!LocateCurrentKey())
+                    list->First();
+                else if (key == Qt::Key_Up)
+                    list->MoveBy(-1);
+                else
+                    list->MoveBy(1);
+                CommitListRecord();
+            }
             key = 0;
         }
     }
@@ -236,8 +241,8 @@ void TCustomDBLookupComboBoxEx::mouseReleaseEvent(QMouseEvent *event)
 
 void TCustomDBLookupComboBoxEx::wheelEvent(QWheelEvent *event)
 {
-    // The wheel over a combo without the focus scrolls what holds it.
-    if (!hasFocus()) {
+    // The wheel over a combo without the focus, and a sideways wheel, scroll what holds it.
+    if (!hasFocus() || event->angleDelta().y() == 0) {
         event->ignore();
         return;
     }
@@ -334,13 +339,8 @@ void TCustomDBLookupComboBoxEx::PaintText(QPainter &painter, const QRect &rect, 
         canvas.SetFontColor(clHighlightText);
     }
     canvas.TextRect(rect, x, 2, text);
-    if (selected) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect;
-        option.backgroundColor = ColorToQColor(clHighlight);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    if (selected)
+        canvas.DrawFocusRect(rect);
 }
 
 void TCustomDBLookupComboBoxEx::PaintDropButton(QPainter &painter, const QRect &rect, bool pressed) const

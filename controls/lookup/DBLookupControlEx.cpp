@@ -427,8 +427,16 @@ bool TDBLookupControlEx::ChooseSearchedRecord(TField *field, const QString &text
     if (!field->DataSet()->Locate(field->FieldName(), text,
                                   TLocateOption::loCaseInsensitive | TLocateOption::loPartialKey))
         return false;
-    CommitKeys(ListKeyValues());
+    CommitListRecord();
     return true;
+}
+
+void TDBLookupControlEx::CommitListRecord()
+{
+    // Its Null key would empty the data fields though the user chose nothing.
+    if (FListLink.DataSet()->IsEmpty())
+        return;
+    CommitKeys(ListKeyValues());
 }
 
 void TDBLookupControlEx::TypeAheadKey(QChar key)

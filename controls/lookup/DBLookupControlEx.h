@@ -176,6 +176,9 @@ protected:
     static bool IsSearchField(const TField *field);
     bool SearchTextHasRoom();
     bool ChooseSearchedRecord(TField *field, const QString &text);
+    // Chooses the list dataset's current record (CommitKeys with its key);
+    // an empty list has none, and nothing is chosen.
+    void CommitListRecord();
     // Counts the control's own moves of the list dataset until the guard goes.
     auto ListChanging()
     {

@@ -9,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 namespace tp {
@@ -138,7 +136,7 @@ void TDBLookupListBoxEx::SelectCurrentRow()
 {
     FLockPosition = true;
     const TScopeGuard unlock([this] { FLockPosition = false; });
-    CommitKeys(ListKeyValues());
+    CommitListRecord();
 }
 
 void TDBLookupListBoxEx::SelectRowAt(int x, int y)
@@ -217,12 +215,18 @@ void TDBLookupListBoxEx::BeginTracking(const QPoint &point)
 
 void TDBLookupListBoxEx::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && CanEditKey()) {
-        const QPoint point = ClientPoint(event->position());
-        if (point.y() / GetRowHeight() == FRecordIndex && OnDblClick)
-            OnDblClick(this);
+    // The second press of a double click is the double click alone: it
+    // chooses no row and starts no drag, so no click follows the double click.
+    if (event->button() != Qt::LeftButton) {
+        TDBLookupControlEx::mouseDoubleClickEvent(event);
+        return;
     }
-    TDBLookupControlEx::mouseDoubleClickEvent(event);
+    FSearchText.clear();
+    if (!FPopup && !TakeFocus())
+        return;
+    const QPoint point = ClientPoint(event->position());
+    if (CanEditKey() && point.y() / GetRowHeight() == FRecordIndex && OnDblClick)
+        OnDblClick(this);
 }
 
 void TDBLookupListBoxEx::mouseMoveEvent(QMouseEvent *event)
@@ -434,13 +438,8 @@ void TDBLookupListBoxEx::Paint(QPainter &painter)
         } else {
             canvas.FillRect(rowRect);
         }
-        if (selected && (hasFocus() || FPopup)) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = rowRect;
-            option.backgroundColor = ColorToQColor(canvas.BrushColor());
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
+        if (selected && (hasFocus() || FPopup))
+            canvas.DrawFocusRect(rowRect);
     }
 }
 

@@ -20,6 +20,13 @@ namespace {
 // The highest character the type-ahead search looks for (the end of the Latin ranges).
 inline constexpr char16_t LastSearchedCharacter = 729;
 
+// The field a painting reads. A closed dataset has only its persistent fields:
+// the others are missing until it opens, which is no error.
+const TField *PaintedField(const TDataSet *dataSet, const QString &name)
+{
+    return dataSet->Active() ? dataSet->FieldByName(name) : dataSet->FindField(name);
+}
+
 } // namespace
 
 TXDBLookupComboBox::TXDBLookupComboBox(QWidget *parent) : TCustomDBLookupComboBoxEx(parent) {}
@@ -47,6 +54,13 @@ void TXDBLookupComboBox::SetAllSelected(bool value)
 {
     if (value == FAllSelected)
         return;
+    // Going into edit reads the record again, and a key read back would end
+    // the All state: both datasets go into edit before it starts.
+    if (value) {
+        EditDataField();
+        if (FLinkedCombo)
+            FLinkedCombo->EditDataField();
+    }
     FAllSelected = value;
     if (value)
         EnterAllState();
@@ -67,10 +81,15 @@ void TXDBLookupComboBox::EnterAllState()
         OnAllSelected(this);
 }
 
-void TXDBLookupComboBox::ClearDataField()
+bool TXDBLookupComboBox::EditDataField()
 {
     // A field is written only in edit state: the link starts it (a read-only link leaves the field).
-    if (FDataField && FDataLink.Edit())
+    return FDataField && FDataLink.Edit();
+}
+
+void TXDBLookupComboBox::ClearDataField()
+{
+    if (EditDataField())
         FDataField->Clear();
 }
 
@@ -171,6 +190,9 @@ void TXDBLookupComboBox::WMKeyDown(int &key, Qt::KeyboardModifiers shift)
     // The star key, like the null-value key, changes the data only where the combo may edit it.
     if ((IsNullValueKey(key, shift) || star) && CanEditKey()) {
         FDataLink.Edit();
+        // The partner's key read back as its dataset goes into edit must not reach this combo afterwards.
+        if (FLinkedCombo)
+            FLinkedCombo->EditDataField();
         if (FAllEnabled) {
             SetAllSelected(true);
         } else if (GetKeyCount() == 1) {
@@ -224,8 +246,8 @@ void TXDBLookupComboBox::mousePressEvent(QMouseEvent *event)
 
 void TXDBLookupComboBox::wheelEvent(QWheelEvent *event)
 {
-    // The wheel over a combo without the focus scrolls what holds it.
-    if (!hasFocus()) {
+    // The wheel over a combo without the focus, and a sideways wheel, scroll what holds it.
+    if (!hasFocus() || event->angleDelta().y() == 0) {
         event->ignore();
         return;
     }
@@ -247,16 +269,18 @@ void TXDBLookupComboBox::Paint(QPainter &painter)
                 for (int i = 0; i <= FListFieldIndex && tokens.HasMoreTokens(); ++i)
                     name = tokens.NextToken();
             }
-            FAlignment = list->DataSet()->FieldByName(name.trimmed())->Alignment();
+            if (const TField *field = PaintedField(list->DataSet(), name.trimmed()))
+                FAlignment = field->Alignment();
         } else if (FListFieldIndex >= FListFields.size()) {
             throw Exception(QStringLiteral("Érvénytelen \"ListFieldIndex\" property! (Komponens: %1)").arg(Name()));
         } else {
             FAlignment = FListFields[std::max(FListFieldIndex, 0)]->Alignment();
         }
     } else if (DataSource() && DataSource()->DataSet() && !FDataFieldName.isEmpty()) {
-        const TField *field = DataSource()->DataSet()->FieldByName(FDataFieldName);
-        FText = field->DisplayText();
-        FAlignment = field->Alignment();
+        if (const TField *field = PaintedField(DataSource()->DataSet(), FDataFieldName)) {
+            FText = field->DisplayText();
+            FAlignment = field->Alignment();
+        }
     }
 
     PaintFrame(painter);

@@ -59,6 +59,8 @@ protected:
 private:
     // Switches the All state on for this combo's key and data field.
     void EnterAllState();
+    // Puts the first data field's dataset into edit; False when it is not bound or cannot be edited.
+    bool EditDataField();
     // Empties the first data field, when it is bound and can be edited.
     void ClearDataField();
     void PasteSearch(const QString &text);

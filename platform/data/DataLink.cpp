@@ -73,7 +73,8 @@ void TDataLink::SetActiveRecord(int row)
     if (!FActive)
         return;
     const int position = FFirstRow + row;
-    DataSet()->SetReadPosition(position == ActiveRow() ? -1 : position);
+    // The current record's row reads the current record: also without records, where ActiveRecord gives row 0.
+    DataSet()->SetReadPosition(position == std::max(ActiveRow(), 0) ? -1 : position);
 }
 
 void TDataLink::UpdateWindow()

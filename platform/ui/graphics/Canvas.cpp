@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 
 namespace tp {
 
@@ -73,6 +74,33 @@ void TCanvas::Frame3D(QRect &rect, TColor topLeft, TColor bottomRight, int width
 void TCanvas::Draw(int x, int y, const QImage &picture)
 {
     FPainter.drawImage(x, y, picture);
+}
+
+void TCanvas::DrawFocusRect(const QRect &rect)
+{
+    if (rect.isEmpty())
+        return;
+    // Each outline pixel once, so that no corner is inverted twice.
+    QPolygon dots;
+    const auto dot = [&dots, &rect](int x, int y) {
+        if ((x - rect.left() + y - rect.top()) % 2 == 0)
+            dots << QPoint(x, y);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        if (rect.height() > 1)
+            dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        if (rect.width() > 1)
+            dot(rect.right(), y);
+    }
+    FPainter.save();
+    FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    FPainter.setPen(QPen(Qt::white, 0));
+    FPainter.drawPoints(dots);
+    FPainter.restore();
 }
 
 } // namespace tp

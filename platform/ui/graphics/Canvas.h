@@ -46,6 +46,10 @@ public:
     void Frame3D(QRect &rect, TColor topLeft, TColor bottomRight, int width);
     // The picture unscaled with its top-left corner at (x, y).
     void Draw(int x, int y, const QImage &picture);
+    // The focus rectangle on the rectangle's outermost pixels: every other
+    // pixel inverted, so that it shows on any colour and drawing it again
+    // takes it away.
+    void DrawFocusRect(const QRect &rect);
 
     QPainter &Painter() { return FPainter; }
 

@@ -103,6 +103,33 @@ TEST_F(ListBoxTest, FewerRecordsThanRowsShowAnEmptyScrollRange)
     EXPECT_EQ(empty, List->palette().color(List->backgroundRole())) << "empty rows are filled with the background";
 }
 
+TEST_F(ListBoxTest, TheFocusRectangleFramesTheChosenRowOrTheFirst)
+{
+    Bind();
+    const int frame = 2;
+    const int h = List->GetRowHeight();
+    const int right = List->width() - frame - List->ScrollBar()->width() - 1;
+    // The pixels of a row's top edge that differ from the row's colour.
+    const auto dotsOnRow = [&](int row, const QColor &fill) {
+        const QImage shown = List->grab().toImage();
+        int dots = 0;
+        for (int x = frame; x <= right; ++x)
+            dots += shown.pixelColor(x, frame + row * h) != fill;
+        return dots;
+    };
+    const QColor window = List->palette().color(List->backgroundRole());
+    const QColor highlight = ColorToQColor(clHighlight);
+    const int half = (right - frame) / 2;
+    EXPECT_EQ(dotsOnRow(0, window), 0) << "a list without the focus draws none";
+    List->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return List->hasFocus(); }));
+    // Nothing chosen, the list at its beginning: the first row.
+    EXPECT_GE(dotsOnRow(0, window), half);
+    List->SetKeyValue(4);
+    EXPECT_GE(dotsOnRow(List->FindKeyRow(), highlight), half) << "the chosen row, on the highlight";
+    EXPECT_EQ(dotsOnRow(0, window), 0);
+}
+
 TEST_F(ListBoxTest, ScrollBarTellsBeginningMiddleAndEnd)
 {
     Bind();
@@ -199,8 +226,16 @@ TEST_F(ListBoxTest, ClickingARowChoosesIt)
     EXPECT_FALSE(List->Tracking());
     int doubles = 0;
     List->OnDblClick = [&](QObject *) { ++doubles; };
+    // The double click's second press and its release choose nothing more.
     QTest::mouseDClick(List, Qt::LeftButton, {}, QPoint(20, 2 + 3 * h + h / 2));
+    QTest::mouseRelease(List, Qt::LeftButton, {}, QPoint(20, 2 + 3 * h + h / 2));
     EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_FALSE(List->Tracking());
+    // Only the chosen row's double click counts.
+    QTest::mouseDClick(List, Qt::LeftButton, {}, QPoint(20, 2 + 5 * h + h / 2));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(List->KeyValue(), Variant(4));
 }
 
 TEST_F(ListBoxTest, AutoScrollSpeedFollowsTheDistanceButNeverRunsAtZero)
@@ -350,6 +385,25 @@ TEST_F(ListBoxTest, CommittedKeyFollowsIntoTheDataField)
     EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 5);
     People.Cancel();
     EXPECT_EQ(List->KeyValue(), Variant(4)) << "the key follows the data record back";
+}
+
+TEST_F(ListBoxTest, AnEmptyListChoosesNothingAndKeepsTheDataField)
+{
+    Bind();
+    AddPerson(1, 4);
+    List->SetDataSource(&PeopleSource);
+    List->SetDataField(QStringLiteral("CITY"));
+    Cities.SetFilter(QStringLiteral("ID > 100"));
+    Cities.SetFiltered(true);
+    ASSERT_TRUE(Cities.IsEmpty());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+        Key(key);
+    QTest::mouseClick(List, Qt::LeftButton, {}, QPoint(20, 5));
+    List->Scroll(TScrollCode::scLineDown);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 4);
+    EXPECT_EQ(List->KeyValue(), Variant(4));
 }
 
 TEST_F(ListBoxTest, MissingFieldsNameTheControl)

@@ -155,5 +155,6 @@ TEST_F(LookupComboKeysTest, AComboOnADatasetThatCannotBeModifiedEditsNothingAndR
     EXPECT_FALSE(Combo->ListVisible());
     EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(City(), "3");
+    EXPECT_EQ(Combo->KeyValue(), Variant(3)) << "the combo shows what the field holds";
     EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
 }

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace tp;
 using tptest::DefaultCities;
@@ -327,6 +329,92 @@ TEST_F(ComboTest, UpAndDownStepThroughTheListWithoutDroppingDown)
     EXPECT_EQ(Combo->KeyValue(), Variant(2));
 }
 
+TEST_F(ComboTest, AComboThatMayNotChangeItsKeyKeepsItOnUpAndDown)
+{
+    Bind(Combo);
+    AddPerson(1, 3);
+    struct Case {
+        const char *Name;
+        bool Bound;
+        bool ReadOnly;
+        bool DataReadOnly;
+    };
+    const Case cases[] = {
+        {"read-only", true, true, false},
+        {"dataset that cannot be modified", true, false, true},
+        {"read-only without a data field", false, true, false},
+    };
+    for (const Case &c : cases) {
+        Combo->SetDataField(QString());
+        Combo->SetDataSource(nullptr);
+        Combo->SetKeyValue(3);
+        if (c.Bound)
+            BindData(Combo);
+        Combo->SetReadOnly(c.ReadOnly);
+        People.SetReadOnly(c.DataReadOnly);
+        OneSelects.clear();
+        Key(Combo, Qt::Key_Down);
+        Key(Combo, Qt::Key_Up);
+        Key(Combo, Qt::Key_Up);
+        EXPECT_EQ(Combo->KeyValue(), Variant(3)) << c.Name;
+        EXPECT_EQ(Combo->Text(), QStringLiteral("Bük")) << c.Name;
+        EXPECT_EQ(OneSelects[Combo], 0) << c.Name;
+        EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3) << c.Name;
+        // Alt+Down still opens the list, to look at.
+        Key(Combo, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(Combo->ListVisible()) << c.Name;
+        Key(Combo, Qt::Key_Escape);
+    }
+}
+
+TEST_F(ComboTest, AnEmptyListChoosesNothingAndKeepsTheDataField)
+{
+    Bind(Combo);
+    AddPerson(1, 3);
+    BindData(Combo);
+    Cities.SetFilter(QStringLiteral("ID > 100"));
+    Cities.SetFiltered(true);
+    ASSERT_TRUE(Cities.IsEmpty());
+    int clicks = 0;
+    Combo->OnClick = [&](QObject *) { ++clicks; };
+    Key(Combo, Qt::Key_Down);
+    Key(Combo, Qt::Key_Up);
+    Key(Combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Combo->ListVisible());
+    Key(Combo, Qt::Key_Down);
+    Key(Combo, Qt::Key_End);
+    Key(Combo, Qt::Key_Return);
+    EXPECT_FALSE(Combo->ListVisible());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 3);
+    EXPECT_EQ(Combo->KeyValue(), Variant(3));
+    // With records again the keys choose as before.
+    Cities.SetFiltered(false);
+    Key(Combo, Qt::Key_Down);
+    EXPECT_EQ(People.FieldByName(QStringLiteral("CITY"))->AsInteger(), 4);
+}
+
+TEST_F(ComboTest, OnlyTheUpAndDownWheelStepsThroughTheList)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(3);
+    Combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
+    struct Case {
+        QPoint Delta;
+        int Key;
+    };
+    for (const Case c : {Case{QPoint(120, 0), 3}, Case{QPoint(-120, 0), 3}, Case{QPoint(0, -120), 4},
+                         Case{QPoint(0, 120), 3}}) {
+        const QPointF at(Combo->width() / 2.0, Combo->height() / 2.0);
+        QWheelEvent wheel(at, Combo->mapToGlobal(at), {}, c.Delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(Combo, &wheel);
+        EXPECT_EQ(Combo->KeyValue(), Variant(c.Key)) << c.Delta.x() << "," << c.Delta.y();
+        EXPECT_EQ(wheel.isAccepted(), c.Delta.y() != 0) << "a sideways wheel goes on to what holds the combo";
+    }
+}
+
 TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)
 {
     Bind(Combo);
@@ -433,6 +521,69 @@ TEST_F(ComboTest, AllStateClearsTheBoundFieldAndShowsTheAllText)
     EXPECT_FALSE(shot.isNull());
 }
 
+TEST_F(ComboTest, TheAllStateAndTheStarReachABoundPartnerWhoseDatasetIsBrowsing)
+{
+    // The partner stands on a dataset of its own, browsing: clearing its
+    // field puts it into edit, which reads its old key back.
+    TMemDataSet visits;
+    visits.FieldDefs().Add(QStringLiteral("CITY"), TFieldType::ftInteger);
+    visits.Open();
+    visits.Append();
+    visits.FieldByName(QStringLiteral("CITY"))->SetValue(7);
+    visits.Post();
+    TDataSource visitSource;
+    visitSource.SetDataSet(&visits);
+    struct Case {
+        const char *Name;
+        bool AllEnabled;
+        bool OwnDataEditing;
+        std::function<void(TXDBLookupComboBox *)> Act;
+    };
+    const auto star = [this](TXDBLookupComboBox *c) { Key(c, Qt::Key_Asterisk, Qt::KeypadModifier); };
+    const auto write = [](TXDBLookupComboBox *c) { c->SetAllSelected(true); };
+    const Case cases[] = {
+        {"keypad star", true, false, star},
+        {"write, both browsing", true, false, write},
+        {"write, own data editing", true, true, write},
+        {"keypad star without the All state", false, false, star},
+    };
+    Bind(Combo);
+    AddPerson(1, 3);
+    BindData(Combo);
+    TXDBLookupComboBox *partner = MakeCombo(QStringLiteral("cbPartner"), 60);
+    Bind(partner);
+    partner->SetDataSource(&visitSource);
+    partner->SetDataField(QStringLiteral("CITY"));
+    Combo->SetLinkedCombo(partner);
+    for (const Case &c : cases) {
+        Combo->SetAllSelected(false);
+        Combo->SetAllEnabled(c.AllEnabled);
+        partner->SetAllEnabled(c.AllEnabled);
+        People.Edit();
+        People.FieldByName(QStringLiteral("CITY"))->SetValue(3);
+        People.Post();
+        visits.Edit();
+        visits.FieldByName(QStringLiteral("CITY"))->SetValue(7);
+        visits.Post();
+        ASSERT_TRUE(Combo->HasKeyValue()) << c.Name;
+        ASSERT_EQ(partner->KeyValue(), Variant(7)) << c.Name;
+        if (c.OwnDataEditing)
+            People.Edit();
+        AllSelecteds.clear();
+        c.Act(Combo);
+        EXPECT_EQ(Combo->AllSelected(), c.AllEnabled) << c.Name;
+        EXPECT_EQ(partner->AllSelected(), c.AllEnabled) << c.Name;
+        EXPECT_TRUE(Combo->KeyValue().IsNull()) << c.Name;
+        EXPECT_TRUE(partner->KeyValue().IsNull()) << c.Name;
+        EXPECT_TRUE(People.FieldByName(QStringLiteral("CITY"))->IsNull()) << c.Name;
+        EXPECT_TRUE(visits.FieldByName(QStringLiteral("CITY"))->IsNull()) << c.Name;
+        EXPECT_EQ(AllSelecteds[Combo], c.AllEnabled ? 1 : 0) << c.Name;
+        EXPECT_EQ(AllSelecteds[partner], c.AllEnabled ? 1 : 0) << c.Name;
+        People.Cancel();
+        visits.Cancel();
+    }
+}
+
 TEST_F(ComboTest, PartnerLinksStaySymmetric)
 {
     TXDBLookupComboBox *b = MakeCombo(QStringLiteral("cbB"), 60);
@@ -462,9 +613,14 @@ TEST_F(ComboTest, KeypadStarClearsOrSelectsAllButNotOnAReadOnlyCombo)
     AddPerson(1, 3);
     BindData(Combo);
     Combo->SetReadOnly(true);
-    Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
-    EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(Combo->KeyValue(), Variant(3));
+    for (const bool all : {false, true}) {
+        Combo->SetAllEnabled(all);
+        Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
+        EXPECT_EQ(People.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Combo->KeyValue(), Variant(3));
+        EXPECT_FALSE(Combo->AllSelected());
+    }
+    Combo->SetAllEnabled(false);
     Combo->SetReadOnly(false);
     Key(Combo, Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_TRUE(People.FieldByName(QStringLiteral("CITY"))->IsNull());
@@ -514,6 +670,28 @@ TEST_F(ComboTest, PaintingErrorsAreShownOnce)
     EXPECT_EQ(boxes.Texts().value(1), QStringLiteral("A ListSource.DataSet tulajdonság nincsen beállítva! (cbCity)"));
 }
 
+TEST_F(ComboTest, ClosedDatasetsPaintWithoutAnErrorAndAFieldMissingFromAnOpenOneRaises)
+{
+    Bind(Combo);
+    Combo->SetListField(QStringLiteral("NAME;ZIP"));
+    Combo->SetListFieldIndex(1);
+    TXDBLookupComboBox *bound = MakeCombo(QStringLiteral("cbBound"), 60);
+    BindData(bound);
+    tptest::MessageBoxRecorder boxes;
+    Cities.Close();
+    People.Close();
+    Combo->grab();
+    bound->grab();
+    Settle();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    // Open, the list lacks the named field.
+    Cities.Open();
+    EXPECT_EQ(tptest::ErrorOf([&] { Combo->SetListField(QStringLiteral("NAME;NOPE")); }), "Field 'cbCity' not found");
+    Combo->grab();
+    Settle();
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
 TEST_F(ComboTest, DisabledComboDrawsNoButtons)
 {
     Bind(Combo);
@@ -526,6 +704,44 @@ TEST_F(ComboTest, DisabledComboDrawsNoButtons)
     const int middle = Combo->height() / 2;
     EXPECT_NE(enabled.pixelColor(right, middle), disabled.pixelColor(right, middle));
     EXPECT_EQ(disabled.pixelColor(right, middle), disabled.pixelColor(Combo->width() / 2, 3));
+}
+
+TEST_F(ComboTest, AFocusedComboFramesItsHighlightedTextDotted)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(5);
+    Combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
+    const QColor highlight = ColorToQColor(clHighlight);
+    // The text area stands inside the frame; with the All button it starts after that button.
+    const int frame = 2;
+    const int textRight = Combo->width() - frame - Combo->ButtonWidth() - 2;
+    for (const bool all : {false, true}) {
+        Combo->SetAllEnabled(all);
+        const int top = frame + (all ? 1 : 0);
+        const int left = frame + (all ? Combo->ButtonWidth() + 1 : 0);
+        const QImage shown = Combo->grab().toImage();
+        int dots = 0;
+        for (int x = left; x <= textRight; ++x)
+            dots += shown.pixelColor(x, top) != highlight;
+        EXPECT_GE(dots, (textRight - left) / 2) << "All button " << all;
+        EXPECT_LE(dots, (textRight - left) / 2 + 1) << "every other pixel; All button " << all;
+        EXPECT_EQ(shown.pixelColor(left + 1, top + 1), highlight) << "the text area inside the dots; All button " << all;
+    }
+    // With its list shown the combo has no selected look; the popup, which
+    // never has the focus, frames the chosen row.
+    Combo->DropDown();
+    const QImage dropped = Combo->grab().toImage();
+    EXPECT_NE(dropped.pixelColor(frame + Combo->ButtonWidth() + 10, frame + 1), highlight);
+    TPopupDataListEx *popup = Combo->DataList();
+    const QImage list = popup->grab().toImage();
+    const int border = popup->GetFrameHeight() / 2;
+    const int rowTop = border + popup->FindKeyRow() * popup->GetRowHeight();
+    const int rowRight = popup->width() - border - popup->ScrollBar()->width() - 1;
+    int dots = 0;
+    for (int x = border; x <= rowRight; ++x)
+        dots += list.pixelColor(x, rowTop) != highlight;
+    EXPECT_GE(dots, (rowRight - border) / 2) << "the popup's chosen row";
 }
 
 TEST_F(ComboTest, AllTextIsTranslatedByItsClassRow)

@@ -222,6 +222,16 @@ TEST_F(LookupDataTest, ActiveRecordMakesTheFieldsReadAnotherRowWithoutMoving)
     link.SetActiveRecord(0);
     EXPECT_EQ(name->AsString(), QStringLiteral("Győr"));
     EXPECT_EQ(Cities.ReadPosition(), -1);
+    // Without records the active record is the current one too: setting it
+    // back leaves the fields on the current record once records come again.
+    Cities.SetFilter(QStringLiteral("NAME = 'Nincs'"));
+    Cities.SetFiltered(true);
+    ASSERT_TRUE(Cities.IsEmpty());
+    link.SetActiveRecord(link.ActiveRecord());
+    EXPECT_EQ(Cities.ReadPosition(), -1);
+    Cities.SetFiltered(false);
+    Cities.Last();
+    EXPECT_EQ(name->AsString(), QStringLiteral("Eger"));
 }
 
 TEST(LookupDataDbTest, LookupFieldOverAnEmbeddedDatabaseQuery)
