@@ -123,15 +123,17 @@ protected:
     bool WithFavourites() const override { return true; }
     TGraphicMenuItem *Favourite() const { return Button("SUBBUTTON_DSPWIN1_SIDE"); }
     // Right-clicks the favourite and chooses the entry `index` of its popup
-    // with the keys; the check marks the popup showed.
+    // with the keys, as soon as the popup is up; the check marks it showed.
     QList<bool> ChooseOnFavourite(int index)
     {
         QList<bool> checks;
         bool shown = false;
-        QTimer::singleShot(300, [&checks, &shown, index] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
+            if (!menu || !menu->isVisible())
                 return;
+            watch.stop();
             shown = true;
             for (const QAction *action : menu->actions())
                 checks << action->isChecked();
@@ -139,8 +141,10 @@ protected:
                 QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
+        watch.start(20);
         QTest::mouseClick(Favourite(), Qt::RightButton, {}, QPoint(5, 5));
         EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; }));
+        watch.stop();
         QTest::qWait(50);
         return checks;
     }
