@@ -260,10 +260,19 @@ void TGraphicMenuItem::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         return;
     TStartForm *form = StartForm();
-    if (!form || !StartFormServices().ButtonPopup)
+    if (!form || (FBtnType != 0 && !(Session().SideMenuShown && FMenuItem)))
         return;
-    if (FBtnType == 0 || (Session().SideMenuShown && FMenuItem))
-        StartFormServices().ButtonPopup(*form, *this, event->globalPosition().toPoint());
+    // The popup opens once the press is over, and from the form: a choice in
+    // it may rebuild the buttons (the favourites' panel), this one among
+    // them, which must not go while an event is being delivered to it.
+    const QPoint at = event->globalPosition().toPoint();
+    QMetaObject::invokeMethod(
+        form,
+        [form, button = QPointer<TGraphicMenuItem>(this), at] {
+            if (button && StartFormServices().ButtonPopup)
+                StartFormServices().ButtonPopup(*form, *button, at);
+        },
+        Qt::QueuedConnection);
 }
 
 TStartForm *TGraphicMenuItem::StartForm() const

@@ -229,11 +229,19 @@ TEST_F(GraphicMenuItemTest, ARightPressOpensThePopupOfTheButton)
     TGraphicMenuItem *leaf = Button(QStringLiteral("SUBBUTTON_HOT2"), 1, Item(QStringLiteral("HOT2"), "Vendégek"));
     Press(*main, Qt::RightButton);
     Press(*leaf, Qt::RightButton);
+    EXPECT_TRUE(popups.isEmpty()) << "the popup opens once the press is over";
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(popups, QList<TGraphicMenuItem *>({main})) << "favourites are off";
     Session().SideMenuShown = true;
     Press(*leaf, Qt::RightButton);
     Press(*main, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(popups, QList<TGraphicMenuItem *>({main, leaf}));
+    // A button gone before its popup opens has none.
+    Press(*leaf, Qt::RightButton);
+    delete leaf;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(popups.size(), 2);
 }
 
 TEST_F(GraphicMenuItemTest, TheMenuTimerHoversTheButtonTheMouseRestsOn)

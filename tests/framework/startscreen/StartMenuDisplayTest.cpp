@@ -5,6 +5,7 @@
 #include "framework/forms/MVForm.h"
 #include "framework/login/UserLogin.h"
 #include "framework/startscreen/GraphicMenuItem.h"
+#include "framework/startscreen/StartFavourites.h"
 #include "framework/startscreen/StartForm.h"
 #include "framework/startscreen/StartScreenParts.h"
 #include "framework/support/LoginDatabase.h"
@@ -49,19 +50,28 @@ const bool WindowsRegistered = [] {
 }();
 
 // A start screen whose one main item holds the two windows' leaves; codes
-// of other than six characters need no right.
+// of other than six characters need no right. With favourites it has the
+// favourites panel.
 class TDisplayStartForm : public TStartForm {
     Q_OBJECT
 public:
-    TDisplayStartForm()
+    explicit TDisplayStartForm(bool favourites) : FFavourites(favourites)
     {
         TMenuItem *windows = AddMenuItem(this, MainMenu->Items(), "ABLAKOK", "Ablakok");
         AddMenuItem(this, windows, "DSPWIN1", "Első ablak");
         AddMenuItem(this, windows, "DSPWIN2", "Második ablak");
         AddMenuItem(this, MainMenu->Items(), "KILEPES", "Kilépés");
     }
-    bool CanStart() override { return TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true); }
+    bool CanStart() override
+    {
+        Session().SideMenuShown = FFavourites;
+        Session().SideMenuWidth = FFavourites ? 210 : 0;
+        return TUserLogin::CheckPsw(QStringLiteral("ANNA"), QStringLiteral("titok"), true);
+    }
     int GetNagyitas() const override { return 96; }
+
+private:
+    bool FFavourites;
 };
 
 // The start screen shown and active on an X server, where windows take the
@@ -70,13 +80,14 @@ class StartMenuDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form.reset(TForm::Create<TDisplayStartForm>());
+        Form.reset(TForm::Create<TDisplayStartForm>(WithFavourites()));
         ASSERT_FALSE(Application().Terminated());
         Application().SetMainForm(Form.get());
         Form->show();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
+    virtual bool WithFavourites() const { return false; }
     void TearDown() override
     {
         for (const QPointer<QWidget> &window : Opened())
@@ -98,6 +109,45 @@ protected:
     tptest::StartScreenSession Base;
     tptest::LoginDatabase &Db = Base.Db;
     std::unique_ptr<TStartForm> Form;
+};
+
+// The start screen with its favourites panel, on which Anna has the first window.
+class StartFavouritesDisplayTest : public StartMenuDisplayTest {
+protected:
+    void SetUp() override
+    {
+        Db.Exec(QStringLiteral("insert into HOTSER values ('HOT', 1, 1, 'FAU', "
+                               "'<favorites><favorite name=\"DSPWIN1\" text=\"Első ablak\" auto=\"0\"/></favorites>')"));
+        StartMenuDisplayTest::SetUp();
+    }
+    bool WithFavourites() const override { return true; }
+    TGraphicMenuItem *Favourite() const { return Button("SUBBUTTON_DSPWIN1_SIDE"); }
+    // Right-clicks the favourite and chooses the entry `index` of its popup
+    // with the keys, as soon as the popup is up; the check marks it showed.
+    QList<bool> ChooseOnFavourite(int index)
+    {
+        QList<bool> checks;
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            watch.stop();
+            shown = true;
+            for (const QAction *action : menu->actions())
+                checks << action->isChecked();
+            for (int i = 0; i <= index; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        watch.start(20);
+        QTest::mouseClick(Favourite(), Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; }));
+        watch.stop();
+        QTest::qWait(50);
+        return checks;
+    }
 };
 
 } // namespace
@@ -159,8 +209,26 @@ TEST_F(StartMenuDisplayTest, AWindowChosenFromTheWindowListTakesTheActivation)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::mousePress(Button("BUTTON_ABLAKOK"), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&listed] { return !listed.isEmpty(); }));
     EXPECT_EQ(listed, QStringList({"Első ablak"}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The popup's choice rebuilds the panel, the button right-clicked with it.
+TEST_F(StartFavouritesDisplayTest, AChoiceInAFavouritesPopupRebuildsThePanelOfTheClickedButton)
+{
+    ASSERT_NE(Favourite(), nullptr);
+    EXPECT_EQ(ChooseOnFavourite(1), QList<bool>({false, false}));
+    ASSERT_NE(Favourite(), nullptr);
+    EXPECT_EQ(Favourite()->Tag(), 1) << "auto-start on";
+    EXPECT_EQ(ChooseOnFavourite(1), QList<bool>({false, true}));
+    ASSERT_NE(Favourite(), nullptr);
+    EXPECT_EQ(Favourite()->Tag(), 0) << "auto-start off again";
+    ChooseOnFavourite(0);
+    EXPECT_EQ(Favourite(), nullptr);
+    EXPECT_TRUE(TStartFavourites::Of(*Form).Items().isEmpty());
+    EXPECT_EQ(Form->SideMenuP->height(), 28);
     EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
