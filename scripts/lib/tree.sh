@@ -1,10 +1,11 @@
 # Sourced by the scripts, with `here` set to the checkout: sets `build` (the build
-# tree) and `build_type`. TP_SANITIZE (address, undefined, or both as
-# "address,undefined"; or thread, alone or with undefined) makes a tree of its own,
-# build-sanitize/ (build-tsan/ for thread) unless TP_BUILD_DIR names one, built with
-# those sanitizers in Debug (GCC's optimiser warns falsely of uninitialised values
-# under AddressSanitizer, and warnings are errors), and exports the sanitizers'
-# options for every program run from this shell on.
+# tree) and `build_type`, and the function hold_build_tree. TP_SANITIZE (address,
+# undefined, or both as "address,undefined"; or thread, alone or with undefined)
+# makes a tree of its own, build-sanitize/ (build-tsan/ for thread) unless
+# TP_BUILD_DIR names one, built with those sanitizers in Debug (GCC's optimiser
+# warns falsely of uninitialised values under AddressSanitizer, and warnings are
+# errors), and exports the sanitizers' options for every program run from this
+# shell on.
 sanitize=${TP_SANITIZE:-}
 if [ -n "$sanitize" ]; then
   IFS=, read -ra sanitizers <<< "$sanitize"
@@ -49,3 +50,20 @@ else
   build=${TP_BUILD_DIR:-$here/build}
   build_type=${TP_BUILD_TYPE:-RelWithDebInfo}
 fi
+
+# The scripts take turns on a build tree: whoever builds in it, or runs the
+# tests from it, holds it (a lock on descriptor 8) until its shell ends or
+# closes the descriptor. One that finds it held says so in one line and waits.
+# A script started by the holder (scripts/build by scripts/test or
+# scripts/demo) inherits the descriptor and goes on under its hold; what
+# outlives the holder, or need not keep the others waiting, is started with
+# the descriptor closed (8<&-).
+hold_build_tree() {
+  mkdir -p "$build"
+  if ! { [ -e /dev/fd/8 ] && [ /dev/fd/8 -ef "$build" ]; }; then
+    exec 8< "$build"
+  fi
+  flock -n 8 && return 0
+  echo "scripts/$(basename "$0"): another scripts/build, scripts/test or scripts/demo is at work in $build; waiting until it is done." >&2
+  flock 8
+}

@@ -22,8 +22,9 @@ isql() { "${isql[@]}" "$@"; }
 
 # What a maker says when it finds another maker, or a demo, at work in the folder.
 busy_line() { echo "$(basename "$maker"): another maker, or scripts/demo, is at work in $dir; made nothing."; }
-# What scripts/demo says when another one holds the folder.
-demo_busy_line() { echo "scripts/demo: another scripts/demo makes or runs the demo in $dir; this one ends."; }
+# What scripts/demo says, whichever demo it makes, when another demo or a
+# maker is at work in the folder, found by the maker or by scripts/demo.
+demo_busy_line() { echo "scripts/demo: another scripts/demo, or a demo maker, is at work in $dir; this one ends."; }
 
 # Attaches isql to the database FILE as another program that holds it,
 # reading its statements from a pipe that stays open on descriptor 3; waits
@@ -187,18 +188,17 @@ for maker in "$2" "$3"; do
       status=0
       wait -n -p ended "$a" "$b" || status=$?
       [ "$status" -ne 0 ] || fail "round $round: both started their demo"
+      [ "$status" -eq 3 ] || fail "round $round: the second ended with $status"
       if [ "$ended" = "$a" ]; then loser=a winner=b runs=$b in=5; else loser=b winner=a runs=$a in=4; fi
-      [ "$(cat "$work/$loser.err")" = "$(busy_line)" ] || [ "$(cat "$work/$loser.err")" = "$(demo_busy_line)" ] ||
-        fail "round $round: the second said: $(cat "$work/$loser.err")"
+      said_only "$work/$loser.err" "$(demo_busy_line)" "round $round, the second"
       echo "select 'running' from rdb\$database;" >&"$in"
       for _ in $(seq 1 300); do grep -qs running "$work/$winner.said" && break; sleep 0.1; done
       grep -qs running "$work/$winner.said" || fail "round $round: the first did not start its demo: $(cat "$work/$winner.err")"
       # A third while the demo runs: it says so and leaves the demo to it.
       status=0
       (take_demo "$maker" "$db" "$source" "$when" > /dev/null 2> "$work/c.err") || status=$?
-      [ "$status" -ne 0 ] || fail "round $round: a third started while the demo ran"
-      [ "$(cat "$work/c.err")" = "$(busy_line)" ] || [ "$(cat "$work/c.err")" = "$(demo_busy_line)" ] ||
-        fail "round $round: the third said: $(cat "$work/c.err")"
+      [ "$status" -eq 3 ] || fail "round $round: a third, started while the demo ran, ended with $status"
+      said_only "$work/c.err" "$(demo_busy_line)" "round $round, the third"
       exec 4>&- 5>&-
       wait "$runs" || fail "round $round: the demo ended with an error"
       made "round $round"
