@@ -1,6 +1,6 @@
-#include "framework/forms/ControlColors.h"
+#include "tallyport/framework/forms/ControlColors.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 
 #include <QAction>
 #include <QMenu>
