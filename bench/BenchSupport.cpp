@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QElapsedTimer>

@@ -30,17 +30,17 @@
 // what the export costs beyond the fetch when the machine is busy. The last
 // line is the figure the bench stands by, with how it was measured.
 #include "BenchSupport.h"
-#include "core/MVIBDatabase.h"
-#include "exporter/DM.h"
-#include "exporter/ExportRun.h"
-#include "platform/data/IBQuery.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/panels/Gauge.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/exporter/ExportRun.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/panels/Gauge.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QDir>

@@ -7,13 +7,13 @@
 // the process closes the report. Runs on Qt's offscreen platform unless told
 // otherwise.
 #include "BenchSupport.h"
-#include "controls/grids/ExDBGrid.h"
-#include "controls/grids/QLSelDBGrid.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/controls/grids/ExDBGrid.h"
+#include "tallyport/controls/grids/QLSelDBGrid.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 // ratio to one plain Locate on the same list. Runs offscreen unless a display
 // platform is chosen.
 #include "BenchSupport.h"
-#include "controls/lookup/DBLookupListBoxEx.h"
-#include "controls/lookup/PopupDataListEx.h"
-#include "controls/lookup/XDBLookupComboBox.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/controls/lookup/DBLookupListBoxEx.h"
+#include "tallyport/controls/lookup/PopupDataListEx.h"
+#include "tallyport/controls/lookup/XDBLookupComboBox.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

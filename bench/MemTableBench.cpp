@@ -2,10 +2,10 @@
 // in-memory table against fetching the same select raw (every column of every
 // row read as a value), alternately in pairs, and prints the median ratio and
 // the table's memory per row (the growth of the resident memory at one load).
-#include "core/IBMemTable.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/IBMemTable.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
 #include "BenchSupport.h"
 

@@ -1,10 +1,10 @@
 // Times the front-office export procedure of a "902" database against a plain
 // select of the same invoices, on a suite database filled with N invoices of
 // one hotel (default 100000; the first argument sets N).
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "tools/suitedb/SuiteDatabase.h"
 #include "BenchSupport.h"
 

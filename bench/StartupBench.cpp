@@ -5,11 +5,11 @@
 // starts as a user starts it, on a "902" suite database with the catering
 // module that an earlier start has prepared. Runs under the Qt platform of
 // the environment (offscreen when none is set; under X with xvfb-run).
-#include "exporter/ExporterProgram.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/exporter/ExporterProgram.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 #include "tools/suitedb/SuiteDatabase.h"
 #include "BenchSupport.h"
 

@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Reads LAYERS_FILE (lines name|root|folder|sections|dependencies, as the library
-# helper writes them: includes are written from the root) and every source of those libraries, and fails with a line per
-# include that points up: into a library that is not among the including library's
-# dependencies, or into a section of its own library named after the including one.
+# helper writes them) and every source of those libraries, and fails with a line
+# per include that points up: into a library that is not among the including
+# library's dependencies, or into a section of its own library named after the
+# including one. Includes name a library's header as "tallyport/<folder>/...",
+# the library's folder below the root.
 
 file(STRINGS ${LAYERS_FILE} lines)
 set(names)
@@ -87,7 +89,7 @@ foreach(name IN LISTS names)
     endif()
     file(STRINGS ${f} includes REGEX "^#include \"[^\"]+\"")
     foreach(inc IN LISTS includes)
-      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${inc}")
+      string(REGEX REPLACE "^#include \"(tallyport/)?([^\"]+)\".*" "\\2" header "${inc}")
       if(NOT EXISTS "${root_${name}}/${header}")
         continue()
       endif()

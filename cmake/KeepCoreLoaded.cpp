@@ -2,7 +2,7 @@
 // reference to it, so that the linker keeps the library among the program's
 // dependencies even where it drops those the program names no symbol of
 // (--as-needed). Loading the library is what runs the core's start-up.
-#include "core/CoreUnits.h"
+#include "tallyport/core/CoreUnits.h"
 
 namespace {
 

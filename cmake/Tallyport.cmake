@@ -7,6 +7,12 @@ include(GNUInstallDirs)
 # The project's own root, for the files of the build itself.
 get_filename_component(TP_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
+# The include folder of the libraries in the build: `tallyport/` in it holds
+# each library's folder (a link to it), so that a program includes
+# "tallyport/core/Session.h" here as it does from the installed package, and
+# none of the generic top folders (core/, platform/, ...) is on its path.
+set(TP_INCLUDE_DIR ${CMAKE_CURRENT_BINARY_DIR}/include)
+
 # TP_SANITIZE (e.g. "address,undefined", or "thread") builds every target of the
 # tree with those sanitizers; a report of undefined behaviour stops the program
 # instead of going on. ThreadSanitizer and AddressSanitizer do not build into one
@@ -80,9 +86,24 @@ function(tp_library name dir)
   add_library(Tallyport::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME tallyport_${name} EXPORT_NAME ${name}
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  # The project's version is the libraries' SONAME version: a program runs on
+  # the version it was built on.
+  if(PROJECT_VERSION)
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION})
+  endif()
   target_compile_features(${name} PUBLIC cxx_std_20)
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
-                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tallyport>)
+  set(link ${TP_INCLUDE_DIR}/tallyport/${dir})
+  set(linked)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} linked)
+  endif()
+  if(NOT linked STREQUAL "${root}/${dir}")
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${root}/${dir} ${link} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${TP_INCLUDE_DIR}>
+                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
   target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${private_deps})
   tp_warnings(${name})
@@ -117,9 +138,10 @@ function(tp_user_source target file)
 endfunction()
 
 # The installed package `name`: the libraries with the public headers of their
-# folders (not a folder's private view of a C API, `*Api.h`), and a config file
-# with the targets as `name::library`, so that a suite program of its own writes
-# find_package(name) and links name::framework.
+# folders (not a folder's private view of a C API, `*Api.h`) under
+# include/tallyport/, and a config file with the targets as `name::library`, so
+# that a suite program of its own writes find_package(name), links
+# name::framework and includes <tallyport/core/Session.h>.
 function(tp_install_package name)
   include(CMakePackageConfigHelpers)
   set(libraries)
@@ -152,7 +174,7 @@ function(tp_install_package name)
   endforeach()
   install(TARGETS ${libraries} EXPORT ${name}Targets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tallyport)
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dest})
   configure_package_config_file(${TP_ROOT}/cmake/package/${name}Config.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${dest})

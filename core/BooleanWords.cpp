@@ -1,7 +1,7 @@
-#include "core/BooleanWords.h"
+#include "tallyport/core/BooleanWords.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QString>
 #include <initializer_list>

@@ -1,7 +1,7 @@
-#include "core/CoreUnits.h"
+#include "tallyport/core/CoreUnits.h"
 
-#include "core/BooleanWords.h"
-#include "core/MVDateSetting.h"
+#include "tallyport/core/BooleanWords.h"
+#include "tallyport/core/MVDateSetting.h"
 
 #include <mutex>
 

@@ -1,15 +1,15 @@
-#include "core/DatabaseHelpers.h"
+#include "tallyport/core/DatabaseHelpers.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/IniFile.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/MessageBox.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/IniFile.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QFile>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "core/DateTexts.h"
+#include "tallyport/core/DateTexts.h"
 
-#include "core/GlobalLists.h"
-#include "core/MVDateSetting.h"
-#include "core/StringListHelpers.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/GlobalLists.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/core/StringListHelpers.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <array>
 

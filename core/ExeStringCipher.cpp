@@ -1,7 +1,7 @@
-#include "core/ExeStringCipher.h"
+#include "tallyport/core/ExeStringCipher.h"
 
-#include "platform/rtl/Base64.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Base64.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <array>
 #include <utility>

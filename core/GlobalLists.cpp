@@ -1,6 +1,6 @@
-#include "core/GlobalLists.h"
+#include "tallyport/core/GlobalLists.h"
 
-#include "core/GlobalTranslation.h"
+#include "tallyport/core/GlobalTranslation.h"
 
 #include <QStringList>
 #include <array>

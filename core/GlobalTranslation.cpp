@@ -1,11 +1,11 @@
-#include "core/GlobalTranslation.h"
+#include "tallyport/core/GlobalTranslation.h"
 
-#include "core/BuiltInTexts.h"
-#include "core/GlobalLists.h"
-#include "core/Session.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/rtl/KeyText.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/BuiltInTexts.h"
+#include "tallyport/core/GlobalLists.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/rtl/KeyText.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <memory>
 

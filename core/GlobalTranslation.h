@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QLTranslate.h"
+#include "tallyport/core/QLTranslate.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "core/Hot.h"
+#include "tallyport/core/Hot.h"
 
-#include "core/MVIBDatabase.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/platform/db/IBTransaction.h"
 
 namespace tp {
 

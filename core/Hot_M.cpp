@@ -1,9 +1,9 @@
-#include "core/Hot_M.h"
+#include "tallyport/core/Hot_M.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 namespace tp {
 

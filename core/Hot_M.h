@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/IBMemTable.h"
-#include "platform/data/IBQuery.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Component.h"
+#include "tallyport/core/IBMemTable.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QString>

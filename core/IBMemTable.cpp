@@ -1,10 +1,10 @@
-#include "core/IBMemTable.h"
+#include "tallyport/core/IBMemTable.h"
 
-#include "platform/data/IBQuery.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 namespace tp {
 

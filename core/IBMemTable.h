@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/IBMemTableParam.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/core/IBMemTableParam.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBTransaction.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "core/IBMemTableParam.h"
+#include "tallyport/core/IBMemTableParam.h"
 
-#include "platform/db/IBError.h"
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/Currency.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Currency.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QFlags>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "core/MVDateSetting.h"
+#include "tallyport/core/MVDateSetting.h"
 
-#include "core/StringListHelpers.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/StringListHelpers.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QSet>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "core/MVIBDatabase.h"
+#include "tallyport/core/MVIBDatabase.h"
 
-#include "core/MVRSACrypt.h"
-#include "platform/db/IBParamBlock.h"
-#include "platform/db/IBServerProperties.h"
+#include "tallyport/core/MVRSACrypt.h"
+#include "tallyport/platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBServerProperties.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBDatabase.h"
 
 #include <QString>
 

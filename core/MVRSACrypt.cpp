@@ -1,9 +1,9 @@
-#include "core/MVRSACrypt.h"
+#include "tallyport/core/MVRSACrypt.h"
 
-#include "core/ExeStringCipher.h"
-#include "platform/rtl/Cp1250.h"
-#include "platform/sys/Registry.h"
-#include "platform/sys/Resources.h"
+#include "tallyport/core/ExeStringCipher.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/sys/Resources.h"
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>

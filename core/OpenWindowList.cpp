@@ -1,4 +1,4 @@
-#include "core/OpenWindowList.h"
+#include "tallyport/core/OpenWindowList.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "core/PasswordWindowFlag.h"
+#include "tallyport/core/PasswordWindowFlag.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,12 +1,12 @@
-#include "core/PersistentFieldManager.h"
+#include "tallyport/core/PersistentFieldManager.h"
 
-#include "core/StringListHelpers.h"
-#include "platform/data/IBQuery.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/core/StringListHelpers.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QFile>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/DataSet.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "core/QLTranslate.h"
+#include "tallyport/core/QLTranslate.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Hot_M.h"
-#include "core/Session.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Translatro0.h"
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/core/Translatro0.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QString>
 #include <initializer_list>

@@ -1,11 +1,11 @@
-#include "core/Query.h"
+#include "tallyport/core/Query.h"
 
-#include "core/DatabaseHelpers.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBXSQLVAR.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBXSQLVAR.h"
 
 #include <QObject>
 #include <QString>

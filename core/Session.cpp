@@ -1,15 +1,15 @@
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/MVIBDatabase.h"
-#include "core/PasswordWindowFlag.h"
-#include "core/UserRights.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/IniFile.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/panels/Image.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/core/PasswordWindowFlag.h"
+#include "tallyport/core/UserRights.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/IniFile.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/panels/Image.h"
 
 #include <QDir>
 

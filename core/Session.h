@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Hot.h"
-#include "core/OpenWindowList.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/core/Hot.h"
+#include "tallyport/core/OpenWindowList.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "core/StringListHelpers.h"
+#include "tallyport/core/StringListHelpers.h"
 
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <vector>
 

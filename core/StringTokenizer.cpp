@@ -1,4 +1,4 @@
-#include "core/StringTokenizer.h"
+#include "tallyport/core/StringTokenizer.h"
 
 namespace tp {
 

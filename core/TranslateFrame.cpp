@@ -1,4 +1,4 @@
-#include "core/TranslateFrame.h"
+#include "tallyport/core/TranslateFrame.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QLTranslate.h"
-#include "platform/ui/app/Frame.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/platform/ui/app/Frame.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/UpStringList.h"
+#include "tallyport/core/UpStringList.h"
 
 namespace tp {
 

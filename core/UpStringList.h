@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
-#include "core/UserRights.h"
+#include "tallyport/core/UserRights.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UpStringList.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/core/UpStringList.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "core/ValInfok.h"
+#include "tallyport/core/ValInfok.h"
 
-#include "core/DatabaseHelpers.h"
+#include "tallyport/core/DatabaseHelpers.h"
 
 namespace tp {
 

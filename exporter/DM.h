@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <QStringList>

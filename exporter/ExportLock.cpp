@@ -1,11 +1,11 @@
-#include "exporter/ExportLock.h"
+#include "tallyport/exporter/ExportLock.h"
 
-#include "core/Session.h"
-#include "exporter/LockBreaker.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/AbruptEndCleanup.h"
-#include "platform/sys/ProgramEnvironment.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/exporter/LockBreaker.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/AbruptEndCleanup.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>

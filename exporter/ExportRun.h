@@ -1,9 +1,9 @@
 #pragma once
 
-#include "exporter/ExportLock.h"
-#include "exporter/ExportRequest.h"
-#include "exporter/ExportWriter.h"
-#include "platform/rtl/DateTime.h"
+#include "tallyport/exporter/ExportLock.h"
+#include "tallyport/exporter/ExportRequest.h"
+#include "tallyport/exporter/ExportWriter.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "exporter/ExportWriter.h"
+#include "tallyport/exporter/ExportWriter.h"
 
-#include "exporter/DM.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TextEncoding.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
 
 #include <QFileDevice>
 #include <QIODevice>

@@ -1,9 +1,9 @@
-#include "exporter/ExporterProgram.h"
+#include "tallyport/exporter/ExporterProgram.h"
 
-#include "core/MVFileVersion.h"
-#include "exporter/DM.h"
-#include "exporter/fMain.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/core/MVFileVersion.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/exporter/fMain.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <memory>
 

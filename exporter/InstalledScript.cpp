@@ -1,12 +1,12 @@
-#include "exporter/InstalledScript.h"
+#include "tallyport/exporter/InstalledScript.h"
 
-#include "exporter/DM.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBScript.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBScript.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <QList>
 #include <QStringView>

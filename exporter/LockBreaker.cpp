@@ -1,7 +1,7 @@
-#include "exporter/LockBreaker.h"
+#include "tallyport/exporter/LockBreaker.h"
 
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <QFile>
 

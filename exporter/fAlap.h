@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Variant.h"
-#include "platform/ui/app/Frame.h"
+#include "tallyport/platform/rtl/Variant.h"
+#include "tallyport/platform/ui/app/Frame.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "exporter/ExportRequest.h"
-#include "platform/ui/app/Frame.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/exporter/ExportRequest.h"
+#include "tallyport/platform/ui/app/Frame.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "controls/buttons/ButtonCaption.h"
+#include "tallyport/controls/buttons/ButtonCaption.h"
 
 namespace tp {
 

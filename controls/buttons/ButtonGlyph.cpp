@@ -1,4 +1,4 @@
-#include "controls/buttons/ButtonGlyph.h"
+#include "tallyport/controls/buttons/ButtonGlyph.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "controls/buttons/MVBitButton.h"
+#include "tallyport/controls/buttons/MVBitButton.h"
 
-#include "controls/buttons/ButtonCaption.h"
-#include "controls/buttons/LinkGroup.h"
+#include "tallyport/controls/buttons/ButtonCaption.h"
+#include "tallyport/controls/buttons/LinkGroup.h"
 
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

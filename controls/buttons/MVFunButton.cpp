@@ -1,6 +1,6 @@
-#include "controls/buttons/MVFunButton.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
 
-#include "controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "controls/buttons/MVKerButton.h"
+#include "tallyport/controls/buttons/MVKerButton.h"
 
-#include "controls/buttons/ButtonPictures.h"
-#include "controls/dates/MVDateEdit.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/dates/MVDateEdit.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 namespace tp {
 

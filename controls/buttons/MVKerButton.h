@@ -1,10 +1,10 @@
 #pragma once
 
-#include "controls/buttons/MVFunButton.h"
-#include "controls/dates/DatePickerLink.h"
-#include "platform/data/DataSource.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
+#include "tallyport/controls/dates/DatePickerLink.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QPointer>
 

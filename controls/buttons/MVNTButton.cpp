@@ -1,12 +1,12 @@
-#include "controls/buttons/MVNTButton.h"
+#include "tallyport/controls/buttons/MVNTButton.h"
 
-#include "controls/buttons/ButtonPictures.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/graphics/Canvas.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "controls/buttons/MVNavButton.h"
+#include "tallyport/controls/buttons/MVNavButton.h"
 
-#include "controls/buttons/ButtonPictures.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 namespace tp {
 

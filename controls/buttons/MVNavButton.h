@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/buttons/MVFunButton.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "controls/buttons/MVNiceButton.h"
+#include "tallyport/controls/buttons/MVNiceButton.h"
 
-#include "controls/buttons/ButtonCaption.h"
-#include "controls/buttons/ButtonPictures.h"
-#include "controls/buttons/LinkGroup.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/graphics/Canvas.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/buttons/ButtonCaption.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/buttons/LinkGroup.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "controls/buttons/TouchButton.h"
+#include "tallyport/controls/buttons/TouchButton.h"
 
-#include "controls/buttons/ButtonPictures.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/buttons/ButtonGlyph.h"
-#include "platform/ui/app/GraphicControl.h"
+#include "tallyport/controls/buttons/ButtonGlyph.h"
+#include "tallyport/platform/ui/app/GraphicControl.h"
 
 #include <QImage>
 #include <memory>

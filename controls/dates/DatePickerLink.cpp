@@ -1,4 +1,4 @@
-#include "controls/dates/DatePickerLink.h"
+#include "tallyport/controls/dates/DatePickerLink.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/grids/CustomGrid.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/ui/grids/CustomGrid.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "controls/dates/MVCheckDate.h"
+#include "tallyport/controls/dates/MVCheckDate.h"
 
-#include "core/MVDateSetting.h"
+#include "tallyport/core/MVDateSetting.h"
 
 #include <algorithm>
 

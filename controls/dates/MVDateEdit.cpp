@@ -1,13 +1,13 @@
-#include "controls/dates/MVDateEdit.h"
+#include "tallyport/controls/dates/MVDateEdit.h"
 
-#include "core/DateTexts.h"
-#include "core/GlobalTranslation.h"
-#include "core/MVDateSetting.h"
-#include "core/Session.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Clipboard.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/core/DateTexts.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QMenu>
 #include <QMouseEvent>

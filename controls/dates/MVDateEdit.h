@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/dates/DatePickerLink.h"
-#include "controls/dates/MVCheckDate.h"
-#include "controls/dates/MVLinkedEdit.h"
-#include "core/DateTexts.h"
+#include "tallyport/controls/dates/DatePickerLink.h"
+#include "tallyport/controls/dates/MVCheckDate.h"
+#include "tallyport/controls/dates/MVLinkedEdit.h"
+#include "tallyport/core/DateTexts.h"
 
 class QMenu;
 class QAction;

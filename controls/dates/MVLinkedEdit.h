@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/controls/FilterEdit.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/ui/controls/FilterEdit.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "controls/dates/MVTimeEdit.h"
+#include "tallyport/controls/dates/MVTimeEdit.h"
 
-#include "core/DateTexts.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/core/DateTexts.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/dates/MVLinkedEdit.h"
-#include "core/DateTexts.h"
+#include "tallyport/controls/dates/MVLinkedEdit.h"
+#include "tallyport/core/DateTexts.h"
 
 namespace tp {
 

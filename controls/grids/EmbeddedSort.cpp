@@ -1,6 +1,6 @@
-#include "controls/grids/EmbeddedSort.h"
+#include "tallyport/controls/grids/EmbeddedSort.h"
 
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QPainter>
 

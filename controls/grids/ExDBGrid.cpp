@@ -1,14 +1,14 @@
-#include "controls/grids/ExDBGrid.h"
+#include "tallyport/controls/grids/ExDBGrid.h"
 
-#include "core/StringTokenizer.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Clipboard.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/app/SignalHandler.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/core/StringTokenizer.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/grids/EmbeddedSort.h"
-#include "controls/grids/ExHintWindow.h"
-#include "platform/ui/data/DBMemo.h"
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/controls/grids/EmbeddedSort.h"
+#include "tallyport/controls/grids/ExHintWindow.h"
+#include "tallyport/platform/ui/data/DBMemo.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "controls/grids/ExHintWindow.h"
+#include "tallyport/controls/grids/ExHintWindow.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "controls/grids/MVClickGrid.h"
+#include "tallyport/controls/grids/MVClickGrid.h"
 
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QMouseEvent>

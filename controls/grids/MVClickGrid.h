@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/StringList.h"
-#include "platform/ui/grids/DataSetModel.h"
-#include "platform/ui/grids/StringGrid.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/grids/DataSetModel.h"
+#include "tallyport/platform/ui/grids/StringGrid.h"
 
 #include <QStringList>
 #include <functional>

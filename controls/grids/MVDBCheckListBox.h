@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/StringList.h"
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <functional>

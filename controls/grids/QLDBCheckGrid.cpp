@@ -1,10 +1,10 @@
-#include "controls/grids/QLDBCheckGrid.h"
+#include "tallyport/controls/grids/QLDBCheckGrid.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/sys/Resources.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/sys/Resources.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

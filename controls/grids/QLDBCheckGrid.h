@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/grids/EmbeddedSort.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/controls/grids/EmbeddedSort.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <QList>

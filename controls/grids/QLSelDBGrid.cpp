@@ -1,8 +1,8 @@
-#include "controls/grids/QLSelDBGrid.h"
+#include "tallyport/controls/grids/QLSelDBGrid.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/sys/Resources.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/sys/Resources.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

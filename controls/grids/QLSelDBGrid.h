@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/StringList.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
-#include "controls/indicators/XProgressBar.h"
+#include "tallyport/controls/indicators/XProgressBar.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/panels/Image.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/panels/Image.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "controls/indicators/zAPIBalloon.h"
+#include "tallyport/controls/indicators/zAPIBalloon.h"
 
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QFont>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "controls/labels/MVFormatLabel.h"
+#include "tallyport/controls/labels/MVFormatLabel.h"
 
 namespace tp {
 

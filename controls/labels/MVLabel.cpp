@@ -1,8 +1,8 @@
-#include "controls/labels/MVLabel.h"
+#include "tallyport/controls/labels/MVLabel.h"
 
-#include "controls/labels/MVDBText.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/controls/labels/MVDBText.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/labels/MVFormatLabel.h"
-#include "platform/ui/panels/Label.h"
+#include "tallyport/controls/labels/MVFormatLabel.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "controls/labels/MVSysLabel.h"
+#include "tallyport/controls/labels/MVSysLabel.h"
 
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/KeyText.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/KeyText.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 namespace tp {
 

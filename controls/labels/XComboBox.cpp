@@ -1,6 +1,6 @@
-#include "controls/labels/XComboBox.h"
+#include "tallyport/controls/labels/XComboBox.h"
 
-#include "platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

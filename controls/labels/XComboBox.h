@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "controls/lookup/CustomDBLookupComboBoxEx.h"
+#include "tallyport/controls/lookup/CustomDBLookupComboBoxEx.h"
 
-#include "controls/lookup/PopupDataListEx.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/Messages.h"
+#include "tallyport/controls/lookup/PopupDataListEx.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
-#include "controls/lookup/DBLookupControlEx.h"
+#include "tallyport/controls/lookup/DBLookupControlEx.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Messages.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/Variant.h"
-#include "platform/ui/app/CustomControl.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/Variant.h"
+#include "tallyport/platform/ui/app/CustomControl.h"
 
 #include <QList>
 #include <QString>

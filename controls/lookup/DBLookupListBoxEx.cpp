@@ -1,9 +1,9 @@
-#include "controls/lookup/DBLookupListBoxEx.h"
+#include "tallyport/controls/lookup/DBLookupListBoxEx.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/lookup/DBLookupControlEx.h"
-#include "platform/ui/graphics/Canvas.h"
+#include "tallyport/controls/lookup/DBLookupControlEx.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
 
 #include <QFlags>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "controls/lookup/MVDBComboList.h"
+#include "tallyport/controls/lookup/MVDBComboList.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
 
 namespace tp {
 

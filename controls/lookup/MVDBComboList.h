@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/data/DBComboBox.h"
+#include "tallyport/platform/ui/data/DBComboBox.h"
 
 #include <QStringList>
 #include <functional>

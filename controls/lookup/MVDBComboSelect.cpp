@@ -1,13 +1,13 @@
-#include "controls/lookup/MVDBComboSelect.h"
+#include "tallyport/controls/lookup/MVDBComboSelect.h"
 
-#include "controls/lookup/DBLookupControlEx.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/lookup/DBLookupControlEx.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

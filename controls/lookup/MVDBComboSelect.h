@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/data/DataSet.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/app/GraphicControl.h"
-#include "platform/ui/controls/Edit.h"
-#include "platform/ui/data/FieldDataLink.h"
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/app/GraphicControl.h"
+#include "tallyport/platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "controls/lookup/PopupDataListEx.h"
+#include "tallyport/controls/lookup/PopupDataListEx.h"
 
 namespace tp {
 

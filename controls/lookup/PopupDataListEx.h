@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/lookup/DBLookupListBoxEx.h"
+#include "tallyport/controls/lookup/DBLookupListBoxEx.h"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "controls/lookup/XDBLookupComboBox.h"
+#include "tallyport/controls/lookup/XDBLookupComboBox.h"
 
-#include "core/StringTokenizer.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Clipboard.h"
+#include "tallyport/core/StringTokenizer.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
 
 #include <QMouseEvent>
 #include <QPainter>

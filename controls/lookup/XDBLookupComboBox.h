@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/lookup/CustomDBLookupComboBoxEx.h"
+#include "tallyport/controls/lookup/CustomDBLookupComboBoxEx.h"
 
 #include <QPointer>
 

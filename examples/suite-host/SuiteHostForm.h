@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/startscreen/StartForm.h"
+#include "tallyport/framework/startscreen/StartForm.h"
 
 namespace tp {
 

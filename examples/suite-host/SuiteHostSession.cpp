@@ -1,14 +1,14 @@
-#include "examples/suite-host/SuiteHostSession.h"
+#include "tallyport/examples/suite-host/SuiteHostSession.h"
 
-#include "core/Hot_M.h"
-#include "core/MVIBDatabase.h"
-#include "core/Session.h"
-#include "framework/forms/OpenForm.h"
-#include "framework/login/JelszoDlg.h"
-#include "framework/login/UserLogin.h"
-#include "framework/startscreen/AboutLinks.h"
-#include "framework/startscreen/StartScreenParts.h"
-#include "platform/rtl/DateTime.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/OpenForm.h"
+#include "tallyport/framework/login/JelszoDlg.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/framework/startscreen/AboutLinks.h"
+#include "tallyport/framework/startscreen/StartScreenParts.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 namespace tp {
 

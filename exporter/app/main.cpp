@@ -1,6 +1,6 @@
-#include "exporter/ExporterProgram.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/exporter/ExporterProgram.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 
 int main(int argc, char **argv)
 {

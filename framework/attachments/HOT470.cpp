@@ -1,14 +1,14 @@
-#include "framework/attachments/HOT470.h"
+#include "tallyport/framework/attachments/HOT470.h"
 
-#include "controls/buttons/MVFunButton.h"
-#include "framework/attachments/AttachmentFolder.h"
-#include "framework/attachments/HOT470b.h"
-#include "framework/forms/MVDropTarget.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/FormClasses.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/panels/Panel.h"
-#include "platform/ui/panels/StatusBar.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
+#include "tallyport/framework/attachments/AttachmentFolder.h"
+#include "tallyport/framework/attachments/HOT470b.h"
+#include "tallyport/framework/forms/MVDropTarget.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/Panel.h"
+#include "tallyport/platform/ui/panels/StatusBar.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/forms/MVForm.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "framework/attachments/HOT470b.h"
+#include "tallyport/framework/attachments/HOT470b.h"
 
-#include "controls/grids/ExDBGrid.h"
-#include "framework/attachments/AttachmentFolder.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/grids/DataSetModel.h"
+#include "tallyport/controls/grids/ExDBGrid.h"
+#include "tallyport/framework/attachments/AttachmentFolder.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/grids/DataSetModel.h"
 
 #include <QFileDialog>
 #include <QVBoxLayout>

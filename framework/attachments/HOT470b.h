@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/MvFrame.h"
+#include "tallyport/framework/forms/MvFrame.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,15 @@
-#include "framework/datepicker/DateSearch.h"
+#include "tallyport/framework/datepicker/DateSearch.h"
 
-#include "framework/datepicker/DatumDlg.h"
-#include "framework/forms/FormFamily.h"
-#include "framework/forms/MVForm.h"
+#include "tallyport/framework/datepicker/DatumDlg.h"
+#include "tallyport/framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/MVForm.h"
 
-#include "controls/buttons/MVKerButton.h"
-#include "controls/dates/MVCalendar.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/DateUtils.h"
+#include "tallyport/controls/buttons/MVKerButton.h"
+#include "tallyport/controls/dates/MVCalendar.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/DateUtils.h"
 
 #include <QPointer>
 #include <memory>

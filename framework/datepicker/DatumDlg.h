@@ -1,10 +1,10 @@
 #pragma once
 
-#include "controls/dates/DatePickerLink.h"
-#include "framework/forms/MVForm.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/controls/dates/DatePickerLink.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QString>
 #include <array>

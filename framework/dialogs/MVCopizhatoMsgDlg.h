@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/MsgDlg.h"
-#include "platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/MsgDlg.h"
+#include "tallyport/platform/ui/controls/Memo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "framework/dialogs/MessageDialogLayout.h"
+#include "tallyport/framework/dialogs/MessageDialogLayout.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <algorithm>
 

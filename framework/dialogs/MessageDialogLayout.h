@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/MsgDlg.h"
+#include "tallyport/platform/ui/app/MsgDlg.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,12 +1,12 @@
-#include "framework/dialogs/WaitDlg.h"
+#include "tallyport/framework/dialogs/WaitDlg.h"
 
-#include "platform/ui/app/FormClasses.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/graphics/SystemIcons.h"
-#include "platform/ui/panels/Image.h"
-#include "platform/ui/panels/Panel.h"
-#include "platform/ui/panels/StaticText.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/graphics/SystemIcons.h"
+#include "tallyport/platform/ui/panels/Image.h"
+#include "tallyport/platform/ui/panels/Panel.h"
+#include "tallyport/platform/ui/panels/StaticText.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "framework/forms/ControlColors.h"
+#include "tallyport/framework/forms/ControlColors.h"
 
-#include "core/Session.h"
-#include "platform/ui/app/MenuItem.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
 
 #include <QWidget>
 

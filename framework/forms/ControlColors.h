@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/forms/ControlKinds.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/framework/forms/ControlKinds.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 class QObject;
 

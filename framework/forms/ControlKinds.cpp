@@ -1,6 +1,6 @@
-#include "framework/forms/ControlKinds.h"
+#include "tallyport/framework/forms/ControlKinds.h"
 
-#include "core/Translatro0.h"
+#include "tallyport/core/Translatro0.h"
 
 #include <QObject>
 #include <QStringList>

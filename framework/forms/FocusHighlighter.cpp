@@ -1,8 +1,8 @@
-#include "framework/forms/FocusHighlighter.h"
+#include "tallyport/framework/forms/FocusHighlighter.h"
 
-#include "core/Session.h"
-#include "framework/forms/ControlColors.h"
-#include "framework/forms/ControlKinds.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/ControlColors.h"
+#include "tallyport/framework/forms/ControlKinds.h"
 
 #include <QApplication>
 #include <QWidget>

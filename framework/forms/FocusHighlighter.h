@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QObject>
 #include <QPointer>

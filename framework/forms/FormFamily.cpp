@@ -1,9 +1,9 @@
-#include "framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/FormFamily.h"
 
-#include "core/Session.h"
-#include "framework/forms/WindowPlacement.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/WindowPlacement.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

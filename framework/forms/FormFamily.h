@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QObject>
 #include <QPointer>

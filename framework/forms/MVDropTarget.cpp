@@ -1,9 +1,9 @@
-#include "framework/forms/MVDropTarget.h"
+#include "tallyport/framework/forms/MVDropTarget.h"
 
-#include "framework/forms/FormFamily.h"
-#include "framework/forms/MVForm.h"
-#include "framework/forms/OpenForm.h"
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/framework/forms/OpenForm.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/forms/FrameworkMessages.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/framework/forms/FrameworkMessages.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/forms/ControlColors.h"
-#include "framework/forms/FormFamily.h"
-#include "framework/forms/MVDropTarget.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/framework/forms/ControlColors.h"
+#include "tallyport/framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/MVDropTarget.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "framework/forms/MvFrame.h"
+#include "tallyport/framework/forms/MvFrame.h"
 
-#include "core/Session.h"
-#include "core/Translatro0.h"
-#include "framework/forms/ControlColors.h"
-#include "framework/forms/ControlKinds.h"
-#include "framework/forms/FrameworkMessages.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/Translatro0.h"
+#include "tallyport/framework/forms/ControlColors.h"
+#include "tallyport/framework/forms/ControlKinds.h"
+#include "tallyport/framework/forms/FrameworkMessages.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TranslateFrame.h"
-#include "platform/data/DataSet.h"
+#include "tallyport/core/TranslateFrame.h"
+#include "tallyport/platform/data/DataSet.h"
 
 namespace tp {
 

@@ -1,16 +1,16 @@
-#include "framework/forms/OpenForm.h"
+#include "tallyport/framework/forms/OpenForm.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/PasswordWindowFlag.h"
-#include "core/Session.h"
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "framework/forms/FormFamily.h"
-#include "framework/forms/MVForm.h"
-#include "framework/login/CustomJelszoDlg.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/FormClasses.h"
-#include "platform/ui/app/Printer.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/PasswordWindowFlag.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/framework/login/CustomJelszoDlg.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/app/Printer.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QString>
 #include <functional>

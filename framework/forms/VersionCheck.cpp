@@ -1,9 +1,9 @@
-#include "framework/forms/VersionCheck.h"
+#include "tallyport/framework/forms/VersionCheck.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QList>
 #include <optional>

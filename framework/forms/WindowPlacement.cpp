@@ -1,6 +1,6 @@
-#include "framework/forms/WindowPlacement.h"
+#include "tallyport/framework/forms/WindowPlacement.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 
 namespace tp {
 

@@ -1,13 +1,13 @@
-#include "framework/localization/FormLocalizationTexts.h"
+#include "tallyport/framework/localization/FormLocalizationTexts.h"
 
-#include "core/Hot_M.h"
-#include "core/IBMemTable.h"
-#include "core/Session.h"
-#include "core/Translatro0.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/IBMemTable.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/Translatro0.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "framework/login/ConnectThread.h"
+#include "tallyport/framework/login/ConnectThread.h"
 
-#include "platform/db/IBAttachWait.h"
-#include "platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBAttachWait.h"
+#include "tallyport/platform/db/IBDatabase.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <QString>
 #include <QThread>

@@ -1,12 +1,12 @@
-#include "framework/login/CustomJelszoDlg.h"
+#include "tallyport/framework/login/CustomJelszoDlg.h"
 
-#include "core/PasswordWindowFlag.h"
-#include "core/QLTranslate.h"
-#include "core/Session.h"
-#include "core/UserRights.h"
-#include "framework/login/UserLogin.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/ApplicationFilters.h"
+#include "tallyport/core/PasswordWindowFlag.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/UserRights.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
 
 #include <QApplication>
 #include <QCloseEvent>

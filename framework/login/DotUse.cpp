@@ -1,12 +1,12 @@
-#include "framework/login/DotUse.h"
+#include "tallyport/framework/login/DotUse.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/MVRSACrypt.h"
-#include "framework/login/EncodePassword.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/MVRSACrypt.h"
+#include "tallyport/framework/login/EncodePassword.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 namespace tp {
 

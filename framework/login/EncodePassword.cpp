@@ -1,4 +1,4 @@
-#include "framework/login/EncodePassword.h"
+#include "tallyport/framework/login/EncodePassword.h"
 
 #include <QCryptographicHash>
 

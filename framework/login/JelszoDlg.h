@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/login/CustomJelszoDlg.h"
+#include "tallyport/framework/login/CustomJelszoDlg.h"
 
 #include <QtGlobal>
 

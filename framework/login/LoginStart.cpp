@@ -1,15 +1,15 @@
-#include "framework/login/LoginStart.h"
+#include "tallyport/framework/login/LoginStart.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Hot_M.h"
-#include "core/MVRSACrypt.h"
-#include "core/Session.h"
-#include "framework/login/ConnectThread.h"
-#include "framework/login/UserLogin.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/Registry.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/MVRSACrypt.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/ConnectThread.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 #include <QString>
 #include <functional>

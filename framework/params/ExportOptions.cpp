@@ -1,9 +1,9 @@
-#include "framework/params/ExportOptions.h"
+#include "tallyport/framework/params/ExportOptions.h"
 
-#include "core/Hot_M.h"
-#include "core/Session.h"
-#include "framework/params/FormParams.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/params/FormParams.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/params/MVParamForm.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/framework/params/MVParamForm.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 class QFileDialog;
 

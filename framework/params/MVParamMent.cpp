@@ -1,13 +1,13 @@
-#include "framework/params/MVParamMent.h"
+#include "tallyport/framework/params/MVParamMent.h"
 
-#include "controls/buttons/MVNTButton.h"
-#include "core/GlobalTranslation.h"
-#include "platform/ui/app/SignalHandler.h"
-#include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/controls/SpeedButton.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/panels/Label.h"
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/controls/buttons/MVNTButton.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/forms/MVForm.h"
+#include "tallyport/framework/forms/MVForm.h"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "framework/params/ParamSetStore.h"
+#include "tallyport/framework/params/ParamSetStore.h"
 
-#include "core/DatabaseHelpers.h"
-#include "framework/params/FormParams.h"
-#include "platform/db/IBSQL.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/framework/params/FormParams.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "framework/startscreen/AbautForm.h"
+#include "tallyport/framework/startscreen/AbautForm.h"
 
-#include "core/Session.h"
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "framework/startscreen/AboutLinks.h"
-#include "framework/startscreen/StartPictures.h"
-#include "platform/ui/controls/SpeedButton.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/panels/Image.h"
-#include "platform/ui/panels/Label.h"
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/framework/startscreen/AboutLinks.h"
+#include "tallyport/framework/startscreen/StartPictures.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/Image.h"
+#include "tallyport/platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QBitmap>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "framework/startscreen/AboutLinks.h"
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/framework/startscreen/AboutLinks.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
 
-#include "platform/sys/Registry.h"
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/sys/Shell.h"
 
 #include <QFileInfo>
 

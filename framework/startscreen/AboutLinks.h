@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Shell.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "framework/startscreen/Favourites.h"
+#include "tallyport/framework/startscreen/Favourites.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>

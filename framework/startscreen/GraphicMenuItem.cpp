@@ -1,14 +1,14 @@
-#include "framework/startscreen/GraphicMenuItem.h"
+#include "tallyport/framework/startscreen/GraphicMenuItem.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
-#include "framework/startscreen/GraphicMenuItemList.h"
-#include "framework/startscreen/StartForm.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/FormClasses.h"
-#include "platform/ui/app/MenuItem.h"
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/startscreen/GraphicMenuItemList.h"
+#include "tallyport/framework/startscreen/StartForm.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/startscreen/PNGButton.h"
-#include "platform/ui/app/MenuItem.h"
-#include "platform/ui/app/Messages.h"
+#include "tallyport/framework/startscreen/PNGButton.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 #include <QList>
 #include <QPointer>

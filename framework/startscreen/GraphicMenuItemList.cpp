@@ -1,6 +1,6 @@
-#include "framework/startscreen/GraphicMenuItemList.h"
+#include "tallyport/framework/startscreen/GraphicMenuItemList.h"
 
-#include "framework/startscreen/GraphicMenuItem.h"
+#include "tallyport/framework/startscreen/GraphicMenuItem.h"
 
 namespace tp {
 

@@ -1,13 +1,13 @@
-#include "framework/startscreen/NightAuditLock.h"
+#include "tallyport/framework/startscreen/NightAuditLock.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
-#include "framework/login/UserLogin.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 namespace tp {
 

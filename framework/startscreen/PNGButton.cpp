@@ -1,7 +1,7 @@
-#include "framework/startscreen/PNGButton.h"
+#include "tallyport/framework/startscreen/PNGButton.h"
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/app/CustomControl.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/ui/app/CustomControl.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QFont>
 #include <QImage>

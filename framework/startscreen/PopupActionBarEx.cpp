@@ -1,8 +1,8 @@
-#include "framework/startscreen/PopupActionBarEx.h"
+#include "tallyport/framework/startscreen/PopupActionBarEx.h"
 
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QMenu>
 #include <utility>

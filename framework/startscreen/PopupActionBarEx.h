@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/Menu.h"
+#include "tallyport/platform/ui/app/Menu.h"
 
 #include <QAction>
 #include <QPointer>

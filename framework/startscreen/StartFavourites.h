@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/startscreen/Favourites.h"
+#include "tallyport/framework/startscreen/Favourites.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/startscreen/GraphicMenuItemList.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/framework/startscreen/GraphicMenuItemList.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "framework/startscreen/StartPictures.h"
+#include "tallyport/framework/startscreen/StartPictures.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 
 #include <QLinearGradient>
 #include <QPainter>

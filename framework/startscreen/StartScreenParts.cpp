@@ -1,16 +1,16 @@
-#include "framework/startscreen/StartScreenParts.h"
+#include "tallyport/framework/startscreen/StartScreenParts.h"
 
-#include "framework/login/UserLogin.h"
-#include "framework/startscreen/AbautForm.h"
-#include "framework/startscreen/GraphicMenuItem.h"
-#include "framework/startscreen/NightAuditLock.h"
-#include "framework/startscreen/StartFavourites.h"
-#include "framework/startscreen/StartForm.h"
-#include "framework/startscreen/StartMenu.h"
-#include "framework/startscreen/StartVersionCheck.h"
-#include "framework/startscreen/WorkstationKey.h"
-#include "platform/ui/app/Menu.h"
-#include "platform/ui/panels/Label.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/framework/startscreen/AbautForm.h"
+#include "tallyport/framework/startscreen/GraphicMenuItem.h"
+#include "tallyport/framework/startscreen/NightAuditLock.h"
+#include "tallyport/framework/startscreen/StartFavourites.h"
+#include "tallyport/framework/startscreen/StartForm.h"
+#include "tallyport/framework/startscreen/StartMenu.h"
+#include "tallyport/framework/startscreen/StartVersionCheck.h"
+#include "tallyport/framework/startscreen/WorkstationKey.h"
+#include "tallyport/platform/ui/app/Menu.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "framework/startscreen/StartShortCuts.h"
+#include "tallyport/framework/startscreen/StartShortCuts.h"
 
-#include "core/UserRights.h"
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/core/UserRights.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>

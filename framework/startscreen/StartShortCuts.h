@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/ShortCut.h"
+#include "tallyport/platform/ui/app/ShortCut.h"
 
 #include <QObject>
 #include <QString>

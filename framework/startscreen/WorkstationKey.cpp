@@ -1,8 +1,8 @@
-#include "framework/startscreen/WorkstationKey.h"
+#include "tallyport/framework/startscreen/WorkstationKey.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
-#include "platform/rtl/Base64.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/Base64.h"
 
 namespace tp {
 

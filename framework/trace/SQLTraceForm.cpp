@@ -1,13 +1,13 @@
-#include "framework/trace/SQLTraceForm.h"
+#include "tallyport/framework/trace/SQLTraceForm.h"
 
-#include "framework/trace/SQLTraceParamForm.h"
-#include "framework/trace/SQLTracePosition.h"
-#include "platform/db/IBSQLMonitor.h"
-#include "platform/ui/controls/ListView.h"
-#include "platform/ui/controls/Memo.h"
-#include "platform/ui/controls/SpeedButton.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/framework/trace/SQLTraceParamForm.h"
+#include "tallyport/framework/trace/SQLTracePosition.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/ui/controls/ListView.h"
+#include "tallyport/platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

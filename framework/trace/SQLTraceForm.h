@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/trace/SQLTraceLog.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/framework/trace/SQLTraceLog.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QPointer>
 #include <functional>

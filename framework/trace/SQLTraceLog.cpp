@@ -1,7 +1,7 @@
-#include "framework/trace/SQLTraceLog.h"
+#include "tallyport/framework/trace/SQLTraceLog.h"
 
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <QSaveFile>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "framework/trace/SQLTraceParamForm.h"
+#include "tallyport/framework/trace/SQLTraceParamForm.h"
 
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/CheckBox.h"
-#include "platform/ui/graphics/DesignScale.h"
-#include "platform/ui/panels/Label.h"
-#include "platform/ui/panels/PageControl.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/CheckBox.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/PageControl.h"
 
 #include <QHBoxLayout>
 #include <QSpinBox>

@@ -1,6 +1,6 @@
-#include "framework/trace/SQLTracePosition.h"
+#include "tallyport/framework/trace/SQLTracePosition.h"
 
-#include "platform/sys/Registry.h"
+#include "tallyport/platform/sys/Registry.h"
 
 namespace tp {
 

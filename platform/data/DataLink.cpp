@@ -1,6 +1,6 @@
-#include "platform/data/DataLink.h"
+#include "tallyport/platform/data/DataLink.h"
 
-#include "platform/data/DataSource.h"
+#include "tallyport/platform/data/DataSource.h"
 
 #include <algorithm>
 

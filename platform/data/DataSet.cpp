@@ -1,9 +1,9 @@
-#include "platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSet.h"
 
-#include "platform/data/DataSource.h"
-#include "platform/data/FilterExpression.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/FilterExpression.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/data/Field.h"
-#include "platform/data/FieldDef.h"
-#include "platform/data/RecordStore.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/FieldDef.h"
+#include "tallyport/platform/data/RecordStore.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QFlags>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSet.h"
 
 #include <QList>
 #include <cstdint>

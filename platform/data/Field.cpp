@@ -1,9 +1,9 @@
-#include "platform/data/Field.h"
+#include "tallyport/platform/data/Field.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 namespace tp {
 

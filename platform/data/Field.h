@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/rtl/TextEncoding.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "platform/data/FieldDef.h"
+#include "tallyport/platform/data/FieldDef.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 namespace tp {
 

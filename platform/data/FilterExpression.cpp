@@ -1,7 +1,7 @@
-#include "platform/data/FilterExpression.h"
+#include "tallyport/platform/data/FilterExpression.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <vector>
 

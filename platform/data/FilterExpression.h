@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/RecordStore.h"
+#include "tallyport/platform/data/RecordStore.h"
 
 #include <QString>
 #include <functional>

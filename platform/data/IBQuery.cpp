@@ -1,8 +1,8 @@
-#include "platform/data/IBQuery.h"
+#include "tallyport/platform/data/IBQuery.h"
 
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <chrono>
 #include <condition_variable>

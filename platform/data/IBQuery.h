@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Param.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Param.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBTransaction.h"
 
 #include <QPointer>
 #include <QString>

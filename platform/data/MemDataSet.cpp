@@ -1,6 +1,6 @@
-#include "platform/data/MemDataSet.h"
+#include "tallyport/platform/data/MemDataSet.h"
 
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 #include <QCollator>
 #include <QLocale>
 

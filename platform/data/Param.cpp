@@ -1,6 +1,6 @@
-#include "platform/data/Param.h"
+#include "tallyport/platform/data/Param.h"
 
-#include "platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSet.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "platform/data/RecordStore.h"
+#include "tallyport/platform/data/RecordStore.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <cstring>

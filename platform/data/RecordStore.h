@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/TextEncoding.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QByteArrayView>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/db/IBApi.h"
+#include "tallyport/platform/db/IBApi.h"
 
-#include "platform/db/IBAttachWait.h"
-#include "platform/db/IBError.h"
+#include "tallyport/platform/db/IBAttachWait.h"
+#include "tallyport/platform/db/IBError.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // The Firebird client C API as the database layer's own sources use it. Private
 // to platform/db: no header and no other folder includes this one.
 
-#include "platform/db/IBHandle.h"
-#include "platform/db/IBXSQLVAR.h"
+#include "tallyport/platform/db/IBHandle.h"
+#include "tallyport/platform/db/IBXSQLVAR.h"
 
 #include <QByteArray>
 #include <QString>

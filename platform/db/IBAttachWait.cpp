@@ -1,8 +1,8 @@
-#include "platform/db/IBAttachWait.h"
+#include "tallyport/platform/db/IBAttachWait.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
 #include <algorithm>
 #include <atomic>

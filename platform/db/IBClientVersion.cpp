@@ -1,6 +1,6 @@
-#include "platform/db/IBClientVersion.h"
+#include "tallyport/platform/db/IBClientVersion.h"
 
-#include "platform/db/IBApi.h"
+#include "tallyport/platform/db/IBApi.h"
 
 #include <array>
 

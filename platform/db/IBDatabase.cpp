@@ -1,13 +1,13 @@
-#include "platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBDatabase.h"
 
-#include "platform/db/IBApi.h"
-#include "platform/db/IBAttachWait.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBInfoReader.h"
-#include "platform/db/IBParamBlock.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/db/IBApi.h"
+#include "tallyport/platform/db/IBAttachWait.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBInfoReader.h"
+#include "tallyport/platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/IBError.h"
-#include "platform/db/IBHandle.h"
-#include "platform/db/IBSQLMonitor.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/TextEncoding.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBHandle.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/db/IBError.h"
+#include "tallyport/platform/db/IBError.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBParamBlock.h"
 
-#include "platform/db/IBError.h"
+#include "tallyport/platform/db/IBError.h"
 
 #include <ibase.h>
 

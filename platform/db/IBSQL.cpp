@@ -1,12 +1,12 @@
-#include "platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBSQL.h"
 
-#include "platform/db/IBApi.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBInfoReader.h"
-#include "platform/db/IBSQLMonitor.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/db/IBApi.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBInfoReader.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <QThread>
 #include <map>

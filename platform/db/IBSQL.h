@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/IBXSQLVAR.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBHandle.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Component.h"
+#include "tallyport/platform/db/IBXSQLVAR.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBHandle.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
 
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

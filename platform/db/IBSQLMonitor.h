@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 #include <QString>
 #include <functional>

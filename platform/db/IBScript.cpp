@@ -1,10 +1,10 @@
-#include "platform/db/IBScript.h"
+#include "tallyport/platform/db/IBScript.h"
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 namespace tp {
 

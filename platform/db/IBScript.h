@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Component.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QString>

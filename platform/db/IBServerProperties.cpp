@@ -1,9 +1,9 @@
-#include "platform/db/IBServerProperties.h"
+#include "tallyport/platform/db/IBServerProperties.h"
 
-#include "platform/db/IBApi.h"
-#include "platform/db/IBInfoReader.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBApi.h"
+#include "tallyport/platform/db/IBInfoReader.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBParamBlock.h"
 
 namespace tp {
 

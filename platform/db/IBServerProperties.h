@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/IBError.h"
-#include "platform/db/IBHandle.h"
-#include "platform/rtl/Component.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBHandle.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "platform/db/IBTransaction.h"
+#include "tallyport/platform/db/IBTransaction.h"
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBApi.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBApi.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBParamBlock.h"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "platform/db/IBXSQLVAR.h"
+#include "tallyport/platform/db/IBXSQLVAR.h"
 
-#include "platform/db/IBApi.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/db/IBApi.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/rtl/Component.h"
+#include "tallyport/platform/rtl/Component.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Currency.h"
+#include "tallyport/platform/rtl/Currency.h"
 
 #include <cmath>
 #include <cstdlib>

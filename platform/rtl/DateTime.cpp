@@ -1,4 +1,4 @@
-#include "platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/KeyText.h"
+#include "tallyport/platform/rtl/KeyText.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/StringList.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/Currency.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Currency.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QString>
 #include <cerrno>

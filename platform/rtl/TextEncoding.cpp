@@ -1,6 +1,6 @@
-#include "platform/rtl/TextEncoding.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
 
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include <cstring>
 

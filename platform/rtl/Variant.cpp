@@ -1,6 +1,6 @@
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Variant.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Currency.h"
-#include "platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/Currency.h"
+#include "tallyport/platform/rtl/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/sys/AbruptEndCleanup.h"
+#include "tallyport/platform/sys/AbruptEndCleanup.h"
 
 #include <algorithm>
 #include <mutex>

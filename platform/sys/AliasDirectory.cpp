@@ -1,6 +1,6 @@
-#include "platform/sys/AliasDirectory.h"
+#include "tallyport/platform/sys/AliasDirectory.h"
 
-#include "platform/sys/IniFile.h"
+#include "tallyport/platform/sys/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/sys/ChildStart.h"
+#include "tallyport/platform/sys/ChildStart.h"
 
 #include <dirent.h>
 #include <fcntl.h>

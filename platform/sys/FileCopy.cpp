@@ -1,12 +1,12 @@
-#include "platform/sys/FileCopy.h"
+#include "tallyport/platform/sys/FileCopy.h"
 
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/FileNames.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/sys/RegularFile.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/FileNames.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/sys/RegularFile.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

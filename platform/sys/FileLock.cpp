@@ -1,7 +1,7 @@
-#include "platform/sys/FileLock.h"
+#include "tallyport/platform/sys/FileLock.h"
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include <cerrno>
 #include <fcntl.h>

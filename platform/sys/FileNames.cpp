@@ -1,6 +1,6 @@
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/sys/FileNames.h"
 
-#include "platform/rtl/TextEncoding.h"
+#include "tallyport/platform/rtl/TextEncoding.h"
 
 namespace tp {
 

@@ -1,10 +1,10 @@
-#include "platform/sys/FolderFiles.h"
+#include "tallyport/platform/sys/FolderFiles.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/FileCopy.h"
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/FileCopy.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include <algorithm>
 #include <cerrno>

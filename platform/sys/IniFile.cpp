@@ -1,8 +1,8 @@
-#include "platform/sys/IniFile.h"
+#include "tallyport/platform/sys/IniFile.h"
 
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/sys/RegularFile.h"
+#include "tallyport/platform/sys/RegularFile.h"
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/sys/Resources.h"
+#include "tallyport/platform/sys/Resources.h"
 
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include <QFile>
 

@@ -1,14 +1,14 @@
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Shell.h"
 
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/ChildStart.h"
-#include "platform/sys/FileNames.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/sys/RegularFile.h"
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/ChildStart.h"
+#include "tallyport/platform/sys/FileNames.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/sys/RegularFile.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
 #include <QDesktopServices>
 #include <QDir>

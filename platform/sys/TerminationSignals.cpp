@@ -1,7 +1,7 @@
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
-#include "platform/sys/AbruptEndCleanup.h"
-#include "platform/sys/ChildStart.h"
+#include "tallyport/platform/sys/AbruptEndCleanup.h"
+#include "tallyport/platform/sys/ChildStart.h"
 
 #include <QProcess>
 #include <atomic>

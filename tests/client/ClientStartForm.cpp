@@ -1,11 +1,11 @@
 #include "ClientStartForm.h"
 
-#include "core/Hot.h"
-#include "core/MVIBDatabase.h"
-#include "core/Session.h"
-#include "framework/login/UserLogin.h"
-#include "platform/ui/app/Menu.h"
-#include "platform/ui/app/MenuItem.h"
+#include "tallyport/core/Hot.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/ui/app/Menu.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
 
 TClientStartForm::TClientStartForm(const QString &database, const QString &user, const QString &password)
     : FDatabase(database), FUser(user), FPassword(password)

@@ -2,10 +2,10 @@
 // it has made the application object and installed Qt's Hungarian texts: which
 // words convert to Booleans, and the run-time date separator and formats. It
 // calls nothing of the core library itself.
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 
 #include <QString>
 #include <cstdio>

@@ -5,16 +5,16 @@
 // program in use does, until it is closed.
 #include "ClientStartForm.h"
 
-#include "core/Hot.h"
-#include "core/Hot_M.h"
-#include "core/MVIBDatabase.h"
-#include "core/Session.h"
-#include "framework/forms/OpenForm.h"
-#include "framework/startscreen/StartScreenParts.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/core/Hot.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/OpenForm.h"
+#include "tallyport/framework/startscreen/StartScreenParts.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 
 #include <QCoreApplication>
 #include <QDate>

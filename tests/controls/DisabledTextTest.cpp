@@ -1,8 +1,8 @@
-#include "controls/buttons/MVBitButton.h"
-#include "controls/buttons/MVNTButton.h"
-#include "controls/buttons/TouchButton.h"
-#include "controls/grids/MVClickGrid.h"
-#include "controls/labels/XComboBox.h"
+#include "tallyport/controls/buttons/MVBitButton.h"
+#include "tallyport/controls/buttons/MVNTButton.h"
+#include "tallyport/controls/buttons/TouchButton.h"
+#include "tallyport/controls/grids/MVClickGrid.h"
+#include "tallyport/controls/labels/XComboBox.h"
 #include "support/DrawnText.h"
 
 #include <gtest/gtest.h>

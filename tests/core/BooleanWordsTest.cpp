@@ -1,6 +1,6 @@
-#include "core/BooleanWords.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/BooleanWords.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/BuiltInTexts.h"
+#include "tallyport/core/BuiltInTexts.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
-#include "core/BooleanWords.h"
-#include "core/CoreUnits.h"
-#include "core/MVDateSetting.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/BooleanWords.h"
+#include "tallyport/core/CoreUnits.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

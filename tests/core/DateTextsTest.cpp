@@ -1,8 +1,8 @@
-#include "core/DateTexts.h"
-#include "core/GlobalLists.h"
-#include "core/MVDateSetting.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/core/DateTexts.h"
+#include "tallyport/core/GlobalLists.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FrameworkDatabase.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
 
 namespace tptest {
 

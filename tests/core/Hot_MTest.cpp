@@ -1,8 +1,8 @@
 #include "SettingsDatabase.h"
 
-#include "core/Hot_M.h"
-#include "core/Session.h"
-#include "core/ValInfok.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/ValInfok.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/IBMemTableParam.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/IBMemTableParam.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/IBMemTable.h"
-#include "platform/data/DataLink.h"
-#include "platform/data/DataSource.h"
-#include "platform/db/IBSQL.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/IBMemTable.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/EmbeddedDatabase.h"
 #include "support/ErrorOf.h"
 

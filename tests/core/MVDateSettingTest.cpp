@@ -1,4 +1,4 @@
-#include "core/MVDateSetting.h"
+#include "tallyport/core/MVDateSetting.h"
 
 #include <gtest/gtest.h>
 

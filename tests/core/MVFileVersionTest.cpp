@@ -1,4 +1,4 @@
-#include "core/MVFileVersion.h"
+#include "tallyport/core/MVFileVersion.h"
 
 #include "support/TempDir.h"
 

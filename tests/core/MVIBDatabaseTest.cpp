@@ -1,7 +1,7 @@
-#include "core/MVIBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/TempDir.h"
 
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "core/ExeStringCipher.h"
-#include "core/MVRSACrypt.h"
-#include "platform/sys/Registry.h"
-#include "platform/sys/Resources.h"
+#include "tallyport/core/ExeStringCipher.h"
+#include "tallyport/core/MVRSACrypt.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/sys/Resources.h"
 #include "support/TempDir.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/MVRSACrypt.h"
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/core/MVRSACrypt.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include "support/TempDir.h"
 

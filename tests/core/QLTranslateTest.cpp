@@ -1,14 +1,14 @@
 #include "SettingsDatabase.h"
 
-#include "core/Hot_M.h"
-#include "core/QLTranslate.h"
-#include "core/Session.h"
-#include "platform/db/IBSQLMonitor.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/Frame.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/panels/Label.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Frame.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FrameworkDatabase.h"
 
-#include "core/Query.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/core/Query.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Screen.h"
 #include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "FrameworkDatabase.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/MVIBDatabase.h"
-#include "core/Session.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/panels/Image.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/panels/Image.h"
 #include "support/TempDir.h"
 
 #include <QDir>

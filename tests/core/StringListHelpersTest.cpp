@@ -1,8 +1,8 @@
-#include "core/BooleanWords.h"
-#include "core/StringListHelpers.h"
-#include "core/UpStringList.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/core/BooleanWords.h"
+#include "tallyport/core/StringListHelpers.h"
+#include "tallyport/core/UpStringList.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/StringTokenizer.h"
+#include "tallyport/core/StringTokenizer.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "FrameworkDatabase.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/PasswordWindowFlag.h"
-#include "core/Session.h"
-#include "core/UserRights.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/PasswordWindowFlag.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/UserRights.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "LockFiles.h"
 
-#include "core/Session.h"
-#include "exporter/ExportLock.h"
-#include "exporter/LockBreaker.h"
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/exporter/ExportLock.h"
+#include "tallyport/exporter/LockBreaker.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

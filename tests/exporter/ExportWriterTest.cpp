@@ -1,10 +1,10 @@
-#include "exporter/DM.h"
-#include "exporter/ExportWriter.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/exporter/ExportWriter.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 #include "support/ErrorOf.h"
 
 #include <QBuffer>

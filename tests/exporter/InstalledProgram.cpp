@@ -1,12 +1,12 @@
 #include "InstalledProgram.h"
 
-#include "core/MVIBDatabase.h"
-#include "exporter/DM.h"
-#include "exporter/fMain.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/core/MVIBDatabase.h"
+#include "tallyport/exporter/DM.h"
+#include "tallyport/exporter/fMain.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/Application.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exporter/ExportLock.h"
+#include "tallyport/exporter/ExportLock.h"
 
 #include <QByteArray>
 #include <QString>

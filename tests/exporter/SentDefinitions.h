@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "support/ChildProcess.h"
 
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Variant.h"
 #include "support/TempDir.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "support/FolderWatch.h"
 
-#include "platform/sys/FileCopy.h"
+#include "tallyport/platform/sys/FileCopy.h"
 #include "support/TempDir.h"
 
 #include <QFile>

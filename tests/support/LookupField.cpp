@@ -1,6 +1,6 @@
 #include "support/LookupField.h"
 
-#include "platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSet.h"
 
 namespace tptest {
 

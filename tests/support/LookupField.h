@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Field.h"
+#include "tallyport/platform/data/Field.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
 #include <QList>
 #include <QQueue>

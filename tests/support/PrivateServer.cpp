@@ -2,7 +2,7 @@
 
 #include "support/Server.h"
 
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
 #include <QFile>
 #include <QProcess>

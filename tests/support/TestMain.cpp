@@ -1,4 +1,4 @@
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 #include "support/ChildProcess.h"
 #include "support/TestDisplay.h"
 

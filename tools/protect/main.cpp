@@ -13,9 +13,9 @@
 // number, the entry's length in one byte, then the entry's bytes (code page
 // 1250). An entry holds at most 255 bytes.
 
-#include "core/ExeStringCipher.h"
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/ExeStringCipher.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBScript.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/db/IBXSQLVAR.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/sys/FileLock.h"
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBScript.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/db/IBXSQLVAR.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/sys/FileLock.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include <QDir>
 #include <QFile>

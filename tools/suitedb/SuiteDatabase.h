@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QDate>
 #include <QString>

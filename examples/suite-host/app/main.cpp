@@ -2,11 +2,11 @@
 // starts the framework session and opens its start screen, which lets the
 // user in through the login dialog (the database is the one morvane.ini
 // beside the program names) and offers the framework's windows in its menu.
-#include "examples/suite-host/SuiteHostForm.h"
-#include "examples/suite-host/SuiteHostSession.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/examples/suite-host/SuiteHostForm.h"
+#include "tallyport/examples/suite-host/SuiteHostSession.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Application.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/sys/TerminationSignals.h"
-#include "platform/ui/app/MessageBox.h"
-#include "platform/ui/app/MinimizedWindows.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
+#include "tallyport/platform/ui/app/MinimizedWindows.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

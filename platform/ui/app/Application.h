@@ -94,7 +94,7 @@ int MainFormZoom();
 
 } // namespace tp
 
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 template <class F, class... Args>
 F *tp::TApplication::CreateForm(Args &&...args)

@@ -1,4 +1,4 @@
-#include "platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
 
 #include <QCoreApplication>
 #include <QList>

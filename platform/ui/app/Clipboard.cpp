@@ -1,4 +1,4 @@
-#include "platform/ui/app/Clipboard.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/rtl/Component.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/ui/app/CustomControl.h"
+#include "tallyport/platform/ui/app/CustomControl.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Form.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QApplication>
 #include <QCloseEvent>

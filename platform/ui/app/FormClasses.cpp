@@ -1,4 +1,4 @@
-#include "platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
 
 #include <map>
 

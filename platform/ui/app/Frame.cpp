@@ -1,4 +1,4 @@
-#include "platform/ui/app/Frame.h"
+#include "tallyport/platform/ui/app/Frame.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/app/Keyboard.h"
+#include "tallyport/platform/ui/app/Keyboard.h"
 
 #include <QGuiApplication>
 #include <utility>

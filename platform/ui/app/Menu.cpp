@@ -1,4 +1,4 @@
-#include "platform/ui/app/Menu.h"
+#include "tallyport/platform/ui/app/Menu.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/app/MenuItem.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
 
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
-#include "platform/ui/app/MessageBox.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
 
-#include "platform/sys/TerminationSignals.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

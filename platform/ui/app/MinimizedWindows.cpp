@@ -1,4 +1,4 @@
-#include "platform/ui/app/MinimizedWindows.h"
+#include "tallyport/platform/ui/app/MinimizedWindows.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/app/Printer.h"
+#include "tallyport/platform/ui/app/Printer.h"
 
 #include <QPainter>
 #include <QPixmap>

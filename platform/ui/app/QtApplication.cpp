@@ -1,11 +1,11 @@
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QThread>
 #include <algorithm>

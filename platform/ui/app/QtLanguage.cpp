@@ -1,6 +1,6 @@
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 
-#include "platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
 
 #include <QCoreApplication>
 #include <QEvent>

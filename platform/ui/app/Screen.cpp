@@ -1,6 +1,6 @@
-#include "platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QApplication>
 #include <QScreen>

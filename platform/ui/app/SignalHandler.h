@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QObject>
 #include <functional>

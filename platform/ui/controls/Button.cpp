@@ -1,6 +1,6 @@
-#include "platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/Button.h"
 
-#include "platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/app/Control.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QPushButton>
 

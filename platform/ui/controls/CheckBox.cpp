@@ -1,4 +1,4 @@
-#include "platform/ui/controls/CheckBox.h"
+#include "tallyport/platform/ui/controls/CheckBox.h"
 
 namespace tp {
 

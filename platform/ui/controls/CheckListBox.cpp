@@ -1,4 +1,4 @@
-#include "platform/ui/controls/CheckListBox.h"
+#include "tallyport/platform/ui/controls/CheckListBox.h"
 
 namespace tp {
 

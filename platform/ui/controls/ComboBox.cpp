@@ -1,6 +1,6 @@
-#include "platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
 
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QStyleOptionComboBox>
 #include <QStylePainter>

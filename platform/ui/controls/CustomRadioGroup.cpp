@@ -1,4 +1,4 @@
-#include "platform/ui/controls/CustomRadioGroup.h"
+#include "tallyport/platform/ui/controls/CustomRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>

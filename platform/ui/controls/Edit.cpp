@@ -1,4 +1,4 @@
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 namespace tp {
 

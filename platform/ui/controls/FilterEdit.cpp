@@ -1,4 +1,4 @@
-#include "platform/ui/controls/FilterEdit.h"
+#include "tallyport/platform/ui/controls/FilterEdit.h"
 
 #include <QInputMethodEvent>
 #include <QMouseEvent>

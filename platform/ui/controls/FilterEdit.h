@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QKeyEvent>
 #include <functional>

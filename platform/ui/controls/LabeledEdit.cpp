@@ -1,6 +1,6 @@
-#include "platform/ui/controls/LabeledEdit.h"
+#include "tallyport/platform/ui/controls/LabeledEdit.h"
 
-#include "platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/ListView.h"
+#include "tallyport/platform/ui/controls/ListView.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/controls/MaskEdit.h"
+#include "tallyport/platform/ui/controls/MaskEdit.h"
 
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/controls/Memo.h"
 
 namespace tp {
 

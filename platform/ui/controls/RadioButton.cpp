@@ -1,4 +1,4 @@
-#include "platform/ui/controls/RadioButton.h"
+#include "tallyport/platform/ui/controls/RadioButton.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/ScrollStyle.h"
+#include "tallyport/platform/ui/controls/ScrollStyle.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,6 +1,6 @@
-#include "platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
 
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/SpinEdit.h"
+#include "tallyport/platform/ui/controls/SpinEdit.h"
 
 #include <limits>
 

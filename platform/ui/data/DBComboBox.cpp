@@ -1,10 +1,10 @@
-#include "platform/ui/data/DBComboBox.h"
+#include "tallyport/platform/ui/data/DBComboBox.h"
 
-#include "platform/data/Field.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/SignalHandler.h"
-#include "platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/app/Control.h"
-#include "platform/ui/data/FieldDataLink.h"
-#include "platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
 
 #include <QComboBox>
 #include <QFlags>

@@ -1,8 +1,8 @@
-#include "platform/ui/data/DBEdit.h"
+#include "tallyport/platform/ui/data/DBEdit.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QFocusEvent>
 

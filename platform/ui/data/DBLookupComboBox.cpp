@@ -1,9 +1,9 @@
-#include "platform/ui/data/DBLookupComboBox.h"
+#include "tallyport/platform/ui/data/DBLookupComboBox.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionComboBox>

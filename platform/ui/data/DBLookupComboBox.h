@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
-#include "platform/rtl/Variant.h"
-#include "platform/ui/app/Control.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/rtl/Variant.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
 
 #include <QComboBox>
 

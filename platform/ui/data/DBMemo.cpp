@@ -1,9 +1,9 @@
-#include "platform/ui/data/DBMemo.h"
+#include "tallyport/platform/ui/data/DBMemo.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QFocusEvent>
 

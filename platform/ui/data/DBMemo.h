@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/controls/Memo.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
 
 namespace tp {
 

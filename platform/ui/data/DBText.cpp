@@ -1,6 +1,6 @@
-#include "platform/ui/data/DBText.h"
+#include "tallyport/platform/ui/data/DBText.h"
 
-#include "platform/data/Field.h"
+#include "tallyport/platform/data/Field.h"
 
 namespace tp {
 

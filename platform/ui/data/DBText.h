@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/app/Control.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
 
 #include <QLabel>
 

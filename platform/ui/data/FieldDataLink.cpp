@@ -1,7 +1,7 @@
-#include "platform/ui/data/FieldDataLink.h"
+#include "tallyport/platform/ui/data/FieldDataLink.h"
 
-#include "platform/data/Field.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
+#include "tallyport/platform/data/DataLink.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>

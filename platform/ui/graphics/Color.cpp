@@ -1,4 +1,4 @@
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QApplication>
 #include <QPalette>

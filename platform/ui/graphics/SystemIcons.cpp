@@ -1,4 +1,4 @@
-#include "platform/ui/graphics/SystemIcons.h"
+#include "tallyport/platform/ui/graphics/SystemIcons.h"
 
 #include <QApplication>
 #include <QIcon>

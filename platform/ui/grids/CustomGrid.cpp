@@ -1,6 +1,6 @@
-#include "platform/ui/grids/CustomGrid.h"
+#include "tallyport/platform/ui/grids/CustomGrid.h"
 
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/app/Control.h"
-#include "platform/ui/controls/ScrollStyle.h"
-#include "platform/ui/graphics/Canvas.h"
-#include "platform/ui/grids/GridTypes.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/controls/ScrollStyle.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/grids/GridTypes.h"
 
 #include <QFrame>
 #include <QVector>

@@ -1,14 +1,14 @@
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/rtl/KeyText.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/MessageBox.h"
-#include "platform/ui/app/QtApplication.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/rtl/KeyText.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/MessageBox.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 
 #include <QCoreApplication>
 #include <algorithm>

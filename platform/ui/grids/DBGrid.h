@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/rtl/Variant.h"
-#include "platform/ui/app/Control.h"
-#include "platform/ui/controls/ScrollStyle.h"
-#include "platform/ui/graphics/Canvas.h"
-#include "platform/ui/grids/DataSetModel.h"
-#include "platform/ui/grids/GridTypes.h"
+#include "tallyport/platform/rtl/Variant.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/controls/ScrollStyle.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/grids/DataSetModel.h"
+#include "tallyport/platform/ui/grids/GridTypes.h"
 
 #include <QPointer>
 #include <QTableView>

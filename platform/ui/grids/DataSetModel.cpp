@@ -1,7 +1,7 @@
-#include "platform/ui/grids/DataSetModel.h"
+#include "tallyport/platform/ui/grids/DataSetModel.h"
 
-#include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/Field.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

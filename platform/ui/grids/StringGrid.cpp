@@ -1,4 +1,4 @@
-#include "platform/ui/grids/StringGrid.h"
+#include "tallyport/platform/ui/grids/StringGrid.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/grids/CustomGrid.h"
+#include "tallyport/platform/ui/grids/CustomGrid.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/ui/panels/Gauge.h"
+#include "tallyport/platform/ui/panels/Gauge.h"
 
 #include <QCoreApplication>
 #include <QPainter>

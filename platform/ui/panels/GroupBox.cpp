@@ -1,4 +1,4 @@
-#include "platform/ui/panels/GroupBox.h"
+#include "tallyport/platform/ui/panels/GroupBox.h"
 
 namespace tp {
 

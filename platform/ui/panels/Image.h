@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/Control.h"
+#include "tallyport/platform/ui/app/Control.h"
 
 #include <QImage>
 #include <QLabel>

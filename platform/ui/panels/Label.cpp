@@ -1,4 +1,4 @@
-#include "platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/Label.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/panels/ScrollBox.h"
+#include "tallyport/platform/ui/panels/ScrollBox.h"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/panels/Shape.h"
+#include "tallyport/platform/ui/panels/Shape.h"
 
 #include <QPainter>
 

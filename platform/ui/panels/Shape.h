@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/app/GraphicControl.h"
+#include "tallyport/platform/ui/app/GraphicControl.h"
 
 namespace tp {
 

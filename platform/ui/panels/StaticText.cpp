@@ -1,4 +1,4 @@
-#include "platform/ui/panels/StaticText.h"
+#include "tallyport/platform/ui/panels/StaticText.h"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
-#include "controls/buttons/ButtonPictures.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>

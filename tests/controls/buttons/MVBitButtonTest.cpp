@@ -1,6 +1,6 @@
-#include "controls/buttons/ButtonCaption.h"
-#include "controls/buttons/MVBitButton.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/buttons/ButtonCaption.h"
+#include "tallyport/controls/buttons/MVBitButton.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "controls/buttons/ButtonPictures.h"
-#include "controls/buttons/MVFunButton.h"
-#include "controls/buttons/MVNavButton.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
+#include "tallyport/controls/buttons/MVNavButton.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QScopeGuard>
 #include <QTest>

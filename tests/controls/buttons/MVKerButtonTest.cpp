@@ -1,10 +1,10 @@
-#include "controls/buttons/MVKerButton.h"
-#include "controls/dates/MVDateEdit.h"
-#include "core/MVDateSetting.h"
-#include "platform/rtl/Component.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/buttons/MVKerButton.h"
+#include "tallyport/controls/dates/MVDateEdit.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/platform/rtl/Component.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "controls/buttons/ButtonPictures.h"
-#include "controls/buttons/MVNTButton.h"
-#include "controls/buttons/MVNiceButton.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/buttons/ButtonPictures.h"
+#include "tallyport/controls/buttons/MVNTButton.h"
+#include "tallyport/controls/buttons/MVNiceButton.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "controls/buttons/MVNiceButton.h"
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/controls/buttons/MVNiceButton.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QImage>
 #include <QTest>

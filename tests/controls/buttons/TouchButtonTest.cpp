@@ -1,5 +1,5 @@
-#include "controls/buttons/TouchButton.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/buttons/TouchButton.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QFontMetrics>
 #include <QPainter>

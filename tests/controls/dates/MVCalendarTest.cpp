@@ -1,7 +1,7 @@
-#include "controls/dates/MVCalendar.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/ui/graphics/Color.h"
+#include "tallyport/controls/dates/MVCalendar.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/ui/graphics/Color.h"
 
 #include <QImage>
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
-#include "controls/dates/MVDateEdit.h"
-#include "core/MVDateSetting.h"
-#include "core/Session.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/dates/MVDateEdit.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/ui/app/Form.h"
 #include "support/Screenshot.h"
 
 #include <QMenu>

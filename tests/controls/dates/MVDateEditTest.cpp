@@ -1,9 +1,9 @@
-#include "controls/dates/MVDateEdit.h"
-#include "core/MVDateSetting.h"
-#include "core/Session.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/ui/app/Clipboard.h"
+#include "tallyport/controls/dates/MVDateEdit.h"
+#include "tallyport/core/MVDateSetting.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
 
 #include <QMenu>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "controls/dates/MVTimeEdit.h"
-#include "platform/rtl/DateUtils.h"
+#include "tallyport/controls/dates/MVTimeEdit.h"
+#include "tallyport/platform/rtl/DateUtils.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

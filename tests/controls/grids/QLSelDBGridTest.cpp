@@ -1,8 +1,8 @@
-#include "controls/grids/QLSelDBGrid.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/controls/grids/QLSelDBGrid.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/ui/app/Screen.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
 

@@ -1,6 +1,6 @@
-#include "controls/indicators/XProgressBar.h"
-#include "platform/sys/Resources.h"
-#include "platform/ui/panels/Image.h"
+#include "tallyport/controls/indicators/XProgressBar.h"
+#include "tallyport/platform/sys/Resources.h"
+#include "tallyport/platform/ui/panels/Image.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "controls/indicators/zAPIBalloon.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/controls/indicators/zAPIBalloon.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "controls/labels/MVDBText.h"
-#include "controls/labels/MVLabel.h"
-#include "controls/labels/MVSysLabel.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/KeyText.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/labels/MVDBText.h"
+#include "tallyport/controls/labels/MVLabel.h"
+#include "tallyport/controls/labels/MVSysLabel.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/KeyText.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "controls/labels/XComboBox.h"
+#include "tallyport/controls/labels/XComboBox.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

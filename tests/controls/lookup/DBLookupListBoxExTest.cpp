@@ -1,7 +1,7 @@
 #include "controls/support/LookupFixture.h"
 
-#include "controls/lookup/DBLookupListBoxEx.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/controls/lookup/DBLookupListBoxEx.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/ErrorOf.h"
 #include "support/MessageBoxRecorder.h"
 

@@ -1,10 +1,10 @@
 #include "controls/support/LookupFixture.h"
 
-#include "controls/lookup/PopupDataListEx.h"
-#include "controls/lookup/XDBLookupComboBox.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/controls/lookup/PopupDataListEx.h"
+#include "tallyport/controls/lookup/XDBLookupComboBox.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "controls/lookup/MVDBComboList.h"
-#include "core/QLTranslate.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/rtl/StringList.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/controls/lookup/MVDBComboList.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/app/Form.h"
 #include "support/Screenshot.h"
 
 #include <QAbstractItemView>

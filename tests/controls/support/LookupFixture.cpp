@@ -1,6 +1,6 @@
 #include "controls/support/LookupFixture.h"
 
-#include "controls/lookup/DBLookupControlEx.h"
+#include "tallyport/controls/lookup/DBLookupControlEx.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "framework/dialogs/MessageDialogLayout.h"
+#include "tallyport/framework/dialogs/MessageDialogLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "framework/dialogs/WaitDlg.h"
+#include "tallyport/framework/dialogs/WaitDlg.h"
 
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/FormClasses.h"
-#include "platform/ui/graphics/SystemIcons.h"
-#include "platform/ui/panels/Image.h"
-#include "platform/ui/panels/Panel.h"
-#include "platform/ui/panels/StaticText.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/FormClasses.h"
+#include "tallyport/platform/ui/graphics/SystemIcons.h"
+#include "tallyport/platform/ui/panels/Image.h"
+#include "tallyport/platform/ui/panels/Panel.h"
+#include "tallyport/platform/ui/panels/StaticText.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Screen.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Screen.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
-#include "framework/forms/FocusHighlighter.h"
+#include "tallyport/framework/forms/FocusHighlighter.h"
 
-#include "core/Session.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Edit.h"
-#include "platform/ui/controls/LabeledEdit.h"
-#include "platform/ui/controls/MaskEdit.h"
-#include "platform/ui/controls/Memo.h"
-#include "platform/ui/controls/SpinEdit.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/controls/LabeledEdit.h"
+#include "tallyport/platform/ui/controls/MaskEdit.h"
+#include "tallyport/platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/controls/SpinEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "framework/forms/FormFamily.h"
+#include "tallyport/framework/forms/FormFamily.h"
 
-#include "core/Session.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/panels/StatusBar.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/panels/StatusBar.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "controls/buttons/MVFunButton.h"
-#include "controls/lookup/XDBLookupComboBox.h"
-#include "framework/forms/MVForm.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
+#include "tallyport/controls/buttons/MVFunButton.h"
+#include "tallyport/controls/lookup/XDBLookupComboBox.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "framework/forms/MVDropTarget.h"
+#include "tallyport/framework/forms/MVDropTarget.h"
 
-#include "core/Session.h"
-#include "framework/forms/FrameworkMessages.h"
-#include "framework/forms/MVForm.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/FrameworkMessages.h"
+#include "tallyport/framework/forms/MVForm.h"
 #include "framework/support/FileDrops.h"
 #include "support/MessageBoxRecorder.h"
 

@@ -1,11 +1,11 @@
-#include "framework/forms/VersionCheck.h"
+#include "tallyport/framework/forms/VersionCheck.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/QLTranslate.h"
-#include "core/Session.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/core/Session.h"
 #include "framework/support/LoginDatabase.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "framework/localization/MVFormLocalization.h"
+#include "tallyport/framework/localization/MVFormLocalization.h"
 
-#include "controls/grids/ExDBGrid.h"
-#include "core/IBMemTable.h"
-#include "framework/localization/FormLocalizationTexts.h"
+#include "tallyport/controls/grids/ExDBGrid.h"
+#include "tallyport/core/IBMemTable.h"
+#include "tallyport/framework/localization/FormLocalizationTexts.h"
 #include "framework/support/LocalizationSession.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"

@@ -1,11 +1,11 @@
 #include "framework/support/LoginDatabase.h"
 
-#include "core/Hot_M.h"
-#include "core/PasswordWindowFlag.h"
-#include "core/QLTranslate.h"
-#include "core/Session.h"
-#include "framework/login/CustomJelszoDlg.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/PasswordWindowFlag.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/CustomJelszoDlg.h"
+#include "tallyport/platform/ui/app/Application.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -1,10 +1,10 @@
 #include "framework/support/LoginDatabase.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/Session.h"
-#include "framework/login/DotUse.h"
-#include "framework/login/UserLogin.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/DotUse.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QFile>

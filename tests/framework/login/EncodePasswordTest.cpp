@@ -1,5 +1,5 @@
-#include "framework/login/EncodePassword.h"
-#include "framework/login/UserLogin.h"
+#include "tallyport/framework/login/EncodePassword.h"
+#include "tallyport/framework/login/UserLogin.h"
 
 #include <gtest/gtest.h>
 

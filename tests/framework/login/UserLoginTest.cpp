@@ -1,12 +1,12 @@
 #include "framework/support/LoginDatabase.h"
 
-#include "core/BuiltInTexts.h"
-#include "core/GlobalTranslation.h"
-#include "core/Hot_M.h"
-#include "core/Session.h"
-#include "core/UserRights.h"
-#include "framework/login/UserLogin.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/core/BuiltInTexts.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/UserRights.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/platform/ui/app/Application.h"
 #include "support/ErrorOf.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "framework/params/ParamSetStore.h"
+#include "tallyport/framework/params/ParamSetStore.h"
 
-#include "framework/params/FormParams.h"
+#include "tallyport/framework/params/FormParams.h"
 #include "framework/support/LoginDatabase.h"
-#include "platform/ui/app/Frame.h"
-#include "platform/ui/controls/CheckBox.h"
-#include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/app/Frame.h"
+#include "tallyport/platform/ui/controls/CheckBox.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

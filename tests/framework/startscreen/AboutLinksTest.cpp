@@ -1,7 +1,7 @@
-#include "framework/startscreen/AboutLinks.h"
+#include "tallyport/framework/startscreen/AboutLinks.h"
 
-#include "platform/sys/Registry.h"
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/sys/Shell.h"
 #include "support/TempDir.h"
 
 #include <QFile>

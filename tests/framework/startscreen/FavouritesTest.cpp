@@ -1,6 +1,6 @@
-#include "framework/startscreen/Favourites.h"
+#include "tallyport/framework/startscreen/Favourites.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 #include "framework/support/LoginDatabase.h"
 #include "support/MessageBoxRecorder.h"
 

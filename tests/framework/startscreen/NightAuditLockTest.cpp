@@ -1,10 +1,10 @@
-#include "framework/startscreen/NightAuditLock.h"
+#include "tallyport/framework/startscreen/NightAuditLock.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
 #include "framework/support/LoginDatabase.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

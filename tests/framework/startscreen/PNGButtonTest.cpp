@@ -1,6 +1,6 @@
-#include "framework/startscreen/PNGButton.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/framework/startscreen/PNGButton.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Form.h"
 #include "support/Screenshot.h"
 
 #include <QEnterEvent>

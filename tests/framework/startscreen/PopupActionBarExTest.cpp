@@ -1,5 +1,5 @@
-#include "framework/startscreen/PopupActionBarEx.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/framework/startscreen/PopupActionBarEx.h"
+#include "tallyport/platform/ui/app/Application.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>

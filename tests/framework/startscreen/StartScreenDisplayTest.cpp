@@ -1,11 +1,11 @@
-#include "framework/forms/MVForm.h"
-#include "framework/login/UserLogin.h"
-#include "framework/startscreen/GraphicMenuItem.h"
-#include "framework/startscreen/StartForm.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/framework/login/UserLogin.h"
+#include "tallyport/framework/startscreen/GraphicMenuItem.h"
+#include "tallyport/framework/startscreen/StartForm.h"
 #include "framework/support/StartScreenSession.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Menu.h"
-#include "platform/ui/app/MenuItem.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Menu.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
 
 #include <QApplication>
 #include <QTest>

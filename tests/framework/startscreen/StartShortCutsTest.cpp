@@ -1,13 +1,13 @@
-#include "framework/startscreen/StartShortCuts.h"
+#include "tallyport/framework/startscreen/StartShortCuts.h"
 
-#include "core/Session.h"
-#include "core/UserRights.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/core/UserRights.h"
 #include "framework/support/DialogAnswers.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/sys/ProgramEnvironment.h"
-#include "platform/ui/app/ApplicationFilters.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QKeyEvent>
 #include <QTest>

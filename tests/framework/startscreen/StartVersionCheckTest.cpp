@@ -1,13 +1,13 @@
-#include "framework/startscreen/StartVersionCheck.h"
+#include "tallyport/framework/startscreen/StartVersionCheck.h"
 
-#include "core/GlobalTranslation.h"
-#include "core/Hot_M.h"
-#include "core/Session.h"
-#include "framework/forms/VersionCheck.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/forms/VersionCheck.h"
 #include "framework/support/DialogAnswers.h"
 #include "framework/support/LoginDatabase.h"
-#include "platform/db/IBTransaction.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/db/IBTransaction.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/TempDir.h"
 
 #include <QFile>

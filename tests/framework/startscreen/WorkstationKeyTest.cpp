@@ -1,6 +1,6 @@
-#include "framework/startscreen/WorkstationKey.h"
+#include "tallyport/framework/startscreen/WorkstationKey.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 #include "framework/support/LoginDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/support/AttachmentsSession.h"
 
-#include "core/Session.h"
+#include "tallyport/core/Session.h"
 
 #include <memory>
 

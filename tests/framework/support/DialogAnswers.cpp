@@ -1,7 +1,7 @@
 #include "framework/support/DialogAnswers.h"
 
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "platform/ui/controls/Button.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/platform/ui/controls/Button.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "framework/support/LocalizationSession.h"
 
-#include "core/Session.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Control.h"
-#include "platform/ui/panels/Label.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/panels/Label.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QDir>

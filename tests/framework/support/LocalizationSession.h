@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Hot_M.h"
-#include "framework/forms/MVForm.h"
-#include "framework/forms/MvFrame.h"
+#include "tallyport/core/Hot_M.h"
+#include "tallyport/framework/forms/MVForm.h"
+#include "tallyport/framework/forms/MvFrame.h"
 #include "framework/support/LoginDatabase.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "framework/support/LoginDatabase.h"
 
-#include "core/DatabaseHelpers.h"
-#include "core/GlobalTranslation.h"
-#include "core/Session.h"
-#include "framework/login/UserLogin.h"
+#include "tallyport/core/DatabaseHelpers.h"
+#include "tallyport/core/GlobalTranslation.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/login/UserLogin.h"
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "framework/support/MessageDialogAnswerer.h"
 
-#include "framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/controls/Button.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/controls/Button.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "framework/support/StartScreenSession.h"
 
-#include "core/Session.h"
-#include "framework/startscreen/StartForm.h"
-#include "framework/startscreen/StartScreenParts.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Menu.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/startscreen/StartForm.h"
+#include "tallyport/framework/startscreen/StartScreenParts.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Menu.h"
 #include "support/FrameworkTables.h"
 
 #include <QApplication>

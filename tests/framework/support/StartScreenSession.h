@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Hot_M.h"
+#include "tallyport/core/Hot_M.h"
 #include "framework/support/LoginDatabase.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
-#include "platform/data/DataLink.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

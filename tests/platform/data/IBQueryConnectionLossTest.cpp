@@ -1,10 +1,10 @@
 #include "ItemsDatabase.h"
 
-#include "platform/data/Field.h"
-#include "platform/data/IBQuery.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBTransaction.h"
 #include "support/PrivateServer.h"
 #include "support/TempDir.h"
 

@@ -1,10 +1,10 @@
 #include "ItemsDatabase.h"
 
-#include "platform/data/IBQuery.h"
-#include "platform/db/IBSQL.h"
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 #include "support/ErrorOf.h"
 
 #include <QElapsedTimer>

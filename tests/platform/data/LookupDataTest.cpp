@@ -1,9 +1,9 @@
 #include "ItemsDatabase.h"
 
-#include "platform/data/DataLink.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/IBQuery.h"
-#include "platform/data/MemDataSet.h"
+#include "tallyport/platform/data/DataLink.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/data/MemDataSet.h"
 #include "support/LookupField.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ItemsDatabase.h"
 
-#include "platform/data/IBQuery.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/data/IBQuery.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/data/RecordStore.h"
-#include "platform/rtl/Cp1250.h"
+#include "tallyport/platform/data/RecordStore.h"
+#include "tallyport/platform/rtl/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/db/IBClientVersion.h"
-#include "platform/db/IBServerProperties.h"
+#include "tallyport/platform/db/IBClientVersion.h"
+#include "tallyport/platform/db/IBServerProperties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBTransaction.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBTransaction.h"
 #include "support/PrivateServer.h"
 #include "support/TempDir.h"
 

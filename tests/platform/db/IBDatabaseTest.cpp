@@ -1,6 +1,6 @@
 #include "support/EmbeddedDatabase.h"
 
-#include "platform/db/IBError.h"
+#include "tallyport/platform/db/IBError.h"
 #include "support/Server.h"
 #include "support/SuiteDatabases.h"
 

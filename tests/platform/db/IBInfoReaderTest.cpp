@@ -1,4 +1,4 @@
-#include "platform/db/IBInfoReader.h"
+#include "tallyport/platform/db/IBInfoReader.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "platform/db/IBParamBlock.h"
+#include "tallyport/platform/db/IBParamBlock.h"
 
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBError.h"
-#include "platform/db/IBServerProperties.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBServerProperties.h"
 #include "support/SilentServer.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 #include "support/Server.h"
 #include "support/SilentServer.h"
 
-#include "platform/db/IBError.h"
-#include "platform/db/IBSQL.h"
-#include "platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBSQL.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "support/EmbeddedDatabase.h"
 
-#include "platform/db/IBError.h"
-#include "platform/db/IBScript.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/db/IBError.h"
-#include "platform/db/IBServerProperties.h"
+#include "tallyport/platform/db/IBError.h"
+#include "tallyport/platform/db/IBServerProperties.h"
 #include "support/Server.h"
 
 #include <gtest/gtest.h>

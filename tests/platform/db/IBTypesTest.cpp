@@ -1,6 +1,6 @@
 #include "support/EmbeddedDatabase.h"
 
-#include "platform/db/IBError.h"
+#include "tallyport/platform/db/IBError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Base64.h"
+#include "tallyport/platform/rtl/Base64.h"
 
 #include <gtest/gtest.h>
 

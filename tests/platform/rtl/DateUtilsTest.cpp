@@ -1,6 +1,6 @@
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

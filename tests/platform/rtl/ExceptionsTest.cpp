@@ -1,4 +1,4 @@
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/StringList.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/StringList.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/SysUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/FormatSettings.h"
+#include "tallyport/platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

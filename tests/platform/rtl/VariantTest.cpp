@@ -1,8 +1,8 @@
-#include "platform/rtl/Cp1250.h"
-#include "platform/rtl/Currency.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Variant.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/rtl/Currency.h"
+#include "tallyport/platform/rtl/DateTime.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sys/AliasDirectory.h"
+#include "tallyport/platform/sys/AliasDirectory.h"
 #include "support/TempDir.h"
 
 #include <QFile>

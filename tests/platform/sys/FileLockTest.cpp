@@ -1,6 +1,6 @@
-#include "platform/sys/FileLock.h"
+#include "tallyport/platform/sys/FileLock.h"
 
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

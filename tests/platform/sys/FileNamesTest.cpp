@@ -1,4 +1,4 @@
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/sys/FileNames.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

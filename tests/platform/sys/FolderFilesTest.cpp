@@ -1,9 +1,9 @@
-#include "platform/sys/FolderFiles.h"
+#include "tallyport/platform/sys/FolderFiles.h"
 
-#include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/sys/FileNames.h"
+#include "tallyport/platform/rtl/DateUtils.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/sys/FileNames.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "platform/rtl/Cp1250.h"
-#include "platform/sys/IniFile.h"
+#include "tallyport/platform/rtl/Cp1250.h"
+#include "tallyport/platform/sys/IniFile.h"
 #include "support/TempDir.h"
 
 #include <QFile>

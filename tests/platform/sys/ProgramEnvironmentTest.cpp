@@ -1,4 +1,4 @@
-#include "platform/sys/ProgramEnvironment.h"
+#include "tallyport/platform/sys/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/sys/Registry.h"
+#include "tallyport/platform/sys/Registry.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sys/Resources.h"
+#include "tallyport/platform/sys/Resources.h"
 
 #include <gtest/gtest.h>
 

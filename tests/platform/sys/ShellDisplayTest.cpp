@@ -1,6 +1,6 @@
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Shell.h"
 
-#include "platform/db/IBDatabase.h"
+#include "tallyport/platform/db/IBDatabase.h"
 #include "support/ChildProcess.h"
 #include "support/RecordingOpener.h"
 #include "support/SignalState.h"

@@ -1,7 +1,7 @@
-#include "platform/sys/Shell.h"
+#include "tallyport/platform/sys/Shell.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
 #include "support/SignalDuringWrite.h"
 #include "support/SignalState.h"

@@ -1,6 +1,6 @@
-#include "platform/sys/TerminationSignals.h"
+#include "tallyport/platform/sys/TerminationSignals.h"
 
-#include "platform/sys/AbruptEndCleanup.h"
+#include "tallyport/platform/sys/AbruptEndCleanup.h"
 #include "support/ChildProcess.h"
 #include "support/SignalState.h"
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "platform/db/IBDatabase.h"
-#include "platform/sys/FileLock.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/sys/FileLock.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "platform/db/IBDatabase.h"
-#include "platform/rtl/Exceptions.h"
+#include "tallyport/platform/db/IBDatabase.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "support/TempDir.h"
 #include "tools/suitedb/SuiteDatabase.h"
 

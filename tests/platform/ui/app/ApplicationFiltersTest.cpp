@@ -1,8 +1,8 @@
-#include "platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
 
-#include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/rtl/ScopeGuard.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,10 +1,10 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Edit.h"
-#include "platform/ui/panels/Panel.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/panels/Panel.h"
 
 #include <QCloseEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/ui/app/GraphicControl.h"
+#include "tallyport/platform/ui/app/GraphicControl.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

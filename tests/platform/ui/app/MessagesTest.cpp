@@ -1,4 +1,4 @@
-#include "platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/app/Messages.h"
 
 #include <QCoreApplication>
 #include <QList>

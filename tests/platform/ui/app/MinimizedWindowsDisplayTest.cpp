@@ -1,5 +1,5 @@
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Form.h"
 
 #include <QApplication>
 #include <QDialog>

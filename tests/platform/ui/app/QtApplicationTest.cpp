@@ -1,8 +1,8 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/Control.h"
-#include "platform/ui/app/Messages.h"
-#include "platform/ui/app/QtApplication.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/Control.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/app/QtApplication.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RunInLoop.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/app/QtLanguage.h"
+#include "tallyport/platform/ui/app/QtLanguage.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "platform/ui/app/Form.h"
-#include "platform/ui/app/Screen.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/app/Screen.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QApplication>
 #include <QTest>

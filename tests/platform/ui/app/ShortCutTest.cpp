@@ -1,4 +1,4 @@
-#include "platform/ui/app/ShortCut.h"
+#include "tallyport/platform/ui/app/ShortCut.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/RunInLoop.h"
 

@@ -1,6 +1,6 @@
-#include "platform/ui/app/Form.h"
-#include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/controls/Edit.h"
+#include "tallyport/platform/ui/app/Form.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/Edit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

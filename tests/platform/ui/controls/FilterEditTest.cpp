@@ -1,5 +1,5 @@
-#include "platform/ui/app/Clipboard.h"
-#include "platform/ui/controls/FilterEdit.h"
+#include "tallyport/platform/ui/app/Clipboard.h"
+#include "tallyport/platform/ui/controls/FilterEdit.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>

@@ -1,10 +1,10 @@
-#include "platform/ui/app/MenuItem.h"
-#include "platform/ui/controls/CheckListBox.h"
-#include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/controls/CustomRadioGroup.h"
-#include "platform/ui/panels/GroupBox.h"
-#include "platform/ui/panels/Label.h"
-#include "platform/ui/panels/StaticText.h"
+#include "tallyport/platform/ui/app/MenuItem.h"
+#include "tallyport/platform/ui/controls/CheckListBox.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/controls/CustomRadioGroup.h"
+#include "tallyport/platform/ui/panels/GroupBox.h"
+#include "tallyport/platform/ui/panels/Label.h"
+#include "tallyport/platform/ui/panels/StaticText.h"
 
 #include <QRadioButton>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/MaskEdit.h"
+#include "tallyport/platform/ui/controls/MaskEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "DrawHookCombo.h"
 #include "PaintWatch.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/app/Application.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/app/Application.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QAbstractItemView>

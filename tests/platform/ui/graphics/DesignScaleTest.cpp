@@ -1,4 +1,4 @@
-#include "platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,5 +1,5 @@
-#include "platform/rtl/Exceptions.h"
-#include "platform/ui/grids/StringGrid.h"
+#include "tallyport/platform/rtl/Exceptions.h"
+#include "tallyport/platform/ui/grids/StringGrid.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "platform/ui/grids/DBGrid.h"
+#include "tallyport/platform/ui/grids/DBGrid.h"
 
-#include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
-#include "platform/data/MemDataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/data/MemDataSet.h"
 #include "support/GridClicks.h"
 #include "support/MessageBoxRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/panels/Image.h"
+#include "tallyport/platform/ui/panels/Image.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

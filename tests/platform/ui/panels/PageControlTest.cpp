@@ -1,4 +1,4 @@
-#include "platform/ui/panels/PageControl.h"
+#include "tallyport/platform/ui/panels/PageControl.h"
 
 #include <QTabBar>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/ui/app/Keyboard.h"
-#include "platform/ui/panels/Shape.h"
+#include "tallyport/platform/ui/app/Keyboard.h"
+#include "tallyport/platform/ui/panels/Shape.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

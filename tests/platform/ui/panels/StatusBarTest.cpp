@@ -1,6 +1,6 @@
-#include "platform/ui/panels/StatusBar.h"
+#include "tallyport/platform/ui/panels/StatusBar.h"
 
-#include "platform/ui/graphics/Canvas.h"
+#include "tallyport/platform/ui/graphics/Canvas.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
