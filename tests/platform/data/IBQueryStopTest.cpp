@@ -16,6 +16,7 @@
 #include "tools/suitedb/SuiteDatabase.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -323,9 +324,11 @@ TP_CHILD_ENTRY(StopWhileTheCancelsConnectStalls)
                    == 0;
         case TStall::ServerAndSignal:
             watching = std::thread([&relay] {
-                while (relay->Clients() < 2)
+                const QDeadlineTimer deadline(30000);
+                while (relay->Clients() < 2 && !deadline.hasExpired())
                     QThread::msleep(5);
-                tptest::Tell("connecting again");
+                if (relay->Clients() >= 2)
+                    tptest::Tell("connecting again");
             });
             [[fallthrough]];
         case TStall::Server:
@@ -407,6 +410,8 @@ TEST(IBQueryStop, AStopReturnsWithinTheCancelsBoundWhateverStallsTheCancelsConne
         {"a server that answers the connect and hangs", TStall::Server, 0},
         {"a termination signal while the server hangs", TStall::ServerAndSignal, 0},
     };
+    // The rows this computer cannot run; the others run all the same.
+    QStringList notRun;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         tptest::TempDir dir;
@@ -421,11 +426,15 @@ TEST(IBQueryStop, AStopReturnsWithinTheCancelsBoundWhateverStallsTheCancelsConne
                 ::close(nameServer);
         });
         if (c.stall == TStall::NameServer || c.stall == TStall::HostsFile) {
-            if (!tptest::OwnFilesAndNetworkPossible())
-                GTEST_SKIP() << "no mount namespaces of a child's own here";
+            if (!tptest::OwnFilesAndNetworkPossible()) {
+                notRun << QStringLiteral("%1 (no mount namespace of a child's own here)").arg(QLatin1String(c.what));
+                continue;
+            }
             QString address;
-            if (c.stall == TStall::NameServer && (nameServer = SilentNameServer(address)) < 0)
-                GTEST_SKIP() << "no name server of the test's own here (its port is root's)";
+            if (c.stall == TStall::NameServer && (nameServer = SilentNameServer(address)) < 0) {
+                notRun << QStringLiteral("%1 (its port is root's)").arg(QLatin1String(c.what));
+                continue;
+            }
             ASSERT_EQ(::mkfifo(QFile::encodeName(dir.File(QStringLiteral("never"))).constData(), 0644), 0);
             const QString hosts = dir.Write(QStringLiteral("hosts"), "127.0.0.1 " + ServerName.toLatin1() + "\n");
             const QString sources = dir.Write(QStringLiteral("nsswitch.conf"), "hosts: files dns\n");
@@ -454,4 +463,6 @@ TEST(IBQueryStop, AStopReturnsWithinTheCancelsBoundWhateverStallsTheCancelsConne
             EXPECT_LT(took.captured(1).toLongLong(), c.within) << child->Output().constData();
         }
     }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "not run here: " << notRun.join(QStringLiteral("; ")).toStdString();
 }

@@ -280,18 +280,7 @@ public:
     std::optional<bool> Kept;
 
 public slots:
-    void Open(const QUrl &)
-    {
-        const QByteArray test = "[ -e /proc/self/fd/" + QByteArray::number(FPassed) + " ]";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::execl("/bin/sh", "sh", "-c", test.constData(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        Kept = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    void Open(const QUrl &) { Kept = ForkedChildKeeps(FPassed); }
 
 private:
     int FPassed;
