@@ -69,9 +69,11 @@ public:
     // (TIBDatabase::CancelFromAnotherConnection), and the statement ends on
     // the server within about a second, its transaction and the connection's
     // others going on untouched. Where that cannot be done (the login may not
-    // delete from MON$STATEMENTS, the server does not answer a new connection
-    // within its timeout), the stop waits for the statement's end, as anything
-    // else asked of the connection meanwhile would. Destroying the query (or
+    // delete from MON$STATEMENTS; the connection's connect, given up after
+    // TIBDatabase::CancelConnectTimeout seconds whatever holds it up, or when a
+    // termination signal comes in meanwhile, was given up), a warning says
+    // why, and the stop waits for the statement's end, as anything else asked
+    // of the connection meanwhile would. Destroying the query (or
     // its owner) in `waiting` stops the fetch too; OpenWaiting then returns
     // without touching the query.
     void OpenWaiting(const std::function<void()> &waiting);

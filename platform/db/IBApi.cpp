@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace tp {
 
@@ -79,30 +80,42 @@ void TIBStatus::CheckConnect(const char *operation) const
 }
 
 TIBHandle AttachWaiting(const char *operation, const QByteArray &name, int timeout, TIBAttachCall attach,
-                        TIBAttachCall detach)
+                        TIBAttachCall detach, QString *server)
 {
     struct TAttached {
         TIBStatus Status;
         TIBHandle Handle;
+        QString Server;
     };
     const auto attached = std::make_shared<TAttached>();
+    // A host before a colon: the client reaches it over the network.
+    const bool toServer = name.indexOf(':') > 0;
     QElapsedTimer clock;
     clock.start();
-    TIBAttachWait::Run([attached, attach] { attach(attached->Status, Raw(attached->Handle)); },
-                       [attached, detach] {
-                           if (!attached->Handle.Assigned())
-                               return;
-                           TIBStatus ignored;
-                           detach(ignored, Raw(attached->Handle));
-                       },
-                       // A host before a colon: the client reaches it over the network.
-                       name.indexOf(':') > 0);
+    TIBAttachWait::Run(
+        [attached, attach, watched = toServer && server] {
+            std::optional<TIBNewConnections> connections;
+            if (watched)
+                connections.emplace();
+            attach(attached->Status, Raw(attached->Handle));
+            if (connections && attached->Handle.Assigned())
+                attached->Server = connections->Server();
+        },
+        [attached, detach] {
+            if (!attached->Handle.Assigned())
+                return;
+            TIBStatus ignored;
+            detach(ignored, Raw(attached->Handle));
+        },
+        toServer);
     // A server that answers rejects at once; the client library calls the end
     // of its wait for the first answer a rejection too.
     if (attached->Status.Failed() && attached->Status.Code() == isc_connect_reject
         && clock.elapsed() * 10 >= qint64(timeout) * 1000 * 9)
         throw EIBConnectTimeout(EngineError(attached->Status, operation, QString()), timeout);
     attached->Status.CheckConnect(operation);
+    if (server)
+        *server = attached->Server;
     return attached->Handle;
 }
 

@@ -71,10 +71,12 @@ private:
 // it attaches ("host:..." goes to a server), `timeout` the connect timeout
 // its parameter block gives, in seconds. The new handle; the attach's error is
 // raised as CheckConnect raises it, or as EIBConnectTimeout when the attach
-// ended for want of the server's answer.
+// ended for want of the server's answer. `server`, when given, is set to the
+// address of the server the attach connected to (TIBNewConnections), empty
+// when that is not known.
 using TIBAttachCall = std::function<void(ISC_STATUS *status, FB_API_HANDLE *handle)>;
 TIBHandle AttachWaiting(const char *operation, const QByteArray &name, int timeout, TIBAttachCall attach,
-                        TIBAttachCall detach);
+                        TIBAttachCall detach, QString *server = nullptr);
 
 // The engine's description of a column or parameter and the buffers it reads
 // and writes the value through.

@@ -1,5 +1,6 @@
 #include "tallyport/platform/db/IBAttachWait.h"
 
+#include "tallyport/platform/db/IBError.h"
 #include "tallyport/platform/rtl/Exceptions.h"
 #include "tallyport/platform/rtl/ScopeGuard.h"
 #include "tallyport/platform/sys/TerminationSignals.h"
@@ -18,6 +19,8 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/select.h>
@@ -39,6 +42,11 @@ const QString GivenUp = QStringLiteral("Kapcsolódás megszakítva!");
 thread_local std::shared_ptr<TIBAttachCanceller> ThreadCanceller;
 // False while a TIBAttachThroughTermination of the thread lives.
 thread_local bool ThreadHeedsTermination = true;
+// When the attaches of the thread are let go of (TIBAttachWithin), and the
+// seconds that gave it; none while none lives.
+constexpr auto NoDeadline = std::chrono::steady_clock::time_point::max();
+thread_local std::chrono::steady_clock::time_point ThreadDeadline = NoDeadline;
+thread_local int ThreadDeadlineSeconds = 0;
 
 int NewEvent()
 {
@@ -60,13 +68,12 @@ bool Readable(int event)
     return ::poll(&entry, 1, 0) > 0;
 }
 
-// The inodes of the process's sockets, sorted.
-std::vector<ino_t> OpenSockets()
+// Calls `each` with the descriptor and inode of every socket the process has open.
+void ForEachSocket(const std::function<void(int descriptor, ino_t inode)> &each)
 {
-    std::vector<ino_t> sockets;
     DIR *folder = ::opendir("/proc/self/fd");
     if (!folder)
-        return sockets;
+        return;
     const TScopeGuard closed([folder] { ::closedir(folder); });
     while (const dirent *entry = ::readdir(folder)) {
         char *end = nullptr;
@@ -74,10 +81,39 @@ std::vector<ino_t> OpenSockets()
         struct stat status {};
         if (end != entry->d_name && *end == '\0' && descriptor != ::dirfd(folder)
             && ::fstat(static_cast<int>(descriptor), &status) == 0 && S_ISSOCK(status.st_mode))
-            sockets.push_back(status.st_ino);
+            each(static_cast<int>(descriptor), status.st_ino);
     }
+}
+
+// The inodes of the process's sockets, sorted.
+std::vector<ino_t> OpenSockets()
+{
+    std::vector<ino_t> sockets;
+    ForEachSocket([&sockets](int, ino_t inode) { sockets.push_back(inode); });
     std::sort(sockets.begin(), sockets.end());
     return sockets;
+}
+
+// The peer of a connected TCP socket as a database name gives a server:
+// "address/port", an IPv6 address in brackets; empty for any other socket.
+QString TcpPeer(int descriptor)
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    int type = 0;
+    socklen_t typeSize = sizeof type;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM
+        || ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &size) != 0
+        || (peer.ss_family != AF_INET && peer.ss_family != AF_INET6))
+        return QString();
+    char host[NI_MAXHOST];
+    char port[NI_MAXSERV];
+    if (::getnameinfo(reinterpret_cast<sockaddr *>(&peer), size, host, sizeof host, port, sizeof port,
+                      NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0)
+        return QString();
+    const QString address = QString::fromLatin1(host);
+    return (peer.ss_family == AF_INET6 ? u'[' + address + u']' : address) + u'/' + QString::fromLatin1(port);
 }
 
 // Reads `size` bytes at `address` of the process's own memory, which another
@@ -379,15 +415,30 @@ TIBAttachThroughTermination::~TIBAttachThroughTermination()
 void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> release, bool toServer)
 {
     const std::shared_ptr<TIBAttachCanceller> canceller = ThreadCanceller;
-    const bool heedsTermination = ThreadHeedsTermination;
+    // Under a TIBAttachThroughTermination only a request that comes in from now on counts.
+    const bool heedsTermination = ThreadHeedsTermination || !TerminationRequested();
+    const auto deadline = ThreadDeadline;
+    const int seconds = ThreadDeadlineSeconds;
+    const auto timeUp = [seconds] {
+        return EIBConnectTimeout(EIBError(GivenUp, 0, 0, QStringLiteral("attach")), seconds);
+    };
     if ((heedsTermination && TerminationRequested()) || (canceller && canceller->Cancelled()))
         throw EAbort(GivenUp);
+    if (std::chrono::steady_clock::now() >= deadline)
+        throw timeUp();
     const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release), toServer);
     std::thread([shared] { RunOnItsThread(shared); }).detach();
     pollfd waits[] = {{shared->Done, POLLIN, 0},
                       {heedsTermination ? TerminationRequestDescriptor() : -1, POLLIN, 0},
                       {canceller ? canceller->Descriptor() : -1, POLLIN, 0}};
-    while (::poll(waits, std::size(waits), -1) < 0 && errno == EINTR) {
+    const auto left = [deadline] {
+        if (deadline == NoDeadline)
+            return -1;
+        const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(rest.count(), 0));
+    };
+    int ready = 0;
+    while ((ready = ::poll(waits, std::size(waits), left())) < 0 && errno == EINTR) {
     }
     bool letGo = false;
     {
@@ -402,8 +453,50 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
     }
     if (letGo) {
         EndLetGoAttachesAtShutdown();
+        if (ready == 0)
+            throw timeUp();
         throw EAbort(GivenUp);
     }
+}
+
+TIBAttachWithin::TIBAttachWithin(int seconds) : FPrevious(ThreadDeadline), FPreviousSeconds(ThreadDeadlineSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (deadline < ThreadDeadline) {
+        ThreadDeadline = deadline;
+        ThreadDeadlineSeconds = seconds;
+    }
+}
+
+TIBAttachWithin::~TIBAttachWithin()
+{
+    ThreadDeadline = FPrevious;
+    ThreadDeadlineSeconds = FPreviousSeconds;
+}
+
+TIBNewConnections::TIBNewConnections()
+{
+    ForEachSocket([this](int descriptor, ino_t inode) {
+        if (!TcpPeer(descriptor).isEmpty())
+            FBefore.push_back(inode);
+    });
+    std::sort(FBefore.begin(), FBefore.end());
+}
+
+QString TIBNewConnections::Server() const
+{
+    QString server;
+    bool several = false;
+    ForEachSocket([this, &server, &several](int descriptor, ino_t inode) {
+        if (std::binary_search(FBefore.begin(), FBefore.end(), inode))
+            return;
+        const QString peer = TcpPeer(descriptor);
+        if (peer.isEmpty())
+            return;
+        several = several || (!server.isEmpty() && peer != server);
+        server = peer;
+    });
+    return several ? QString() : server;
 }
 
 } // namespace tp

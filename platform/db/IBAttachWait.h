@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
+#include <vector>
 
 namespace tp {
 
@@ -24,11 +28,13 @@ private:
 };
 
 // An attach (to a database or a service manager) can wait for a server's
-// answer as long as the connect timeout allows. It runs on a thread of its
-// own while its caller waits for it, and the caller stops waiting when a
-// termination signal has come in (see TIBAttachThroughTermination) or when the
-// caller's thread's canceller is cancelled: the attach is let go, and EAbort
-// is raised. An attach that was let go runs to its end on its own thread, and
+// answer as long as the connect timeout allows, and for the server's name as
+// long as the name service takes. It runs on a thread of its own while its
+// caller waits for it, and the caller stops waiting when a termination signal
+// has come in (see TIBAttachThroughTermination) or when the caller's thread's
+// canceller is cancelled: the attach is let go, and EAbort is raised; or when
+// the time a TIBAttachWithin of the thread gives has passed: the attach is let
+// go, and EIBConnectTimeout is raised. An attach that was let go runs to its end on its own thread, and
 // what it made is released there.
 //
 // A process that ends while one still runs runs its exit handlers and
@@ -63,9 +69,10 @@ private:
 };
 
 // While an object of the class lives, the attaches of the thread it lives on
-// are not given up for a termination signal (their thread's canceller still
-// gives them up): for an attach whose work lets a program that is ending end
-// sooner, such as the cancel of a statement that holds up its end.
+// are not given up for a termination request that came in before they began
+// (their thread's canceller still gives them up, and so does a request that
+// comes in while they run): for an attach whose work lets a program that is
+// ending end sooner, such as the cancel of a statement that holds up its end.
 class TIBAttachThroughTermination {
 public:
     TIBAttachThroughTermination();
@@ -75,6 +82,35 @@ public:
 
 private:
     bool FPrevious;
+};
+
+// While an object of the class lives, the attaches of the thread it lives on
+// are let go of once `seconds` from its making have passed, whatever stage
+// they are at (the server's name looked up, the connection made, the login).
+class TIBAttachWithin {
+public:
+    explicit TIBAttachWithin(int seconds);
+    ~TIBAttachWithin();
+    TIBAttachWithin(const TIBAttachWithin &) = delete;
+    TIBAttachWithin &operator=(const TIBAttachWithin &) = delete;
+
+private:
+    std::chrono::steady_clock::time_point FPrevious;
+    int FPreviousSeconds;
+};
+
+// The server that the connections the process made since the object was made
+// lead to: its address as a database name gives it ("10.0.0.5/3050",
+// "[fe80::1]/3050"), so that a connection to it needs no name looked up;
+// empty when there is no such connection, or when they lead to more than one.
+class TIBNewConnections {
+public:
+    TIBNewConnections();
+    QString Server() const;
+
+private:
+    // The process's TCP connections when it was made.
+    std::vector<ino_t> FBefore;
 };
 
 } // namespace tp

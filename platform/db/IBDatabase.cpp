@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tp {
 
@@ -65,6 +66,7 @@ void TIBDatabase::SetConnected(bool value)
         return;
     }
     FAttachmentId = 0;
+    FServer.clear();
     emit BeforeDisconnect();
     // A transaction ending above may have found the connection gone and let go of it.
     if (!FHandle.Assigned()) {
@@ -89,6 +91,7 @@ void TIBDatabase::ConnectionLost()
         return;
     FLost = true;
     FAttachmentId = 0;
+    FServer.clear();
     qWarning("TIBDatabase: the connection to %s is gone", qUtf8Printable(FDatabaseName));
     emit BeforeDisconnect();
     // Frees what the client library keeps of it; the server side is gone already.
@@ -138,10 +141,18 @@ qint64 TIBDatabase::AttachmentId()
 void TIBDatabase::CancelFromAnotherConnection(qint64 attachment) const
 {
     const std::unique_ptr<TIBDatabase> other = CreateCopy();
-    other->SetParams(IBParamBlock::WithConnectTimeout(
-        other->Params(), std::min(IBParamBlock::ConnectTimeoutOf(other->Params()), CancelConnectTimeout)));
+    const int seconds = std::min(IBParamBlock::ConnectTimeoutOf(other->Params()), CancelConnectTimeout);
+    other->SetParams(IBParamBlock::WithConnectTimeout(other->Params(), seconds));
+    // "host:path" or "host/port:path"; a host in brackets is an IPv6 address.
+    const qsizetype hostEnd = FDatabaseName.startsWith(u'[') ? FDatabaseName.indexOf(u']') : 0;
+    const qsizetype path = FDatabaseName.indexOf(u':', std::max<qsizetype>(hostEnd, 0));
+    if (!FServer.isEmpty() && hostEnd >= 0 && path > 0 && !FDatabaseName.mid(path + 1).startsWith(QLatin1String("//")))
+        other->SetDatabaseName(FServer + FDatabaseName.mid(path));
     {
+        // A stop that a termination request brought on cancels so that the
+        // program can end sooner; a request that comes in meanwhile gives it up.
         const TIBAttachThroughTermination ending;
+        const TIBAttachWithin bound(seconds);
         other->Open();
     }
     TIBTransaction transaction;
@@ -170,7 +181,7 @@ void TIBDatabase::DoConnect()
             isc_attach_database(status, static_cast<short>(name.size()), name.constData(), handle,
                                 static_cast<short>(dpb.size()), dpb.constData());
         },
-        isc_detach_database);
+        isc_detach_database, &FServer);
 }
 
 std::unique_ptr<TIBDatabase> TIBDatabase::CreateCopy() const
@@ -189,6 +200,7 @@ void TIBDatabase::TakeOver(TIBDatabase &opened)
     CopySettings(opened);
     FHandle = opened.FHandle;
     opened.FHandle.Clear();
+    FServer = std::exchange(opened.FServer, QString());
     FUtf8 = opened.FUtf8;
     FLost = false;
     if (AfterConnect)

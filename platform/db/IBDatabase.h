@@ -79,10 +79,15 @@ public:
     // sorts before its first row keeps such a cancel waiting until it is done.
     // The other connection, a copy of this one (CreateCopy), deletes the
     // statement's row of MON$STATEMENTS, which needs the right to delete there
-    // (SYSDBA, the database's owner, or a grant of it). It waits at most
+    // (SYSDBA, the database's owner, or a grant of it). It goes to the
+    // address this connection reached the server at, so no name is looked up
+    // again. Its whole connect (the connection made and the login, or where
+    // the address is not known, the name looked up first) is given up after
     // CancelConnectTimeout seconds (or this connection's shorter connect
-    // timeout) for the server's first answer, and a termination signal does
-    // not give it up. Raises what its connect or its statement raise.
+    // timeout), raising EIBConnectTimeout, or when a termination signal comes
+    // in meanwhile, raising EAbort; a termination request that came in before
+    // it began does not give it up. Raises what its connect or its statement
+    // raise.
     void CancelFromAnotherConnection(qint64 attachment) const;
     static constexpr int CancelConnectTimeout = 2;
 
@@ -139,6 +144,9 @@ private:
     bool FLost = false;
     // AttachmentId once asked; 0 before.
     qint64 FAttachmentId = 0;
+    // The address the connection reached its server at ("ip/port"); empty
+    // for the embedded engine, and when not known.
+    QString FServer;
 };
 
 } // namespace tp

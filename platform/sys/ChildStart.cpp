@@ -1,7 +1,11 @@
 #include "tallyport/platform/sys/ChildStart.h"
 
+#include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
+#include <iterator>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -23,21 +27,72 @@ int DescriptorNamed(const char *name) noexcept
     return descriptor;
 }
 
-// How many starts are under way on this thread; a forked child has its
-// parent thread's count.
-thread_local int Starting = 0;
+// The loaded object (program or library) whose code holds the innermost
+// start under way on this thread; none while none is.
+thread_local const void *StartersCode = nullptr;
+// Whether the fork this thread makes now is the start's; a forked child has
+// its parent thread's.
+thread_local bool StartsFork = false;
 
-// Every fork runs it in the child: only a start of the library's own loses
-// the descriptors, a fork of the program's own keeps them.
+const void *ObjectOf(const void *code)
+{
+    Dl_info info{};
+    return ::dladdr(code, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Code of the C library or of Qt, through which a start makes its child.
+bool SystemCode(const void *code)
+{
+    static const void *const cLibrary = ObjectOf(reinterpret_cast<const void *>(&::fork));
+    Dl_info info{};
+    if (::dladdr(code, &info) == 0 || !info.dli_fname)
+        return false;
+    const char *name = std::strrchr(info.dli_fname, '/');
+    name = name ? name + 1 : info.dli_fname;
+    return info.dli_fbase == cLibrary || std::strncmp(name, "libQt6", 6) == 0;
+}
+
+// Whether the code that called fork() is the start's: between the fork and
+// the starter's code there is nothing but the C library's and Qt's (the
+// desktop's opener that QDesktopServices starts), not the program's own code
+// that Qt calls on the way (a URL handler the program set), whose fork is
+// the program's.
+bool ForkedByTheStarter()
+{
+    void *frames[128];
+    const int count = ::backtrace(frames, static_cast<int>(std::size(frames)));
+    const void *self = ObjectOf(reinterpret_cast<const void *>(&ForkedByTheStarter));
+    int frame = 0;
+    // This library's frames of the fork hook come first.
+    while (frame < count && ObjectOf(frames[frame]) == self)
+        ++frame;
+    for (; frame < count; ++frame) {
+        if (ObjectOf(frames[frame]) == StartersCode)
+            return true;
+        if (!SystemCode(frames[frame]))
+            return false;
+    }
+    // The stack could not be followed: the start's, as before any code of the program's.
+    return true;
+}
+
+// Every fork runs it in the parent first, then InChild in the child: only a
+// start of the library's own loses the descriptors, a fork of the program's
+// own keeps them.
+void BeforeFork()
+{
+    StartsFork = StartersCode && ForkedByTheStarter();
+}
+
 void InChild()
 {
-    if (Starting > 0)
+    if (StartsFork)
         KeepOnlyStandardStreamsOnExec();
 }
 
 // In place before the program can start a child.
 const bool Hooked = [] {
-    ::pthread_atfork(nullptr, nullptr, InChild);
+    ::pthread_atfork(BeforeFork, nullptr, InChild);
     return true;
 }();
 
@@ -67,14 +122,14 @@ void KeepOnlyStandardStreamsOnExec() noexcept
     ::close(list);
 }
 
-TChildStart::TChildStart()
+TChildStart::TChildStart() : FPrevious(StartersCode)
 {
-    ++Starting;
+    StartersCode = ObjectOf(__builtin_return_address(0));
 }
 
 TChildStart::~TChildStart()
 {
-    --Starting;
+    StartersCode = FPrevious;
 }
 
 } // namespace tp

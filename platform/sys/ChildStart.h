@@ -16,17 +16,27 @@ namespace tp {
 // for a child between fork and exec.
 void KeepOnlyStandardStreamsOnExec() noexcept;
 
-// While one lives on a thread, every child that thread makes with fork()
-// (QProcess::startDetached, and so the desktop's opener; its own children
-// too) is one the library starts: it inherits only its standard streams.
-// The children of the program's own fork() on other threads, or on this one
-// before or after, keep what they are given. They nest.
+// While one lives on a thread, every child that the code holding it makes
+// on that thread with fork(), itself or through Qt (QProcess::startDetached,
+// and so the desktop's opener that QDesktopServices starts; the child's own
+// children too), is one the library starts: it inherits only its standard
+// streams. The children of the program's own fork() keep what they are
+// given: on other threads, on this one before or after, and meanwhile from
+// code of another program or library that the holder's call reaches (a URL
+// handler the program set with QDesktopServices::setUrlHandler, which
+// OpenLink reaches, forking itself or through QProcess). The holder's code
+// is told apart by the loaded object it is in, so in a program linked with
+// the library statically a fork of the program's own code there counts as
+// the start's. They nest.
 class TChildStart {
 public:
     TChildStart();
     ~TChildStart();
     TChildStart(const TChildStart &) = delete;
     TChildStart &operator=(const TChildStart &) = delete;
+
+private:
+    const void *FPrevious;
 };
 
 } // namespace tp

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -192,11 +193,40 @@ void RestoreDefaultTerminationSignals() noexcept
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
 }
 
-void StartWithDefaultTerminationSignals(QProcess &process)
-{
-    process.setChildProcessModifier([] {
+namespace {
+
+// What a child of QProcess::start gets of the library, then the program's
+// own modifier, if it set one.
+struct TDefaultStart {
+    std::function<void()> Own;
+
+    void operator()() const
+    {
         RestoreDefaultTerminationSignals();
         KeepOnlyStandardStreamsOnExec();
+        if (Own)
+            Own();
+    }
+};
+
+void PutTheLibrarysStartFirst(QProcess &process)
+{
+    const std::function<void()> current = process.childProcessModifier();
+    if (!current.target<TDefaultStart>())
+        process.setChildProcessModifier(TDefaultStart{current});
+}
+
+} // namespace
+
+void StartWithDefaultTerminationSignals(QProcess &process)
+{
+    PutTheLibrarysStartFirst(process);
+    // A modifier the program sets later replaces the one above: the start
+    // puts the library's work before it again (the state changes to
+    // Starting before the child is made).
+    QObject::connect(&process, &QProcess::stateChanged, &process, [&process](QProcess::ProcessState state) {
+        if (state == QProcess::Starting)
+            PutTheLibrarysStartFirst(process);
     });
 }
 

@@ -65,7 +65,13 @@ void ForgetTerminationRequest();
 void RestoreDefaultTerminationSignals() noexcept;
 // A child that QProcess::start starts as the library starts its own: with
 // the two as the program was started with them, and with only its standard
-// streams (ChildStart.h) and the channels the QProcess gives it.
+// streams (ChildStart.h) and the channels the QProcess gives it. A child
+// process modifier of the program's own (QProcess::setChildProcessModifier),
+// set before the call or after it, runs as well, in the child after the
+// library's work: a descriptor it clears close-on-exec on (or dup2()s) is the
+// child's, and whatever it changes of the signals stands. QProcess keeps one
+// modifier: the library's work wraps the program's, and childProcessModifier()
+// returns the wrapper.
 void StartWithDefaultTerminationSignals(QProcess &process);
 
 } // namespace tp

@@ -183,15 +183,18 @@ bool OwnFilesAndNetworkPossible()
     return QProcess::execute(probe.first(), probe.mid(1)) == 0;
 }
 
-QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command)
+QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command,
+                             bool ownNetwork)
 {
     // Each pair is bound over its system file, up to the "--" before the command.
     const QString placeAndRun = QStringLiteral(
         "while [ \"$1\" != -- ]; do mount --bind \"$1\" \"$2\" || exit 125; shift 2; done; shift; exec \"$@\"");
-    QStringList result{QStringLiteral("unshare"), QStringLiteral("--user"),  QStringLiteral("--map-root-user"),
-                       QStringLiteral("--mount"), QStringLiteral("--net"),   QStringLiteral("--propagation"),
-                       QStringLiteral("private"), QStringLiteral("sh"),      QStringLiteral("-c"),
-                       placeAndRun,               QStringLiteral("sh")};
+    QStringList result{QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                       QStringLiteral("--mount")};
+    if (ownNetwork)
+        result << QStringLiteral("--net");
+    result << QStringLiteral("--propagation") << QStringLiteral("private") << QStringLiteral("sh")
+           << QStringLiteral("-c") << placeAndRun << QStringLiteral("sh");
     for (const auto &[file, target] : files)
         result << file << target;
     return result << QStringLiteral("--") << command;

@@ -77,10 +77,11 @@ QStringList OnSmallDisk(const QString &folder, const QStringList &command, int k
 bool OwnFilesAndNetworkPossible();
 // The command that runs `command` with each of `files` (a file of the
 // test's, and the system's file it stands in for) in place of the system's,
-// seen by the child only, and with a network of its own that has nothing but
-// a loopback interface, down. The child is root there, over nothing but what
-// is its own.
-QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command);
+// seen by the child only, and, unless `ownNetwork` is false, with a network of
+// its own that has nothing but a loopback interface, down. The child is root
+// there, over nothing but what is its own (it may mount over its files).
+QStringList WithFilesInPlace(const QList<QPair<QString, QString>> &files, const QStringList &command,
+                             bool ownNetwork = true);
 
 // The id of a process that has ended: no process has it now.
 qint64 EndedProcess();

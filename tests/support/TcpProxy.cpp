@@ -74,23 +74,28 @@ void TcpProxy::Cut()
 
 void TcpProxy::Run()
 {
-    // Each socket with its peer; the sockets to the server.
+    // Each socket with its peer; the sockets to the server; those of them
+    // made after StallNew, and those that gave their first answer since.
     std::map<int, int> peers;
     std::set<int> toServer;
-    const auto drop = [this, &peers, &toServer](int fd) {
+    std::set<int> stalling;
+    std::set<int> stalled;
+    const auto drop = [this, &peers, &toServer, &stalling, &stalled](int fd) {
         const int peer = peers.at(fd);
         const std::lock_guard<std::mutex> lock(FLock);
         for (int gone : {fd, peer}) {
             ::close(gone);
             peers.erase(gone);
             toServer.erase(gone);
+            stalling.erase(gone);
+            stalled.erase(gone);
             std::erase(FSockets, gone);
         }
     };
     while (!FStop) {
         std::vector<pollfd> watched{{FListener, POLLIN, 0}};
         for (const auto &[fd, peer] : peers)
-            if (!FHold || !toServer.count(fd))
+            if ((!FHold || !toServer.count(fd)) && !stalled.count(fd))
                 watched.push_back({fd, POLLIN, 0});
         if (::poll(watched.data(), watched.size(), 20) <= 0)
             continue;
@@ -107,12 +112,16 @@ void TcpProxy::Run()
                 peers[client] = server;
                 peers[server] = client;
                 toServer.insert(server);
+                if (FStallNew)
+                    stalling.insert(server);
                 ++FClients;
                 const std::lock_guard<std::mutex> lock(FLock);
                 FSockets.push_back(client);
                 FSockets.push_back(server);
             } else if (peers.count(entry.fd) && !Relay(entry.fd, peers.at(entry.fd))) {
                 drop(entry.fd);
+            } else if (stalling.count(entry.fd)) {
+                stalled.insert(entry.fd);
             }
         }
     }

@@ -12,8 +12,10 @@ namespace tptest {
 // talks to the server through it, until Cut() drops every connection and
 // refuses new ones, as a network that went away does. Between Hold() and
 // Release() the server's answers wait in the relay, as behind a slow network
-// path. Runs on a thread of its own, so a client may block in its calls
-// meanwhile.
+// path. After StallNew(), a new connection gets the server's first answer and
+// nothing more, as from a server that takes a connection and then hangs; the
+// connections made before go on. Runs on a thread of its own, so a client may
+// block in its calls meanwhile.
 class TcpProxy {
 public:
     // `server`: "host/port", as the loopback server's address reads.
@@ -29,6 +31,7 @@ public:
     void Cut();
     void Hold() { FHold = true; }
     void Release() { FHold = false; }
+    void StallNew() { FStallNew = true; }
     // The clients that have connected so far, and those still connected.
     int Clients() const { return FClients; }
     int Connected() const;
@@ -42,6 +45,7 @@ private:
     int FPort = 0;
     std::atomic<bool> FCut{false};
     std::atomic<bool> FHold{false};
+    std::atomic<bool> FStallNew{false};
     std::atomic<int> FClients{0};
     std::atomic<bool> FStop{false};
     mutable std::mutex FLock;

@@ -1,6 +1,7 @@
 #include "support/EmbeddedDatabase.h"
 #include "support/Server.h"
 #include "support/SilentServer.h"
+#include "support/TcpProxy.h"
 
 #include "tallyport/platform/db/IBError.h"
 #include "tallyport/platform/db/IBSQL.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -487,23 +489,35 @@ TEST(IBSQLCancel, ACancelThroughAnotherConnectionStopsASortedStatementAndNothing
     }
 }
 
-// The cancel's own connection waits at most two seconds for a server's first
-// answer, or the connection's own shorter connect timeout: a server that never
-// answers does not hold a stop for the 30 seconds of the default.
+// The cancel's own connection is given up after two seconds, or the
+// connection's own shorter connect timeout, whatever its stage: a server that
+// never answers does not hold a stop for the 30 seconds of the default, nor
+// one that answers the connect and then hangs in the login for ever.
 TEST(IBSQLCancel, TheCancelsConnectionGivesUpAServerThatNeverAnswersSoon)
 {
     tptest::SilentServer silent;
     ASSERT_NE(silent.Port(), 0);
-    const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
+    std::optional<tptest::TcpProxy> hanging;
+    if (!tptest::ServerAddress().isEmpty()) {
+        hanging.emplace(tptest::ServerAddress());
+        hanging->StallNew();
+    }
+    const QStringList login{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + tptest::SysdbaPassword()};
     const struct {
+        QString server;
         QStringList lines;
         int seconds;
-    } cases[] = {{login, TIBDatabase::CancelConnectTimeout},
-                 {login + QStringList{QStringLiteral("connect_timeout=1")}, 1},
-                 {login + QStringList{QStringLiteral("connect_timeout=60")}, TIBDatabase::CancelConnectTimeout}};
+    } cases[] = {
+        {silent.Address(), login, TIBDatabase::CancelConnectTimeout},
+        {silent.Address(), login + QStringList{QStringLiteral("connect_timeout=1")}, 1},
+        {silent.Address(), login + QStringList{QStringLiteral("connect_timeout=60")}, TIBDatabase::CancelConnectTimeout},
+        {hanging ? hanging->Address() : QString(), login, TIBDatabase::CancelConnectTimeout},
+    };
     for (const auto &c : cases) {
+        if (c.server.isEmpty())
+            continue;
         TIBDatabase db;
-        db.SetDatabaseName(silent.Address() + QStringLiteral(":/nowhere/x.fdb"));
+        db.SetDatabaseName(c.server + QStringLiteral(":/nowhere/x.fdb"));
         db.SetParams(c.lines);
         QElapsedTimer clock;
         clock.start();
@@ -513,6 +527,6 @@ TEST(IBSQLCancel, TheCancelsConnectionGivesUpAServerThatNeverAnswersSoon)
         } catch (const EIBConnectTimeout &e) {
             EXPECT_EQ(e.Seconds(), c.seconds);
         }
-        EXPECT_LT(clock.elapsed(), 15000) << c.seconds;
+        EXPECT_LT(clock.elapsed(), c.seconds * 1000 + 1500) << c.server.toStdString() << ", " << c.seconds;
     }
 }

@@ -6,16 +6,20 @@
 #include "tallyport/platform/sys/TerminationSignals.h"
 #include "support/ChildProcess.h"
 #include "support/SharedSuiteDatabase.h"
+#include "support/SignalState.h"
 #include "support/StayingViewer.h"
 #include "support/TempDir.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -202,3 +206,103 @@ TEST(ChildStart, AProgramThatCannotRunIsReportedAsNotStarted)
         EXPECT_EQ(process.error(), QProcess::FailedToStart) << program.toStdString();
     }
 }
+
+namespace {
+
+// The descriptors of a child started so, and its mask of blocked signals.
+struct TChildState {
+    QList<int> Descriptors;
+    quint64 Blocked = 0;
+};
+
+TChildState StateOf(QProcess &process)
+{
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("grep SigBlk /proc/$$/status; ls /proc/$$/fd")});
+    EXPECT_TRUE(process.waitForFinished(10000));
+    TChildState state;
+    const QByteArray output = process.readAllStandardOutput();
+    state.Blocked = tptest::SignalMask(output, "SigBlk:");
+    for (const QByteArray &line : output.split('\n')) {
+        bool number = false;
+        const int descriptor = line.toInt(&number);
+        if (number)
+            state.Descriptors << descriptor;
+    }
+    return state;
+}
+
+} // namespace
+
+// A program passes a descriptor to the child with a modifier of its own, set
+// before the library's start or after it: both run, the program's after the
+// library's, so the child has the descriptor passed and no other of the
+// program's, with the termination signals as the program was started.
+TEST(ChildStart, AModifierOfTheProgramsOwnRunsAfterTheLibrarysWhicheverWasSetFirst)
+{
+    const int passed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int other = ::open("/dev/null", O_RDONLY);
+    const TScopeGuard closed([passed, other] {
+        ::close(passed);
+        ::close(other);
+    });
+    ASSERT_GE(passed, 0);
+    ASSERT_GE(other, 0);
+    for (const bool programsFirst : {true, false}) {
+        SCOPED_TRACE(programsFirst ? "the program's modifier set first" : "the library's start set first");
+        QProcess process;
+        const auto passing = [passed] { ::fcntl(passed, F_SETFD, 0); };
+        if (programsFirst)
+            process.setChildProcessModifier(passing);
+        StartWithDefaultTerminationSignals(process);
+        if (!programsFirst)
+            process.setChildProcessModifier(passing);
+        const TChildState child = StateOf(process);
+        EXPECT_TRUE(child.Descriptors.contains(passed));
+        EXPECT_FALSE(child.Descriptors.contains(other));
+        EXPECT_EQ(child.Blocked & tptest::TerminationBits(), 0U);
+        // Started again, it is started the same way.
+        const TChildState again = StateOf(process);
+        EXPECT_TRUE(again.Descriptors.contains(passed));
+        EXPECT_FALSE(again.Descriptors.contains(other));
+    }
+}
+
+namespace {
+
+// A program's own handler of links of a scheme (QDesktopServices): it forks a
+// child and passes it a descriptor, which the child looks for once it runs
+// its program.
+class TForkingLinkHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit TForkingLinkHandler(int passed) : FPassed(passed) {}
+    // Whether the child found it; unset until a link came.
+    std::optional<bool> Kept;
+
+public slots:
+    void Open(const QUrl &) { Kept = ForkedChildKeeps(FPassed); }
+
+private:
+    int FPassed;
+};
+
+} // namespace
+
+// A link that the program's own handler opens is the program's business: the
+// child it forks keeps the descriptor it is given.
+TEST(ChildStart, AChildThatTheProgramsLinkHandlerForksKeepsWhatItIsGiven)
+{
+    const int given = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(given, 0);
+    const TScopeGuard closeGiven([given] { ::close(given); });
+    TForkingLinkHandler handler(given);
+    QDesktopServices::setUrlHandler(QStringLiteral("tallyport-test"), &handler, "Open");
+    const TScopeGuard unset([] { QDesktopServices::unsetUrlHandler(QStringLiteral("tallyport-test")); });
+    const TShellHandler previous = SetShellHandler({});
+    const TScopeGuard restored([&previous] { SetShellHandler(previous); });
+    EXPECT_TRUE(OpenLink(QStringLiteral("tallyport-test:szamla")).Succeeded());
+    ASSERT_TRUE(handler.Kept.has_value());
+    EXPECT_TRUE(*handler.Kept);
+}
+
+#include "ChildStartTest.moc"
