@@ -227,7 +227,8 @@ struct TAttach {
     TState State = TState::Running;
 };
 
-// The attaches let go of that still run, and the lock of every attach's state.
+// The attaches that still run, waited for or let go of, and the lock of
+// every attach's state.
 struct TLetGo {
     std::mutex Lock;
     std::vector<std::shared_ptr<TAttach>> Attaches;
@@ -313,10 +314,22 @@ int EndLetGoAttaches(const int, const int, void *)
 {
     TLetGo &letGo = LetGo();
     std::unique_lock<std::mutex> lock(letGo.Lock);
-    const auto running = [&letGo](bool toServer) {
-        return std::any_of(letGo.Attaches.begin(), letGo.Attaches.end(),
-                           [toServer](const std::shared_ptr<TAttach> &attach) { return attach->ToServer == toServer; });
+    // A thread that still waits for its attach when the program ends may not
+    // have seen yet that it was given up (a login cancelled at the end): the
+    // program is ending, nobody waits for an attach any more.
+    if (Exiting)
+        for (const std::shared_ptr<TAttach> &attach : letGo.Attaches)
+            attach->State = TAttach::TState::LetGo;
+    // The let-go attaches of one kind; under the lock.
+    const auto letGoOf = [&letGo](bool toServer) {
+        std::vector<std::shared_ptr<TAttach>> attaches;
+        std::copy_if(letGo.Attaches.begin(), letGo.Attaches.end(), std::back_inserter(attaches),
+                     [toServer](const std::shared_ptr<TAttach> &attach) {
+                         return attach->ToServer == toServer && attach->State == TAttach::TState::LetGo;
+                     });
+        return attaches;
     };
+    const auto running = [&letGoOf](bool toServer) { return !letGoOf(toServer).empty(); };
     if (!running(true))
         return 0;
     lock.unlock();
@@ -330,11 +343,10 @@ int EndLetGoAttaches(const int, const int, void *)
             return 0;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        const std::vector<std::shared_ptr<TAttach>> attaches = letGo.Attaches;
+        const std::vector<std::shared_ptr<TAttach>> attaches = letGoOf(true);
         lock.unlock();
         for (const std::shared_ptr<TAttach> &attach : attaches)
-            if (attach->ToServer)
-                EndOwnConnections(*attach, nothing);
+            EndOwnConnections(*attach, nothing);
         std::this_thread::sleep_for(LookAgainAfter);
     }
     if (running(false) || !Exiting)
@@ -364,8 +376,10 @@ void RunOnItsThread(const std::shared_ptr<TAttach> &attach)
     {
         const std::lock_guard<std::mutex> lock(letGo.Lock);
         wasLetGo = attach->State == TAttach::TState::LetGo;
-        if (!wasLetGo)
+        if (!wasLetGo) {
             attach->State = TAttach::TState::Done;
+            std::erase(letGo.Attaches, attach);
+        }
     }
     if (!wasLetGo) {
         Signal(attach->Done);
@@ -427,6 +441,14 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
     if (std::chrono::steady_clock::now() >= deadline)
         throw timeUp();
     const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release), toServer);
+    TLetGo &all = LetGo();
+    {
+        const std::lock_guard<std::mutex> lock(all.Lock);
+        all.Attaches.push_back(shared);
+    }
+    // From its start: the program may end while this thread still waits.
+    if (toServer)
+        EndLetGoAttachesAtShutdown();
     std::thread([shared] { RunOnItsThread(shared); }).detach();
     pollfd waits[] = {{shared->Done, POLLIN, 0},
                       {heedsTermination ? TerminationRequestDescriptor() : -1, POLLIN, 0},
@@ -443,16 +465,12 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
     bool letGo = false;
     {
         // An attach that ended while the wait was given up counts as done.
-        TLetGo &all = LetGo();
         const std::lock_guard<std::mutex> lock(all.Lock);
-        if (shared->State == TAttach::TState::Running) {
+        if (shared->State == TAttach::TState::Running)
             shared->State = TAttach::TState::LetGo;
-            all.Attaches.push_back(shared);
-        }
         letGo = shared->State == TAttach::TState::LetGo;
     }
     if (letGo) {
-        EndLetGoAttachesAtShutdown();
         if (ready == 0)
             throw timeUp();
         throw EAbort(GivenUp);

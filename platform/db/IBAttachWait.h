@@ -37,9 +37,11 @@ private:
 // go, and EIBConnectTimeout is raised. An attach that was let go runs to its end on its own thread, and
 // what it made is released there.
 //
-// A process that ends while one still runs runs its exit handlers and
+// A process that ends while one still runs, let go or still waited for by a
+// thread that has not seen its caller give up yet, runs its exit handlers and
 // destructors as usual. Then, in the client library's clean-up at exit, which
-// would wait for the attach, its output is flushed and an attach to a server
+// would wait for the attach, the attach counts as let go (a thread still
+// waiting for it waits on), its output is flushed and an attach to a server
 // is ended within half a second: the connections it made itself are ended (to
 // the name server while it looks the server's name up, then to the server),
 // never a socket the program had before it (its standard streams, one it

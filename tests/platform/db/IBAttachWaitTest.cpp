@@ -266,6 +266,32 @@ TP_CHILD_ENTRY(TwoLetGoAtExit)
     return first != 0 ? first : LetAnAttachGo();
 }
 
+// A program ends while a thread of its own still waits for its attach to a
+// server that never answers: nobody gave the attach up, or the thread has not
+// been scheduled since its canceller was cancelled (a login cancelled as the
+// program ends, on a loaded computer).
+TP_CHILD_ENTRY(EndWhileAThreadWaitsForItsAttach)
+{
+    SayWhenTheClientLibraryHasShutDown();
+    // Both outlast the program.
+    const auto *silent = new tptest::SilentServer;
+    std::thread([silent] {
+        try {
+            TIBDatabase db;
+            db.SetDatabaseName(silent->Address() + QStringLiteral(":/nowhere/x.fdb"));
+            db.Open();
+        } catch (const Exception &) {
+        }
+    }).detach();
+    const QDeadlineTimer deadline(30000);
+    while (silent->Clients() == 0 && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (silent->Clients() == 0)
+        return 2;
+    tptest::Tell("waiting");
+    return 0;
+}
+
 namespace {
 
 // A server on 127.0.0.1 whose queue of connections is full: it takes no
@@ -306,7 +332,9 @@ TEST(IBAttachWait, AProgramEndsAtOnceWhileAttachesItLetGoOfWaitForTheirServers)
     const struct {
         const char *entry;
         QByteArray said;
-    } cases[] = {{"TwoLetGoAtExit", "let go\nlet go"}, {"LetGoWhileConnecting", "let go"}};
+    } cases[] = {{"TwoLetGoAtExit", "let go\nlet go"},
+                 {"LetGoWhileConnecting", "let go"},
+                 {"EndWhileAThreadWaitsForItsAttach", "waiting"}};
     for (const auto &[entry, said] : cases) {
         SCOPED_TRACE(entry);
         tptest::RunningProgram child(tptest::ChildCommand(QString::fromLatin1(entry)));
