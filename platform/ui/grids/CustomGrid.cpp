@@ -480,7 +480,8 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void TCustomGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (OnDblClick)
+    // A double click is the left button's; the others' second press is a press.
+    if (event->button() == Qt::LeftButton && OnDblClick)
         OnDblClick();
     mousePressEvent(event);
 }

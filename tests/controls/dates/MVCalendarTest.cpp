@@ -228,6 +228,22 @@ TEST_F(CalendarTest, ClicksAndArrowKeysSelectDays)
     EXPECT_EQ(Changes, 0);
 }
 
+// Only the left button double-clicks; the others' second press is a press.
+TEST_F(CalendarTest, OnlyALeftDoubleClickIsADoubleClick)
+{
+    int doubleClicks = 0;
+    Calendar.OnDblClick = [&] { ++doubleClicks; };
+    const struct {
+        Qt::MouseButton button;
+        int doubleClicks;
+    } cases[] = {{Qt::RightButton, 0}, {Qt::MiddleButton, 0}, {Qt::LeftButton, 1}};
+    for (const auto &c : cases) {
+        doubleClicks = 0;
+        QTest::mouseDClick(&Calendar, c.button, {}, CellCentre(2, 2));
+        EXPECT_EQ(doubleClicks, c.doubleClicks) << c.button;
+    }
+}
+
 TEST_F(CalendarTest, ReadOnlyRefusesTheUserButNotTheCode)
 {
     Start(QDate(2021, 2, 10));
