@@ -165,8 +165,9 @@ TDatePickerAnswer TMVDateEdit::PickDate(QWidget &over)
 
 void TMVDateEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The user changes no read-only edit, neither through the picker.
-    if (!isReadOnly())
+    // The user changes no read-only edit, neither through the picker; only
+    // the left button double-clicks.
+    if (event->button() == Qt::LeftButton && !isReadOnly())
         DoAutoSearch();
     TMVLinkedEdit::mouseDoubleClickEvent(event);
 }

@@ -904,7 +904,9 @@ bool TExDBGrid::FilterEvent(QObject *watched, QEvent *event)
 void TExDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TDBGrid::mouseDoubleClickEvent(event);
-    RaiseDblClick();
+    // A double click is the left button's; the others' second press is a press.
+    if (event->button() == Qt::LeftButton)
+        RaiseDblClick();
 }
 
 void TExDBGrid::wheelEvent(QWheelEvent *event)

@@ -165,12 +165,13 @@ TAttachmentFolder::TAddAnswer TAttachmentFolder::AddFile(const QString &ASource,
 {
     const QFileInfo source(ASource);
     const QString target = FPath + source.fileName();
-    const QFileInfo existing(target);
     bool replace = false;
-    if (AIsNew && existing.exists()) {
-        if (source.canonicalFilePath() == existing.canonicalFilePath())
+    // By the name's bytes: Qt's own look-up misses a name that is not UTF-8,
+    // and the copy would replace that attachment unasked.
+    if (AIsNew && FileExists(target)) {
+        if (SameFile(ASource, target))
             return TAddAnswer::Skipped;
-        const int answer = Ask(FTexts.GetRes(QStringLiteral("HRobj_IsOverwrite"), {source.fileName()}),
+        const int answer = Ask(FTexts.GetRes(QStringLiteral("HRobj_IsOverwrite"), {ShownFileName(source.fileName())}),
                                TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel});
         if (answer == mrCancel)
             return TAddAnswer::Stop;

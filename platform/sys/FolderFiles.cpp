@@ -59,6 +59,20 @@ TFileDates FileDates(const QString &name)
     return {TimeOf((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime), TimeOf(status.stx_mtime)};
 }
 
+bool FileExists(const QString &name)
+{
+    struct stat status {};
+    return ::stat(FileNameBytes(name).constData(), &status) == 0;
+}
+
+bool SameFile(const QString &first, const QString &second)
+{
+    struct stat one {};
+    struct stat other {};
+    return ::stat(FileNameBytes(first).constData(), &one) == 0 && ::stat(FileNameBytes(second).constData(), &other) == 0
+           && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 void RemoveFile(const QString &name)
 {
     if (::unlink(FileNameBytes(name).constData()) != 0 && errno != ENOENT)

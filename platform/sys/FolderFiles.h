@@ -25,6 +25,12 @@ struct TFileDates {
 // The dates of the file a name (of any bytes) stands for, through links.
 TFileDates FileDates(const QString &name);
 
+// Whether a name (of any bytes) stands for a file, through links.
+bool FileExists(const QString &name);
+// Whether two names (of any bytes) stand for one and the same file, through
+// links.
+bool SameFile(const QString &first, const QString &second);
+
 // Removes the entry (a link itself, never what it points to); a name that
 // is gone already is no error. Raises Exception with the system's reason.
 void RemoveFile(const QString &name);

@@ -41,7 +41,8 @@ void TLabeledEdit::hideEvent(QHideEvent *event)
 void TLabeledEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TControl<QLineEdit>::mouseDoubleClickEvent(event);
-    if (OnDblClick)
+    // A double click is the left button's; the others' second press is a press.
+    if (event->button() == Qt::LeftButton && OnDblClick)
         OnDblClick();
 }
 

@@ -480,9 +480,15 @@ void TCustomGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void TCustomGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // A double click is the left button's; the others' second press is a
+    // press. The left one selects nothing: its release makes no click.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
     if (OnDblClick)
         OnDblClick();
-    mousePressEvent(event);
 }
 
 void TCustomGrid::keyPressEvent(QKeyEvent *event)

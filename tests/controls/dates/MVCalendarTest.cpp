@@ -228,6 +228,31 @@ TEST_F(CalendarTest, ClicksAndArrowKeysSelectDays)
     EXPECT_EQ(Changes, 0);
 }
 
+// Only the left button double-clicks, and its second press makes no second
+// click: press, release, double click, release.
+TEST_F(CalendarTest, OnlyALeftDoubleClickIsADoubleClick)
+{
+    Start(QDate(2021, 2, 10));
+    int clicks = 0;
+    int doubleClicks = 0;
+    Calendar.OnClick = [&] { ++clicks; };
+    Calendar.OnDblClick = [&] { ++doubleClicks; };
+    const struct {
+        Qt::MouseButton button;
+        int clicks;
+        int doubleClicks;
+    } cases[] = {{Qt::RightButton, 0, 0}, {Qt::MiddleButton, 0, 0}, {Qt::LeftButton, 1, 1}};
+    for (const auto &c : cases) {
+        clicks = doubleClicks = 0;
+        QTest::mouseClick(&Calendar, c.button, {}, CellCentre(2, 2));
+        QTest::mouseDClick(&Calendar, c.button, {}, CellCentre(2, 2));
+        QTest::mouseRelease(&Calendar, c.button, {}, CellCentre(2, 2));
+        EXPECT_EQ(clicks, c.clicks) << c.button;
+        EXPECT_EQ(doubleClicks, c.doubleClicks) << c.button;
+    }
+    EXPECT_EQ(DateOf(Calendar), QDate(2021, 2, 10));
+}
+
 TEST_F(CalendarTest, ReadOnlyRefusesTheUserButNotTheCode)
 {
     Start(QDate(2021, 2, 10));

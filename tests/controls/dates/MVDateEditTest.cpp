@@ -1,3 +1,4 @@
+#include "tallyport/controls/dates/DatePickerLink.h"
 #include "tallyport/controls/dates/MVDateEdit.h"
 #include "tallyport/core/MVDateSetting.h"
 #include "tallyport/core/Session.h"
@@ -6,6 +7,7 @@
 #include "tallyport/platform/ui/app/Clipboard.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -337,6 +339,27 @@ TEST_F(MVDateEditTest, AReadOnlyEditTakesNothingFromTheUser)
         c.act();
         EXPECT_EQ(Edit.Text(), before) << c.text;
         EXPECT_EQ(Edit.ParamType(), c.preset) << c.text;
+    }
+}
+
+// The picker opens on a double click of the left button; the right and the
+// middle button's second press is no double click.
+TEST_F(MVDateEditTest, OnlyALeftDoubleClickOpensThePicker)
+{
+    int opened = 0;
+    DatePickerLink() = [&opened](QWidget &, TDateTime, TDateTime &) {
+        ++opened;
+        return TDatePickerAnswer::dpaCancelled;
+    };
+    const auto restore = qScopeGuard([] { DatePickerLink() = nullptr; });
+    const struct {
+        Qt::MouseButton button;
+        int opened;
+    } cases[] = {{Qt::RightButton, 0}, {Qt::MiddleButton, 0}, {Qt::LeftButton, 1}};
+    for (const auto &c : cases) {
+        opened = 0;
+        QTest::mouseDClick(&Edit, c.button, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(opened, c.opened) << c.button;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tallyport/platform/data/MemDataSet.h"
 #include "tallyport/platform/rtl/Exceptions.h"
 #include "tallyport/platform/sys/FileCopy.h"
+#include "tallyport/platform/sys/FileNames.h"
 #include "tallyport/platform/sys/ProgramEnvironment.h"
 #include "tallyport/platform/sys/Shell.h"
 #include "tallyport/platform/sys/TerminationSignals.h"
@@ -483,7 +484,8 @@ TEST_F(AttachmentFolderTest, AReplacedDocumentKeepsItsModeAndAReadOnlyOneIsKept)
 }
 
 // A file copied from an old archive, its name in Latin-2: listed with a
-// replacement character, opened and deleted by its own bytes.
+// replacement character, asked about when offered again, opened and
+// deleted by its own bytes.
 TEST_F(AttachmentFolderTest, AFileWhoseNameIsNotUtf8IsListedOpenedAndDeleted)
 {
     QList<TShellRequest> requests;
@@ -513,6 +515,24 @@ TEST_F(AttachmentFolderTest, AFileWhoseNameIsNotUtf8IsListedOpenedAndDeleted)
     EXPECT_EQ(QFileInfo(requests[0].Address.toLocalFile()).fileName(), QStringLiteral("sz\uFFFDmla.pdf"));
     EXPECT_EQ(ReadFile(requests[0].Address.toLocalFile()), "%PDF-1.4\n");
 
+    // The same name offered again is asked about as the list shows it.
+    const QByteArray offered = QFile::encodeName(Files.File(QStringLiteral("src"))) + "/sz\xE1mla.pdf";
+    {
+        const int handle = ::open(offered.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(handle, 0);
+        ::close(handle);
+    }
+    Answers << mrNo;
+    Folder.AddFilesFromList({FileNameFromBytes(offered)});
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("A \"sz\uFFFDmla.pdf\" dokumentum már létezik. Felülírja?"));
+    Asked.clear();
+    struct stat kept {};
+    ASSERT_EQ(::stat(raw.constData(), &kept), 0);
+    EXPECT_EQ(kept.st_size, 9) << "the attached document stays as it was";
+    EXPECT_EQ(Rows(), QStringList({"b.txt", QStringLiteral("sz\uFFFDmla.pdf")}));
+
+    Folder.FilesT->Last();
     Answers << mrYes;
     Folder.DeleteSelectedFile();
     ASSERT_EQ(Asked.size(), 1);

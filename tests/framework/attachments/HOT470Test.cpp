@@ -346,6 +346,10 @@ TEST_F(HOT470Test, ADoubleClickOpensTheFileAndATitleClickSorts)
     TExDBGrid *grid = window.HOT470b->FilesG;
     QCoreApplication::processEvents();
     const QPoint cell = grid->visualRect(grid->Model().index(0, 0)).center();
+    // Only the left button double-clicks.
+    QTest::mouseDClick(grid->viewport(), Qt::RightButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, cell);
+    EXPECT_TRUE(requests.isEmpty());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     ASSERT_EQ(requests.size(), 1);
     // A copy of it, which no one else can change.

@@ -225,6 +225,8 @@ TEST_F(DatumDlgTest, ModalResultsOfOkCancelAndADoubleClickOnADay)
         {"double click on the 20th",
          [this](TDatumDlg &d) {
              const QPoint cell = CellOfDay(20);
+             // As the system sends it: press, release, double click, release.
+             QTest::mouseClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
              QTest::mouseDClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
              QTest::mouseRelease(d.DateGrid, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
          },
@@ -232,6 +234,7 @@ TEST_F(DatumDlgTest, ModalResultsOfOkCancelAndADoubleClickOnADay)
         // March 2024 begins on a Friday: the first cells of row 1 are empty.
         {"double click on an empty cell",
          [this](TDatumDlg &d) {
+             QTest::mouseClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(0, 1));
              QTest::mouseDClick(d.DateGrid, Qt::LeftButton, {}, CellCentre(0, 1));
              QTest::mouseRelease(d.DateGrid, Qt::LeftButton, {}, CellCentre(0, 1));
          },

@@ -249,6 +249,10 @@ TEST(ControlsTest, LabeledEditKeepsItsLabelAboveAndAnswersDoubleClicks)
     edit->OnDblClick = [&clicks] { ++clicks; };
     QTest::mouseDClick(edit, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+    // Only the left button double-clicks.
+    QTest::mouseDClick(edit, Qt::RightButton);
+    QTest::mouseDClick(edit, Qt::MiddleButton);
+    EXPECT_EQ(clicks, 1);
     edit->hide();
     EXPECT_FALSE(edit->EditLabel()->isVisible());
 }
