@@ -10,6 +10,7 @@
 #include "framework/params/MVParamMent.h"
 #include "framework/params/ParamSetStore.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/app/SignalHandler.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -27,11 +28,10 @@ namespace tp {
 
 namespace {
 
-// The names ParamCombo shows: sorted without regard to letter case.
+// The names ParamCombo shows: sorted as the user's language orders them.
 void SortNames(QStringList &names)
 {
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return AnsiCompareText(a, b) < 0; });
 }
 
 // A piece of the title bar below the set-name group: the bar's colour
