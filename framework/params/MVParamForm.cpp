@@ -1,5 +1,6 @@
 #include "tallyport/framework/params/MVParamForm.h"
 
+<<<<<<< HEAD
 #include "tallyport/controls/buttons/MVFunButton.h"
 #include "tallyport/controls/buttons/MVNTButton.h"
 #include "tallyport/core/BuiltInTexts.h"
@@ -16,6 +17,25 @@
 #include "tallyport/platform/ui/graphics/DesignScale.h"
 #include "tallyport/platform/ui/panels/GroupBox.h"
 #include "tallyport/platform/ui/panels/Image.h"
+=======
+#include "tallyport/controls/buttons/MVFunButton.h"
+#include "tallyport/controls/buttons/MVNTButton.h"
+#include "tallyport/core/BuiltInTexts.h"
+#include "tallyport/core/QLTranslate.h"
+#include "tallyport/core/Session.h"
+#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
+#include "tallyport/framework/params/FormParams.h"
+#include "tallyport/framework/params/MVParamMent.h"
+#include "tallyport/framework/params/ParamSetStore.h"
+#include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/SysUtils.h"
+#include "tallyport/platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/controls/CheckBox.h"
+#include "tallyport/platform/ui/controls/ComboBox.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+#include "tallyport/platform/ui/panels/GroupBox.h"
+#include "tallyport/platform/ui/panels/Image.h"
+>>>>>>> r2c
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -27,11 +47,10 @@ namespace tp {
 
 namespace {
 
-// The names ParamCombo shows: sorted without regard to letter case.
+// The names ParamCombo shows: sorted as the user's language orders them.
 void SortNames(QStringList &names)
 {
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return AnsiCompareText(a, b) < 0; });
 }
 
 // A piece of the title bar below the set-name group: the bar's colour

@@ -3,6 +3,7 @@
 #include "tallyport/platform/rtl/Exceptions.h"
 #include "tallyport/platform/rtl/FormatSettings.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,16 @@ int MulDiv(int number, int numerator, int denominator)
     if (result > std::numeric_limits<int>::max() || result < -std::numeric_limits<int>::max())
         return -1;
     return static_cast<int>(result);
+}
+
+int AnsiCompareText(const QString &a, const QString &b)
+{
+    thread_local const QCollator collator = [] {
+        QCollator hungarian{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+        hungarian.setCaseSensitivity(Qt::CaseInsensitive);
+        return hungarian;
+    }();
+    return collator.compare(a, b);
 }
 
 QString Trim(const QString &text)

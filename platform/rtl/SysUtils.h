@@ -14,6 +14,10 @@ namespace tp {
 // Blanks and control characters off both ends (everything up to U+0020).
 QString Trim(const QString &text);
 QString IntToStr(qint64 value);
+// Compares two texts without regard to case in the suite's language
+// (Hungarian), as its users' sorted lists order them: an accented letter
+// sorts with its plain one (ÁFA before BÉR). Negative, 0 or positive.
+int AnsiCompareText(const QString &a, const QString &b);
 
 // The system's reason for a failed call (by default the last one's), in its
 // own words: "No space left on device".

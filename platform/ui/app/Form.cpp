@@ -90,7 +90,7 @@ void TForm::SetStayOnTop(bool stayOnTop)
 void TForm::ApplyWindowFlags()
 {
     Qt::WindowFlags flags = Qt::Window;
-    if (FBorderStyle != TBorderStyle::Sizeable || !FSystemMenu) {
+    if (FBorderStyle != TBorderStyle::Sizeable || !FSystemMenu || !FMinimizeButton) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (FSystemMenu) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

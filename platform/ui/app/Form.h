@@ -56,8 +56,9 @@ public:
     // fixed size, system menu (the close button) only.
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);
-    // The minimise button of a Single border; without it the title bar
-    // offers the system menu (the close button) alone.
+    // The minimise button of a Single border, the minimise and maximise
+    // buttons of a Sizeable one; without it the title bar offers the system
+    // menu (the close button) alone.
     bool MinimizeButton() const { return FMinimizeButton; }
     void SetMinimizeButton(bool minimizeButton);
     // Without the system menu the title bar has no buttons at all.

@@ -626,6 +626,13 @@ TEST_F(MVFormTest, CreateSetsTheWindowUp)
     EXPECT_EQ(kept->BorderStyle(), TBorderStyle::Sizeable);
     EXPECT_TRUE(kept->MinimizeButton());
     EXPECT_EQ(kept->height(), 200);
+
+    // A sizeable window keeps its border but offers the system menu alone.
+    std::unique_ptr<TSampleForm> sizeable(MakeForm([](TSampleForm &f) { f.DoNotBorderSingle = true; }));
+    EXPECT_EQ(sizeable->BorderStyle(), TBorderStyle::Sizeable);
+    EXPECT_FALSE(sizeable->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(sizeable->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(sizeable->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }
 
 TEST_F(MVFormTest, LocalisationItemGoesToTheRegisteredHandler)

@@ -247,15 +247,21 @@ TEST_F(MVParamFormTest, ReopenedWindowListsTheStoredNamesAndLoadsTheAutomaticSet
     Window->SaveParams(QStringLiteral("zeta"));
     Window->Nev->SetText(QStringLiteral("Ádám"));
     Window->SaveParams(QStringLiteral("alfa"));
+    Window->SaveParams(QStringLiteral("Éves"));
 
     Window.reset(TForm::Create<ListaParam>());
     Window->AutoLoadParam = QStringLiteral("Zeta");
     Window->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Window->IsFirstActivate && Window->isEnabled(); }));
-    EXPECT_EQ(Items(*Window->ParamCombo), QStringList({QStringLiteral("ALFA"), QStringLiteral("ZETA")}));
+    // An accented letter sorts with its plain one, not after Z.
+    EXPECT_EQ(Items(*Window->ParamCombo), QStringList({"ALFA", "ÉVES", "ZETA"}));
     EXPECT_EQ(Window->ParamCombo->currentIndex(), -1);
     EXPECT_TRUE(Window->ParamCombo->isEnabled());
     EXPECT_EQ(Window->Nev->Text(), QStringLiteral("Zoltán"));
+
+    Window->SaveParams(QStringLiteral("árak"));
+    Window->SaveParams(QStringLiteral("bér"));
+    EXPECT_EQ(Items(*Window->ParamCombo), QStringList({"ALFA", "árak", "bér", "ÉVES", "ZETA"}));
 }
 
 TEST_F(MVParamFormTest, DelAsksAndDeletesTheChosenSet)

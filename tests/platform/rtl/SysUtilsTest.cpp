@@ -60,6 +60,24 @@ TEST(SysUtilsTest, TrimAndIntToStr)
     EXPECT_EQ(IntToStr(-42), "-42");
 }
 
+TEST(SysUtilsTest, AnsiCompareTextOrdersAsHungarianWithoutRegardToCase)
+{
+    struct Case {
+        const char *A;
+        const char *B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"ÁFA", "BÉR", -1}, {"alap", "ÁFA", 1}, {"árak", "ALFA", 1}, {"ÉVES", "zeta", -1},
+        {"kettő", "KETTŐ", 0}, {"Egy", "egy", 0}, {"b", "A", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.A) + " " + c.B);
+        const int order = AnsiCompareText(QString::fromUtf8(c.A), QString::fromUtf8(c.B));
+        EXPECT_EQ((order > 0) - (order < 0), c.Sign);
+    }
+}
+
 TEST(SysUtilsTest, FloatToStrWritesFifteenDigitsWithTheDecimalSeparator)
 {
     const std::pair<double, const char *> cases[] = {

@@ -310,12 +310,17 @@ TEST_F(FormTest, SystemMenuItemsSendTheirCommandToTheWindow)
     menu->hide();
 }
 
-TEST_F(FormTest, WithoutTheMinimizeButtonASingleBorderOffersTheSystemMenuAlone)
+TEST_F(FormTest, WithoutTheMinimizeButtonASingleOrSizeableBorderOffersTheSystemMenuAlone)
 {
-    TForm form;
-    form.SetBorderStyle(TBorderStyle::Single);
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    form.SetMinimizeButton(false);
-    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    for (const TBorderStyle style : {TBorderStyle::Single, TBorderStyle::Sizeable}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TForm form;
+        form.SetBorderStyle(style);
+        form.SetMinimizeButton(false);
+        EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        form.SetMinimizeButton(true);
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    }
 }
