@@ -116,7 +116,8 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
         return;
     FDataList->CancelMode();
     EndButtonTracking();
-    TakeFocus();
+    if (!FLosingFocus)
+        TakeFocus();
     // An empty list (or one closed meanwhile) has no record to take.
     const TDataSet *list = FListLink.DataSet();
     const bool chosen = list && !list->IsEmpty();
@@ -273,6 +274,9 @@ void TCustomDBLookupComboBoxEx::EndButtonTracking()
 void TCustomDBLookupComboBoxEx::focusOutEvent(QFocusEvent *event)
 {
     TDBLookupControlEx::focusOutEvent(event);
+    // The focus is already where the user sent it: closing the list must not take it back.
+    FLosingFocus = true;
+    const TScopeGuard lost([this] { FLosingFocus = false; });
     CloseUp(false);
 }
 
