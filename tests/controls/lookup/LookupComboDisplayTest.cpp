@@ -191,3 +191,16 @@ TEST_F(LookupComboKeysTest, TheFocusLeavesAComboWhoseListIsOpen)
     EXPECT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
     EXPECT_EQ(City(), "1");
 }
+
+TEST_F(LookupComboKeysTest, TheWheelOverTheOpenListStepsThroughIt)
+{
+    QTest::keyClick(Combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->DataList()->isVisible(); }));
+    Wheel(Combo->DataList(), -120);
+    Wheel(Combo->DataList(), -120);
+    Wheel(Combo->DataList(), 120);
+    EXPECT_TRUE(Combo->ListVisible());
+    EXPECT_EQ(City(), "3") << "nothing is chosen before the list closes";
+    QTest::keyClick(Combo, Qt::Key_Return);
+    EXPECT_EQ(City(), "4");
+}
