@@ -194,13 +194,21 @@ TEST_F(LookupComboKeysTest, TheFocusLeavesAComboWhoseListIsOpen)
 
 TEST_F(LookupComboKeysTest, TheWheelOverTheOpenListStepsThroughIt)
 {
-    QTest::keyClick(Combo, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->DataList()->isVisible(); }));
-    Wheel(Combo->DataList(), -120);
-    Wheel(Combo->DataList(), -120);
-    Wheel(Combo->DataList(), 120);
-    EXPECT_TRUE(Combo->ListVisible());
-    EXPECT_EQ(City(), "3") << "nothing is chosen before the list closes";
-    QTest::keyClick(Combo, Qt::Key_Return);
-    EXPECT_EQ(City(), "4");
+    for (const bool overScrollBar : {false, true}) {
+        People.Edit();
+        People.FieldByName(QStringLiteral("CITY"))->SetValue(3);
+        People.Post();
+        QTest::keyClick(Combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->DataList()->isVisible(); }));
+        TPopupDataListEx *list = Combo->DataList();
+        QWidget *over = overScrollBar ? static_cast<QWidget *>(list->ScrollBar()) : list;
+        Wheel(over, -120);
+        Wheel(over, -120);
+        Wheel(over, 120);
+        EXPECT_TRUE(Combo->ListVisible()) << overScrollBar;
+        EXPECT_EQ(City(), "3") << "nothing is chosen before the list closes";
+        EXPECT_EQ(list->ScrollBar()->sliderPosition(), 2) << overScrollBar;
+        QTest::keyClick(Combo, Qt::Key_Return);
+        EXPECT_EQ(City(), "4") << overScrollBar;
+    }
 }
