@@ -435,6 +435,24 @@ TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)
     EXPECT_EQ(Combo->SearchText(), QStringLiteral("ü"));
 }
 
+TEST_F(ComboTest, AnAltLetterIsNoTyping)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(5);
+    for (const bool listShown : {false, true}) {
+        if (listShown)
+            Key(Combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_EQ(Combo->ListVisible(), listShown);
+        // As a window system delivers it: the letter's text comes along.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+        QApplication::sendEvent(Combo, &press);
+        EXPECT_TRUE(Combo->SearchText().isEmpty()) << listShown;
+        EXPECT_TRUE(Combo->DataList()->SearchText().isEmpty()) << listShown;
+        Key(Combo, Qt::Key_Return);
+        EXPECT_EQ(Combo->KeyValue(), Variant(5)) << listShown;
+    }
+}
+
 TEST_F(ComboTest, PastingSearchesForTheWholeText)
 {
     Bind(Combo);
