@@ -161,6 +161,17 @@ TEST_F(MVKerButtonTest, AFocusedDateEditGetsTheChosenDateAndLosesItsPreset)
     EXPECT_EQ(Window.focusWidget(), DateEdit);
 }
 
+TEST_F(MVKerButtonTest, TabPassesTheButtonSoItsClickServesTheControlTheUserWorksIn)
+{
+    Other->setFocus();
+    ASSERT_EQ(Window.focusWidget(), Other);
+    QTest::keyClick(Other, Qt::Key_Tab);
+    EXPECT_EQ(Window.focusWidget(), DateEdit);
+    Button->Click();
+    EXPECT_EQ(Button->LastFocused, DateEdit);
+    EXPECT_EQ(Asked, QList<QWidget *>{Button});
+}
+
 TEST_F(MVKerButtonTest, CancellingLeavesTheEditAndTheButton)
 {
     FocusDateEdit();
