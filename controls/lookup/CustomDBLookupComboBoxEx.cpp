@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/app/ApplicationFilters.h"
 #include "platform/ui/app/Messages.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -23,7 +24,8 @@ TCustomDBLookupComboBoxEx::TCustomDBLookupComboBoxEx(QWidget *parent)
 {
     FDataList->hide();
     FDataList->OnMouseUp = [this](QObject *, const QPoint &point) { PopupMouseUp(point); };
-    SetBounds(x(), y(), 145, height());
+    // 145 pixels of the design font: as wide in text as it was there.
+    SetBounds(x(), y(), TDesignScale(font()).Width(145), height());
 }
 
 TCustomDBLookupComboBoxEx::~TCustomDBLookupComboBoxEx()

@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/SignalHandler.h"
+#include "platform/ui/graphics/DesignScale.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -44,7 +45,8 @@ TDBLookupListBoxEx::TDBLookupListBoxEx(QWidget *parent)
     ConnectHandler(FScrollBar, &QScrollBar::sliderReleased, this,
                    [this] { Scroll(TScrollCode::scPosition, FScrollBar->sliderPosition()); });
     connect(FTimer, &QTimer::timeout, this, [this] { Application().HandleEvent([this] { TrackScroll(); }); });
-    resize(121, height());
+    // 121 pixels of the design font.
+    resize(TDesignScale(font()).Width(121), height());
     SetRowCount(7);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/IBQuery.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/graphics/DesignScale.h"
 #include "platform/ui/app/Clipboard.h"
 #include "support/EmbeddedDatabase.h"
 #include "support/ErrorOf.h"
@@ -99,6 +100,25 @@ TEST_F(ComboTest, KeyFollowsTheDataRecordAndShowsTheListText)
     // Moving the list itself does not change the key of a bound combo.
     Cities.First();
     EXPECT_EQ(Combo->KeyValue(), Variant(8));
+}
+
+TEST_F(ComboTest, NewCombosAndListsTakeTheirDesignSizesInTheRunningFont)
+{
+    QFont large = Form.font();
+    large.setPointSize(large.pointSize() * 2);
+    for (const QFont &font : {Form.font(), large}) {
+        QWidget holder;
+        holder.setFont(font);
+        TXDBLookupComboBox combo(&holder);
+        TDBLookupListBoxEx list(&holder);
+        const TDesignScale scale(font);
+        EXPECT_EQ(combo.width(), scale.Width(145)) << font.pointSize();
+        EXPECT_EQ(combo.height(), QFontMetrics(font).height() + 8) << font.pointSize();
+        EXPECT_EQ(combo.DropDownRows(), 7);
+        EXPECT_EQ(list.width(), scale.Width(121)) << font.pointSize();
+        EXPECT_EQ(list.RowCount(), 7);
+        EXPECT_EQ(list.height(), 7 * list.GetRowHeight() + list.GetFrameHeight()) << font.pointSize();
+    }
 }
 
 TEST_F(ComboTest, SettingTheSameKeyChangesNothing)
