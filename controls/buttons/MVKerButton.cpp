@@ -65,10 +65,11 @@ void TMVKerButton::Rebuild(TStringList &list, const QString &text)
 
 void TMVKerButton::Click()
 {
-    // The button never takes the focus: the window's focused control is the
-    // one the user was working in.
-    auto *window = qobject_cast<QWidget *>(Owner());
-    LastFocused = window ? window->focusWidget() : nullptr;
+    // The button never takes the focus: the focused control of its owner's
+    // window is the one the user was working in (an owning frame only
+    // remembers the last of its own controls that had the focus).
+    auto *owner = qobject_cast<QWidget *>(Owner());
+    LastFocused = owner ? owner->window()->focusWidget() : nullptr;
     bool stop = false;
     if (onBeforeClick)
         onBeforeClick(this, stop);
