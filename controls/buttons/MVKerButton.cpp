@@ -21,6 +21,8 @@ TMVKerButton::TMVKerButton(QWidget *parent) : TSpeedButton(parent)
     resize(40, 40);
     FDatum = Date();
     SetFlat(true);
+    // Never focused, also not by Tab: its click serves the control the user works in.
+    setFocusPolicy(Qt::NoFocus);
     ConnectHandler(this, &QToolButton::clicked, this, [this] { Click(); });
 }
 
@@ -63,10 +65,11 @@ void TMVKerButton::Rebuild(TStringList &list, const QString &text)
 
 void TMVKerButton::Click()
 {
-    // The button never takes the focus: the window's focused control is the
-    // one the user was working in.
-    auto *window = qobject_cast<QWidget *>(Owner());
-    LastFocused = window ? window->focusWidget() : nullptr;
+    // The button never takes the focus: the focused control of its owner's
+    // window is the one the user was working in (an owning frame only
+    // remembers the last of its own controls that had the focus).
+    auto *owner = qobject_cast<QWidget *>(Owner());
+    LastFocused = owner ? owner->window()->focusWidget() : nullptr;
     bool stop = false;
     if (onBeforeClick)
         onBeforeClick(this, stop);

@@ -1,11 +1,21 @@
 #include "tallyport/controls/lookup/CustomDBLookupComboBoxEx.h"
 
+<<<<<<< HEAD
 #include "tallyport/controls/lookup/PopupDataListEx.h"
 #include "tallyport/platform/data/DataSet.h"
 #include "tallyport/platform/data/DataSource.h"
 #include "tallyport/platform/data/Field.h"
 #include "tallyport/platform/ui/app/ApplicationFilters.h"
 #include "tallyport/platform/ui/app/Messages.h"
+=======
+#include "tallyport/controls/lookup/PopupDataListEx.h"
+#include "tallyport/platform/data/DataSet.h"
+#include "tallyport/platform/data/DataSource.h"
+#include "tallyport/platform/data/Field.h"
+#include "tallyport/platform/ui/app/ApplicationFilters.h"
+#include "tallyport/platform/ui/app/Messages.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+>>>>>>> r2a
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -23,7 +33,8 @@ TCustomDBLookupComboBoxEx::TCustomDBLookupComboBoxEx(QWidget *parent)
 {
     FDataList->hide();
     FDataList->OnMouseUp = [this](QObject *, const QPoint &point) { PopupMouseUp(point); };
-    SetBounds(x(), y(), 145, height());
+    // 145 pixels of the design font: as wide in text as it was there.
+    SetBounds(x(), y(), TDesignScale(font()).Width(145), height());
 }
 
 TCustomDBLookupComboBoxEx::~TCustomDBLookupComboBoxEx()
@@ -116,7 +127,8 @@ void TCustomDBLookupComboBoxEx::CloseUp(bool accept)
         return;
     FDataList->CancelMode();
     EndButtonTracking();
-    TakeFocus();
+    if (!FLosingFocus)
+        TakeFocus();
     // An empty list (or one closed meanwhile) has no record to take.
     const TDataSet *list = FListLink.DataSet();
     const bool chosen = list && !list->IsEmpty();
@@ -273,6 +285,9 @@ void TCustomDBLookupComboBoxEx::EndButtonTracking()
 void TCustomDBLookupComboBoxEx::focusOutEvent(QFocusEvent *event)
 {
     TDBLookupControlEx::focusOutEvent(event);
+    // The focus is already where the user sent it: closing the list must not take it back.
+    FLosingFocus = true;
+    const TScopeGuard lost([this] { FLosingFocus = false; });
     CloseUp(false);
 }
 

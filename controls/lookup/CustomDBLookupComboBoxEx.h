@@ -86,6 +86,9 @@ protected:
 
 private:
     void PopupMouseUp(const QPoint &point);
+
+    // The list closes because the focus went elsewhere.
+    bool FLosingFocus = false;
 };
 
 } // namespace tp

@@ -554,6 +554,10 @@ void TDBLookupControlEx::keyPressEvent(QKeyEvent *event)
     if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) && key >= Qt::Key_A
         && key <= Qt::Key_Z)
         character = QChar(key - Qt::Key_A + 1);
+    // Alt with a key is a window command (a menu's or a button's letter), not
+    // typing: it searches nothing. Ctrl+Alt stands for AltGr, which types.
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        character = QChar();
     WMKeyDown(key, modifiers);
     if (!character.isNull())
         KeyPress(character);

@@ -4,6 +4,7 @@
 #include "tallyport/platform/data/Field.h"
 #include "tallyport/platform/ui/app/Application.h"
 #include "tallyport/platform/ui/app/SignalHandler.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@ TDBLookupListBoxEx::TDBLookupListBoxEx(QWidget *parent)
 {
     FScrollBar->setFocusPolicy(Qt::NoFocus);
     FScrollBar->setRange(0, 0);
+    FScrollBar->installEventFilter(this);
     // Scrolling moves the list dataset and chooses: its errors are shown here, never given back to the scroll bar.
     ConnectHandler(FScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
         TScrollCode code;
@@ -43,7 +45,8 @@ TDBLookupListBoxEx::TDBLookupListBoxEx(QWidget *parent)
     ConnectHandler(FScrollBar, &QScrollBar::sliderReleased, this,
                    [this] { Scroll(TScrollCode::scPosition, FScrollBar->sliderPosition()); });
     connect(FTimer, &QTimer::timeout, this, [this] { Application().HandleEvent([this] { TrackScroll(); }); });
-    resize(121, height());
+    // 121 pixels of the design font.
+    resize(TDesignScale(font()).Width(121), height());
     SetRowCount(7);
 }
 
@@ -105,6 +108,17 @@ void TDBLookupListBoxEx::changeEvent(QEvent *event)
     TDBLookupControlEx::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         SetBounds(x(), y(), width(), height());
+}
+
+bool TDBLookupListBoxEx::FilterEvent(QObject *watched, QEvent *event)
+{
+    // The scroll bar's five steps tell where the list stands; the wheel would
+    // move its thumb alone. It goes on to the list, as the wheel elsewhere over it.
+    if (watched == FScrollBar && event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    return TDBLookupControlEx::FilterEvent(watched, event);
 }
 
 int TDBLookupListBoxEx::ScrollInterval() const

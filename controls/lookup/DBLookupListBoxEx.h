@@ -88,6 +88,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool FilterEvent(QObject *watched, QEvent *event) override;
 
     void SelectCurrentRow();
     void SelectRowAt(int x, int y);

@@ -13,6 +13,9 @@ public:
     explicit TPopupDataListEx(QWidget *parent = nullptr);
 
     int GetFrameHeight() const override;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 };
 
 } // namespace tp

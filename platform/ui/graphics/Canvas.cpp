@@ -36,7 +36,9 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 void TCanvas::TextRect(const QRect &rect, int x, int y, const QString &text)
 {
     FPainter.save();
-    FPainter.setClipRect(rect);
+    // Within the painter's own clip (a control's client area), as the
+    // system's clipped text stays within the device's clipping.
+    FPainter.setClipRect(rect, Qt::IntersectClip);
     FPainter.fillRect(rect, ColorToQColor(FBrushColor));
     FPainter.setFont(FFont);
     FPainter.setPen(ColorToQColor(FFontColor));

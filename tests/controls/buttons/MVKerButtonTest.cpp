@@ -144,6 +144,26 @@ TEST_F(MVKerButtonTest, AClickOutsideADateEditGoesToTheSearchHandler)
     EXPECT_TRUE(Asked.isEmpty());
 }
 
+TEST_F(MVKerButtonTest, OnAFrameTheControlTheUserWorksInIsTheWindows)
+{
+    // The frame holds the button and a date edit the user left for a plain one outside.
+    auto *frame = new QWidget(&Window);
+    frame->move(0, 100);
+    auto *frameDate = new TMVDateEdit(frame);
+    auto *button = new TMVKerButton(frame);
+    button->move(0, 30);
+    ComponentModel::SetOwner(button, frame);
+    frame->show();
+    frameDate->setFocus();
+    ASSERT_EQ(Window.focusWidget(), frameDate);
+    Other->SetAutoDateSearch(false);
+    Other->setFocus();
+    ASSERT_EQ(Window.focusWidget(), Other);
+    button->Click();
+    EXPECT_EQ(button->LastFocused, Other);
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
 TEST_F(MVKerButtonTest, AFocusedDateEditGetsTheChosenDateAndLosesItsPreset)
 {
     FocusDateEdit();
@@ -159,6 +179,17 @@ TEST_F(MVKerButtonTest, AFocusedDateEditGetsTheChosenDateAndLosesItsPreset)
     EXPECT_EQ(Button->Value(), QStringLiteral("2021.03.04."));
     EXPECT_EQ(Button->WindowResult, mrOk);
     EXPECT_EQ(Window.focusWidget(), DateEdit);
+}
+
+TEST_F(MVKerButtonTest, TabPassesTheButtonSoItsClickServesTheControlTheUserWorksIn)
+{
+    Other->setFocus();
+    ASSERT_EQ(Window.focusWidget(), Other);
+    QTest::keyClick(Other, Qt::Key_Tab);
+    EXPECT_EQ(Window.focusWidget(), DateEdit);
+    Button->Click();
+    EXPECT_EQ(Button->LastFocused, DateEdit);
+    EXPECT_EQ(Asked, QList<QWidget *>{Button});
 }
 
 TEST_F(MVKerButtonTest, CancellingLeavesTheEditAndTheButton)

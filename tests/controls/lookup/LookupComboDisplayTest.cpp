@@ -158,3 +158,57 @@ TEST_F(LookupComboKeysTest, AComboOnADatasetThatCannotBeModifiedEditsNothingAndR
     EXPECT_EQ(Combo->KeyValue(), Variant(3)) << "the combo shows what the field holds";
     EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(LookupComboKeysTest, TheFocusLeavesAComboWhoseListIsOpen)
+{
+    // Closing the list as the focus goes must not take the focus back.
+    const struct {
+        const char *Name;
+        std::function<void()> Leave;
+    } cases[] = {
+        {"Tab", [this] { QTest::keyClick(Combo, Qt::Key_Tab); }},
+        {"focus set by the window", [this] { Edit->setFocus(); }},
+    };
+    for (const auto &c : cases) {
+        Combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); })) << c.Name;
+        QTest::keyClick(Combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->ListVisible(); })) << c.Name;
+        QTest::keyClick(Combo, Qt::Key_Down);
+        c.Leave();
+        QTest::qWait(20);
+        EXPECT_FALSE(Combo->ListVisible()) << c.Name;
+        EXPECT_EQ(QApplication::focusWidget(), Edit) << c.Name;
+        EXPECT_EQ(City(), "3") << c.Name;
+    }
+    // A choice in the list of a combo that had no focus still gives it the focus.
+    Edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Edit->hasFocus(); }));
+    Combo->DropDown();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->DataList()->isVisible(); }));
+    TPopupDataListEx *list = Combo->DataList();
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, 1 + list->GetRowHeight() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Combo->hasFocus(); }));
+    EXPECT_EQ(City(), "1");
+}
+
+TEST_F(LookupComboKeysTest, TheWheelOverTheOpenListStepsThroughIt)
+{
+    for (const bool overScrollBar : {false, true}) {
+        People.Edit();
+        People.FieldByName(QStringLiteral("CITY"))->SetValue(3);
+        People.Post();
+        QTest::keyClick(Combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Combo->DataList()->isVisible(); }));
+        TPopupDataListEx *list = Combo->DataList();
+        QWidget *over = overScrollBar ? static_cast<QWidget *>(list->ScrollBar()) : list;
+        Wheel(over, -120);
+        Wheel(over, -120);
+        Wheel(over, 120);
+        EXPECT_TRUE(Combo->ListVisible()) << overScrollBar;
+        EXPECT_EQ(City(), "3") << "nothing is chosen before the list closes";
+        EXPECT_EQ(list->ScrollBar()->sliderPosition(), 2) << overScrollBar;
+        QTest::keyClick(Combo, Qt::Key_Return);
+        EXPECT_EQ(City(), "4") << overScrollBar;
+    }
+}

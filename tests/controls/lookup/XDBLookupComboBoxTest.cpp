@@ -6,6 +6,7 @@
 #include "tallyport/platform/data/IBQuery.h"
 #include "tallyport/platform/rtl/Exceptions.h"
 #include "tallyport/platform/rtl/StringList.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
 #include "tallyport/platform/ui/app/Clipboard.h"
 #include "support/EmbeddedDatabase.h"
 #include "support/ErrorOf.h"
@@ -99,6 +100,25 @@ TEST_F(ComboTest, KeyFollowsTheDataRecordAndShowsTheListText)
     // Moving the list itself does not change the key of a bound combo.
     Cities.First();
     EXPECT_EQ(Combo->KeyValue(), Variant(8));
+}
+
+TEST_F(ComboTest, NewCombosAndListsTakeTheirDesignSizesInTheRunningFont)
+{
+    QFont large = Form.font();
+    large.setPointSize(large.pointSize() * 2);
+    for (const QFont &font : {Form.font(), large}) {
+        QWidget holder;
+        holder.setFont(font);
+        TXDBLookupComboBox combo(&holder);
+        TDBLookupListBoxEx list(&holder);
+        const TDesignScale scale(font);
+        EXPECT_EQ(combo.width(), scale.Width(145)) << font.pointSize();
+        EXPECT_EQ(combo.height(), QFontMetrics(font).height() + 8) << font.pointSize();
+        EXPECT_EQ(combo.DropDownRows(), 7);
+        EXPECT_EQ(list.width(), scale.Width(121)) << font.pointSize();
+        EXPECT_EQ(list.RowCount(), 7);
+        EXPECT_EQ(list.height(), 7 * list.GetRowHeight() + list.GetFrameHeight()) << font.pointSize();
+    }
 }
 
 TEST_F(ComboTest, SettingTheSameKeyChangesNothing)
@@ -433,6 +453,24 @@ TEST_F(ComboTest, TypeAheadKeepsALongerTextThatIsNotFound)
     EXPECT_EQ(Combo->Text(), QStringLiteral("Debrecen"));
     TypeChar(Combo, QChar(u'ü'));
     EXPECT_EQ(Combo->SearchText(), QStringLiteral("ü"));
+}
+
+TEST_F(ComboTest, AnAltLetterIsNoTyping)
+{
+    Bind(Combo);
+    Combo->SetKeyValue(5);
+    for (const bool listShown : {false, true}) {
+        if (listShown)
+            Key(Combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_EQ(Combo->ListVisible(), listShown);
+        // As a window system delivers it: the letter's text comes along.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+        QApplication::sendEvent(Combo, &press);
+        EXPECT_TRUE(Combo->SearchText().isEmpty()) << listShown;
+        EXPECT_TRUE(Combo->DataList()->SearchText().isEmpty()) << listShown;
+        Key(Combo, Qt::Key_Return);
+        EXPECT_EQ(Combo->KeyValue(), Variant(5)) << listShown;
+    }
 }
 
 TEST_F(ComboTest, PastingSearchesForTheWholeText)

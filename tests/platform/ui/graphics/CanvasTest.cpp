@@ -34,3 +34,29 @@ TEST(Canvas, TheFocusRectangleInvertsEveryOtherOutlinePixelAndASecondTakesItAway
         EXPECT_EQ(image, before);
     }
 }
+
+// Text in a rectangle is clipped to it, and never drawn beyond the clip the
+// painter already has (a control's client area): a cell wider than the area
+// left for it ends where the area ends.
+TEST(Canvas, TextInARectangleStaysInsideThePaintersClip)
+{
+    for (const bool clipped : {false, true}) {
+        QImage image(40, 12, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            if (clipped)
+                painter.setClipRect(QRect(0, 0, 20, 12));
+            TCanvas canvas(painter);
+            canvas.SetBrushColor(clBlack);
+            canvas.TextRect(QRect(5, 2, 30, 8), 6, 2, QString());
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool painted = QRect(5, 2, clipped ? 15 : 30, 8).contains(x, y);
+                EXPECT_EQ(image.pixelColor(x, y), painted ? QColor(Qt::black) : QColor(Qt::white))
+                    << clipped << ": " << x << ',' << y;
+            }
+        }
+    }
+}
