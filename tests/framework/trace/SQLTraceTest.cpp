@@ -10,6 +10,7 @@
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/Memo.h"
 #include "platform/ui/controls/SpeedButton.h"
+#include "platform/ui/graphics/DesignScale.h"
 #include "support/EmbeddedDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace tp;
 
@@ -158,6 +160,12 @@ TEST_F(SQLTraceFormTest, FirstStartWithoutTheKeyStandsAtTop600Left0WithItsDesign
     EXPECT_EQ(form->SQL->ColumnCount(), 3);
     EXPECT_EQ(form->SQL->ColumnCaption(2), "SQL Statement");
     EXPECT_FALSE(form->SQL->header()->sectionsClickable());
+    // The buttons stand where they were designed.
+    const TDesignScale scale;
+    const std::pair<const TSpeedButton *, int> lefts[] = {
+        {form->PauseBtn, 1}, {form->SpeedButton2, 70}, {form->ClearBtn, 139}, {form->SaveAsBtn, 209}};
+    for (const auto &[button, left] : lefts)
+        EXPECT_EQ(button->pos(), QPoint(scale.Width(left), scale.Height(1))) << button->Caption().toStdString();
 }
 
 TEST_F(SQLTraceFormTest, AKeyMissingValuesUsesTheDesignedOnesForThem)
