@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace tp {
 
@@ -263,12 +264,10 @@ void TSQLTraceForm::resizeEvent(QResizeEvent *event)
 {
     TForm::resizeEvent(event);
     const TDesignScale scale;
-    const int step = scale.Width(69);
-    int left = scale.Width(1);
-    for (TSpeedButton *button : {PauseBtn, SpeedButton2, ClearBtn, SaveAsBtn}) {
-        button->move(left, scale.Height(1));
-        left += step;
-    }
+    const std::pair<TSpeedButton *, int> lefts[] = {
+        {PauseBtn, 1}, {SpeedButton2, 70}, {ClearBtn, 139}, {SaveAsBtn, 209}};
+    for (const auto &[button, left] : lefts)
+        button->move(scale.Width(left), scale.Height(1));
     // Kept at the right edge.
     CloseBtn->move(Panel1->width() - scale.Width(792 - 725), scale.Height(1));
 }

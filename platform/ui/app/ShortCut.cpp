@@ -1,5 +1,7 @@
 #include "tallyport/platform/ui/app/ShortCut.h"
 
+#include "tallyport/platform/ui/app/Keyboard.h"
+
 #include <QKeyEvent>
 #include <array>
 #include <utility>
@@ -67,7 +69,13 @@ TShortCut ShortCut(int virtualKey, Qt::KeyboardModifiers modifiers)
 
 TShortCut KeyEventShortCut(const QKeyEvent &event)
 {
-    const int code = VirtualKeyCode(event.key(), event.modifiers());
+    int key = event.key();
+    // With Shift a digit or punctuation key reports the character it types
+    // ("!" for 1), but its code is that of the key, as without Shift.
+    if (event.modifiers().testFlag(Qt::ShiftModifier))
+        if (const int unshifted = UnshiftedKey(event))
+            key = unshifted;
+    const int code = VirtualKeyCode(key, event.modifiers());
     return code == 0 ? 0 : ShortCut(code, event.modifiers());
 }
 

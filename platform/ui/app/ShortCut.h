@@ -22,7 +22,9 @@ inline constexpr int VK_F12 = 0x7B;
 int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The shortcut of a virtual-key code with the modifiers that are down.
 TShortCut ShortCut(int virtualKey, Qt::KeyboardModifiers modifiers);
-// The shortcut of a key press; 0 when its key has no virtual-key code.
+// The shortcut of a key press; 0 when its key has no virtual-key code. A key
+// pressed with Shift has the code of the key itself, as on Windows: Shift+1
+// is $2031 though the key types "!" (where the window system tells the key).
 TShortCut KeyEventShortCut(const QKeyEvent &event);
 
 } // namespace tp

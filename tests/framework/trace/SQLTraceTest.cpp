@@ -1,5 +1,6 @@
 #include "tallyport/framework/trace/SQLTraceForm.h"
 
+<<<<<<< HEAD
 #include "tallyport/framework/trace/SQLTraceLog.h"
 #include "tallyport/framework/trace/SQLTraceParamForm.h"
 #include "tallyport/framework/trace/SQLTracePosition.h"
@@ -10,6 +11,19 @@
 #include "tallyport/platform/ui/controls/ListView.h"
 #include "tallyport/platform/ui/controls/Memo.h"
 #include "tallyport/platform/ui/controls/SpeedButton.h"
+=======
+#include "tallyport/framework/trace/SQLTraceLog.h"
+#include "tallyport/framework/trace/SQLTraceParamForm.h"
+#include "tallyport/framework/trace/SQLTracePosition.h"
+#include "tallyport/platform/db/IBSQLMonitor.h"
+#include "tallyport/platform/sys/Registry.h"
+#include "tallyport/platform/ui/app/Application.h"
+#include "tallyport/platform/ui/controls/Button.h"
+#include "tallyport/platform/ui/controls/ListView.h"
+#include "tallyport/platform/ui/controls/Memo.h"
+#include "tallyport/platform/ui/controls/SpeedButton.h"
+#include "tallyport/platform/ui/graphics/DesignScale.h"
+>>>>>>> r2d
 #include "support/EmbeddedDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
@@ -25,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace tp;
 
@@ -158,6 +173,12 @@ TEST_F(SQLTraceFormTest, FirstStartWithoutTheKeyStandsAtTop600Left0WithItsDesign
     EXPECT_EQ(form->SQL->ColumnCount(), 3);
     EXPECT_EQ(form->SQL->ColumnCaption(2), "SQL Statement");
     EXPECT_FALSE(form->SQL->header()->sectionsClickable());
+    // The buttons stand where they were designed.
+    const TDesignScale scale;
+    const std::pair<const TSpeedButton *, int> lefts[] = {
+        {form->PauseBtn, 1}, {form->SpeedButton2, 70}, {form->ClearBtn, 139}, {form->SaveAsBtn, 209}};
+    for (const auto &[button, left] : lefts)
+        EXPECT_EQ(button->pos(), QPoint(scale.Width(left), scale.Height(1))) << button->Caption().toStdString();
 }
 
 TEST_F(SQLTraceFormTest, AKeyMissingValuesUsesTheDesignedOnesForThem)
