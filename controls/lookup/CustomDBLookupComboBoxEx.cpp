@@ -1,13 +1,5 @@
 #include "tallyport/controls/lookup/CustomDBLookupComboBoxEx.h"
 
-<<<<<<< HEAD
-#include "tallyport/controls/lookup/PopupDataListEx.h"
-#include "tallyport/platform/data/DataSet.h"
-#include "tallyport/platform/data/DataSource.h"
-#include "tallyport/platform/data/Field.h"
-#include "tallyport/platform/ui/app/ApplicationFilters.h"
-#include "tallyport/platform/ui/app/Messages.h"
-=======
 #include "tallyport/controls/lookup/PopupDataListEx.h"
 #include "tallyport/platform/data/DataSet.h"
 #include "tallyport/platform/data/DataSource.h"
@@ -15,7 +7,6 @@
 #include "tallyport/platform/ui/app/ApplicationFilters.h"
 #include "tallyport/platform/ui/app/Messages.h"
 #include "tallyport/platform/ui/graphics/DesignScale.h"
->>>>>>> r2a
 
 #include <QApplication>
 #include <QMouseEvent>

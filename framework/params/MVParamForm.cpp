@@ -1,23 +1,5 @@
 #include "tallyport/framework/params/MVParamForm.h"
 
-<<<<<<< HEAD
-#include "tallyport/controls/buttons/MVFunButton.h"
-#include "tallyport/controls/buttons/MVNTButton.h"
-#include "tallyport/core/BuiltInTexts.h"
-#include "tallyport/core/QLTranslate.h"
-#include "tallyport/core/Session.h"
-#include "tallyport/framework/dialogs/MVCopizhatoMsgDlg.h"
-#include "tallyport/framework/params/FormParams.h"
-#include "tallyport/framework/params/MVParamMent.h"
-#include "tallyport/framework/params/ParamSetStore.h"
-#include "tallyport/platform/data/MemDataSet.h"
-#include "tallyport/platform/ui/app/SignalHandler.h"
-#include "tallyport/platform/ui/controls/CheckBox.h"
-#include "tallyport/platform/ui/controls/ComboBox.h"
-#include "tallyport/platform/ui/graphics/DesignScale.h"
-#include "tallyport/platform/ui/panels/GroupBox.h"
-#include "tallyport/platform/ui/panels/Image.h"
-=======
 #include "tallyport/controls/buttons/MVFunButton.h"
 #include "tallyport/controls/buttons/MVNTButton.h"
 #include "tallyport/core/BuiltInTexts.h"
@@ -35,7 +17,6 @@
 #include "tallyport/platform/ui/graphics/DesignScale.h"
 #include "tallyport/platform/ui/panels/GroupBox.h"
 #include "tallyport/platform/ui/panels/Image.h"
->>>>>>> r2c
 
 #include <QKeyEvent>
 #include <QLinearGradient>

@@ -1,17 +1,5 @@
 #include "tallyport/framework/trace/SQLTraceForm.h"
 
-<<<<<<< HEAD
-#include "tallyport/framework/trace/SQLTraceLog.h"
-#include "tallyport/framework/trace/SQLTraceParamForm.h"
-#include "tallyport/framework/trace/SQLTracePosition.h"
-#include "tallyport/platform/db/IBSQLMonitor.h"
-#include "tallyport/platform/sys/Registry.h"
-#include "tallyport/platform/ui/app/Application.h"
-#include "tallyport/platform/ui/controls/Button.h"
-#include "tallyport/platform/ui/controls/ListView.h"
-#include "tallyport/platform/ui/controls/Memo.h"
-#include "tallyport/platform/ui/controls/SpeedButton.h"
-=======
 #include "tallyport/framework/trace/SQLTraceLog.h"
 #include "tallyport/framework/trace/SQLTraceParamForm.h"
 #include "tallyport/framework/trace/SQLTracePosition.h"
@@ -23,7 +11,6 @@
 #include "tallyport/platform/ui/controls/Memo.h"
 #include "tallyport/platform/ui/controls/SpeedButton.h"
 #include "tallyport/platform/ui/graphics/DesignScale.h"
->>>>>>> r2d
 #include "support/EmbeddedDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Screenshot.h"
