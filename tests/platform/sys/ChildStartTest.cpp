@@ -217,7 +217,11 @@ struct TChildState {
 
 TChildState StateOf(QProcess &process)
 {
-    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("grep SigBlk /proc/$$/status; ls /proc/$$/fd")});
+    // The mask is read by the shell's own commands before it starts one: a
+    // shell that waits for a command it started holds signals back meanwhile.
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"), QStringLiteral("while read -r l; do case $l in SigBlk:*) echo \"$l\";; esac; "
+                                                        "done < /proc/$$/status; ls /proc/$$/fd")});
     EXPECT_TRUE(process.waitForFinished(10000));
     TChildState state;
     const QByteArray output = process.readAllStandardOutput();
