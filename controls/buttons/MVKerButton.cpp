@@ -21,8 +21,6 @@ TMVKerButton::TMVKerButton(QWidget *parent) : TSpeedButton(parent)
     resize(40, 40);
     FDatum = Date();
     SetFlat(true);
-    // Never focused, also not by Tab: its click serves the control the user works in.
-    setFocusPolicy(Qt::NoFocus);
     ConnectHandler(this, &QToolButton::clicked, this, [this] { Click(); });
 }
 

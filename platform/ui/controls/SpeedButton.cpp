@@ -37,6 +37,8 @@ QImage WithTransparentBackground(const QImage &glyph)
 TSpeedButton::TSpeedButton(QWidget *parent) : TControl<QToolButton>(parent)
 {
     setAutoRaise(true);
+    // Never focused, also not by Tab: its click serves the control the user works in.
+    setFocusPolicy(Qt::NoFocus);
     ConnectHandler(this, &QToolButton::clicked, this, [this] {
         if (OnClick)
             OnClick(this);

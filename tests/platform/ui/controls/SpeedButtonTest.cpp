@@ -1,6 +1,9 @@
 #include "tallyport/platform/ui/controls/SpeedButton.h"
 
 #include <QIcon>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -95,4 +98,25 @@ TEST(SpeedButtonTest, ClickRunsTheClickHandlerWithTheButtonAsSender)
     button.setEnabled(false);
     button.Click();
     EXPECT_EQ(senders, QList<QObject *>({&button}));
+}
+
+// Tab passes a speed button by, and a click on it leaves the focus in the
+// control the user works in, whose work the click is for.
+TEST(SpeedButtonTest, NeitherTabNorAClickTakesTheFocus)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *button = new TSpeedButton(&window);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(button);
+    layout->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), after);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(window.focusWidget(), after);
 }
