@@ -22,7 +22,8 @@ bool Relay(int from, int to)
     if (got <= 0)
         return false;
     for (ssize_t sent = 0; sent < got;) {
-        const ssize_t n = ::write(to, buffer + sent, static_cast<size_t>(got - sent));
+        // A side that has gone (a connection the program ended) is no signal that ends the program.
+        const ssize_t n = ::send(to, buffer + sent, static_cast<size_t>(got - sent), MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         sent += n;
