@@ -853,7 +853,9 @@ void TExDBGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    TDBGrid::mousePressEvent(event);
+    // The owner hears of the press while the record it lies on is not yet current.
+    RaiseMouse(OnMouseDown, viewport(), event);
+    PressCell(event);
 }
 
 void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -927,7 +929,8 @@ QString TExDBGrid::CellHintText(int row, TColumn &column, QString &title) const
     if (!field)
         return {};
     const Variant own = CellValue(row, field);
-    QString text = IsMemo(field) ? own.AsString() : GetCellDisplayText(row, column);
+    // The field's own text: a null value's mark is no text to show.
+    QString text = IsMemo(field) ? own.AsString() : Model().DisplayText(row, column);
     const QString pattern = column.ImeName();
     if (pattern.isEmpty() || pattern.contains(QLatin1Char('.')))
         return text;

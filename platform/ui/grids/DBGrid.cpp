@@ -699,6 +699,12 @@ void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEv
 
 void TDBGrid::mousePressEvent(QMouseEvent *event)
 {
+    PressCell(event);
+    RaiseMouse(OnMouseDown, viewport(), event);
+}
+
+void TDBGrid::PressCell(QMouseEvent *event)
+{
     if (!FIndicatorEvent) {
         TControl<QTableView>::mousePressEvent(event);
     } else if (const int row = rowAt(event->position().toPoint().y());
@@ -706,7 +712,6 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
         // A press in a data row's indicator makes its row current, in the grid's column.
         setCurrentIndex(FModel.index(row, std::min(FCurrentColumn, FModel.columnCount() - 1)));
     }
-    RaiseMouse(OnMouseDown, viewport(), event);
 }
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent *event)

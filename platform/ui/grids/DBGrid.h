@@ -167,6 +167,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The press's own work (the pressed cell or indicator row becomes
+    // current) without OnMouseDown, for a grid that tells its owner first.
+    void PressCell(QMouseEvent *event);
+    void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
     // The press that the current release ends began a row's sizing in the indicator column.
     bool RowSizing() const { return FRowSizing; }
     // The mouse event being handled came from the indicator column (a
@@ -196,7 +200,6 @@ private:
     // the dataset only the column is taken.
     void CellChosen(const QModelIndex &cell);
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
-    void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
     // A mouse event of the indicator column: the header's own handling (a
     // row's sizing), then the grid's as for its cells.
     bool IndicatorMouse(QMouseEvent *event);

@@ -398,6 +398,21 @@ TEST_F(ExGridTest, MouseMovesRaiseOnMouseMoveInGridCoordinates)
     EXPECT_EQ(buttons[0], Qt::NoButton);
 }
 
+TEST_F(ExGridTest, OnMouseDownComesBeforeThePressMakesItsRowCurrent)
+{
+    QList<int> records;
+    Grid.OnMouseDown = [&](TDBGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { records << Mem.RecNo(); };
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, CellPoint(1, 1));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, CellPoint(1, 1));
+    EXPECT_EQ(Mem.RecNo(), 2);
+    const QPoint indicator(Grid.verticalHeader()->width() / 2,
+                           Grid.verticalHeader()->sectionViewportPosition(2) + Grid.rowHeight(2) / 2);
+    QTest::mousePress(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, indicator);
+    QTest::mouseRelease(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(records, (QList<int>{1, 2})) << "raised once, on the record current before the press";
+}
+
 TEST_F(ExGridTest, RightPressOpensThePopupMenuUnlessTheOwnerTakesIt)
 {
     QMenu menu;
@@ -689,6 +704,9 @@ TEST_F(ExGridTest, HintTemplates)
     Column(3).SetImeName(QString());
     QString title;
     EXPECT_EQ(Grid.CellHintText(0, Column(3), title), "első sor\nmásodik sor") << "a memo's whole text";
+    Column(1).SetImeName(QString());
+    Grid.SetDisplayNull(true);
+    EXPECT_EQ(Grid.CellHintText(2, Column(1), title), "") << "a null name: its display text, not the null mark";
 }
 
 TEST(ExGrid, HintsStayOnTheScreen)
