@@ -425,9 +425,11 @@ void TDBGrid::CancelEditor(QLineEdit *editor)
 void TDBGrid::SetFixedColor(TColor color)
 {
     FFixedColor = color;
-    // The corner over the indicator column is a cell of the title row too.
-    setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: none; }")
-                      .arg(ColorToQColor(color).name()));
+    // The corner over the indicator column is a cell of the title row too,
+    // with the shadow lines of every fixed cell at its right and bottom.
+    setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: none;"
+                                 " border-right: 1px solid %2; border-bottom: 1px solid %2; }")
+                      .arg(ColorToQColor(color).name(), ColorToQColor(clBtnShadow).name()));
     viewport()->update();
     FTitles->viewport()->update();
     FIndicators->viewport()->update();

@@ -780,6 +780,11 @@ TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
     EXPECT_EQ(pixel(0, 4, {}), QColor(Qt::red)) << "the picture, fitted in the middle";
     EXPECT_EQ(pixel(0, 4, {50, 0}), ColorToQColor(clWindow)) << "beside the fitted picture";
     EXPECT_EQ(pixel(1, 0, {0, 15}), ColorToQColor(0x800000)) << "the current cell in HighlightColor";
+    const int cornerRight = Grid.verticalHeader()->width() - 1;
+    const int cornerBottom = Grid.horizontalHeader()->height() - 1;
+    EXPECT_EQ(image.pixel(cornerRight, 2), ColorToQColor(clBtnShadow).rgb()) << "the corner's right line, as a title's";
+    EXPECT_EQ(image.pixel(2, cornerBottom), ColorToQColor(clBtnShadow).rgb()) << "the corner's bottom line";
+    EXPECT_EQ(image.pixel(2, 2), ColorToQColor(clBtnFace).rgb());
 
     Grid.SetDisplayBoolNull(true);
     const QImage indeterminate = Grid.grab().toImage();
