@@ -376,8 +376,9 @@ void TExDBGrid::UpdateTitleHeight()
         tallest = std::max(tallest,
                            metrics.boundingRect(room, Qt::TextWordWrap | Qt::TextExpandTabs, column->TitleCaption()).height());
     }
+    // Room for the row line under the title, when there is one.
     if (tallest > 0)
-        SetTitleHeight(std::max(tallest + 3 + 4, plain));
+        SetTitleHeight(std::max(tallest + (showGrid() ? 3 : 2) + 4, plain));
 }
 
 QString TExDBGrid::GetCellDisplayText(int row, const TColumn &column) const

@@ -201,6 +201,11 @@ TEST_F(ExGridTest, TitleHeights)
     Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
     Grid.UpdateTitleHeight();
     EXPECT_GT(Grid.TitleHeight(), oneLine + QFontMetrics(Grid.font()).height() / 2);
+    const int withLines = Grid.TitleHeight();
+    Grid.setShowGrid(false);
+    Grid.UpdateTitleHeight();
+    EXPECT_EQ(Grid.TitleHeight(), withLines - 1) << "one pixel less without row lines";
+    Grid.setShowGrid(true);
     Grid.SetMultiLineTitles(false);
     EXPECT_EQ(Grid.TitleHeight(), plain);
     Grid.SetDefaultRowHeight(30);
