@@ -758,6 +758,14 @@ TEST_F(ExGridTest, CellHintsShowForCutOrTemplatedCells)
     Grid.ShowCellHint(pointOf(0, 0));
     EXPECT_TRUE(Grid.HintWindow()->isVisible());
     EXPECT_EQ(Grid.HintWindow()->Title(), "1");
+    // The handler reads the pointed row's record; the current one stays.
+    Grid.OnCellHint = [](TExDBGrid *, TColumn *, TDataSet *dataSet, QString &text) {
+        text = dataSet->FieldByName(QStringLiteral("NAME"))->AsString();
+    };
+    Grid.ShowCellHint(pointOf(1, 0));
+    EXPECT_EQ(Grid.HintWindow()->Caption(), "Nagy");
+    EXPECT_EQ(Field("NAME")->AsString(), "Kovács Éva");
+    EXPECT_EQ(Mem.RecNo(), 1);
     Grid.OnCellHint = [](TExDBGrid *, TColumn *, TDataSet *, QString &text) { text.clear(); };
     Grid.ShowCellHint(pointOf(0, 0));
     EXPECT_FALSE(Grid.HintWindow()->isVisible()) << "the owner emptied it";
