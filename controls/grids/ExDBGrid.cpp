@@ -989,20 +989,8 @@ void TExDBGrid::ShowCellHint(const QPoint &point)
     const int row = cell.Y - TitleOffset();
     QString title;
     QString text = CellHintText(row, *column, title);
-    if (OnCellHint) {
-        // The owner reads the pointed row's record through the fields, the
-        // current record staying where it is.
-        TDataSet *dataSet = Model().DataLink().DataSet();
-        const int position = Model().RecordPosition(row);
-        const bool pointedRow = position >= 0 && dataSet->State() == TDataSetState::dsBrowse;
-        if (pointedRow)
-            dataSet->SetReadPosition(position);
-        const TScopeGuard current([dataSet, pointedRow] {
-            if (pointedRow)
-                dataSet->SetReadPosition(-1);
-        });
-        OnCellHint(this, column, dataSet, text);
-    }
+    if (OnCellHint)
+        WithRowRecord(row, [&] { OnCellHint(this, column, Model().DataLink().DataSet(), text); });
     const QString pattern = column->ImeName();
     const bool templated = !pattern.isEmpty() && !pattern.contains(QLatin1Char('.'));
     const bool cut = QFontMetrics(font()).horizontalAdvance(text) > column->Width() - 2;

@@ -565,9 +565,25 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
     if (FDefaultDrawing)
         DefaultDrawColumnCell(canvas, rect, row, *col);
     TQtApplication::Draw([&] {
-        DrawColumnCell(canvas, rect, row, col, state);
-        DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        WithRowRecord(row, [&] {
+            DrawColumnCell(canvas, rect, row, col, state);
+            DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        });
     });
+}
+
+void TDBGrid::WithRowRecord(int row, const std::function<void()> &action) const
+{
+    TDataSet *dataSet = FModel.DataLink().Active() ? FModel.DataLink().DataSet() : nullptr;
+    const int position = FModel.RecordPosition(row);
+    const bool rowRecord = dataSet && position >= 0 && dataSet->State() == TDataSetState::dsBrowse;
+    if (rowRecord)
+        dataSet->SetReadPosition(position);
+    const TScopeGuard current([dataSet, rowRecord] {
+        if (rowRecord)
+            dataSet->SetReadPosition(-1);
+    });
+    action();
 }
 
 void TDBGrid::DefaultDrawColumnCell(TCanvas &canvas, const QRect &rect, int row, const TColumn &column) const

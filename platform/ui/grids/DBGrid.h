@@ -142,6 +142,10 @@ protected:
     virtual void LinkActive(bool active) { static_cast<void>(active); }
     // Errors of the handlers go to the default error display, as any error of a window event.
     void Guard(const std::function<void()> &action);
+    // Runs `action` with the dataset's fields reading the record of a data
+    // row, as the handlers of a row's drawing or hint expect; the current
+    // record stays. Only while browsing: an edited record is read as it is.
+    void WithRowRecord(int row, const std::function<void()> &action) const;
     // The grid is putting its current cell on the dataset's record (after a
     // move of the dataset or a reload of the rows): no cell the user chose.
     bool FollowingData() const { return FFollowing || FReloading; }

@@ -809,6 +809,26 @@ TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
     EXPECT_NE(unticked.copy(ticked), unticked.copy(box));
 }
 
+TEST_F(ExGridTest, CellAttributesReadTheDrawnRowsRecord)
+{
+    QStringList names;
+    Grid.OnApplyCellAttribute = [&](TExDBGrid *, TField *field, TCanvas &canvas, TGridDrawState) {
+        if (field->FieldName() != QLatin1String("NAME"))
+            return;
+        names << field->AsString();
+        if (field->AsString() == QLatin1String("Nagy"))
+            canvas.SetBrushColor(clYellow);
+    };
+    const QImage image = Grid.grab().toImage();
+    const QRect nagy = Grid.visualRect(Grid.Model().index(1, 1)).translated(Grid.viewport()->pos());
+    const QRect kovacs = Grid.visualRect(Grid.Model().index(0, 1)).translated(Grid.viewport()->pos());
+    EXPECT_EQ(image.pixel(nagy.right() - 3, nagy.center().y()), ColorToQColor(clYellow).rgb());
+    EXPECT_NE(image.pixel(kovacs.right() - 3, kovacs.center().y()), ColorToQColor(clYellow).rgb());
+    EXPECT_TRUE(names.contains(QStringLiteral("Nagy")));
+    EXPECT_EQ(Mem.RecNo(), 1);
+    EXPECT_EQ(Field("NAME")->AsString(), "Kovács Éva") << "the current record reads itself again";
+}
+
 TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
 {
     Grid.SetEditColor(clYellow);
