@@ -473,12 +473,14 @@ void TExDBGrid::ApplyAutoWidth()
 void TExDBGrid::resizeEvent(QResizeEvent *event)
 {
     TDBGrid::resizeEvent(event);
-    Guard([this] { ColEnter(); });
+    if (!Model().DataLink().Active())
+        return;
     try {
         if (FGridAutoSize)
             ApplyAutoSize();
         if (FGridAutoWidth)
             ApplyAutoWidth();
+        ColEnter();
     } catch (const std::exception &) {
         // A resize is no moment to bother the user; the next one tries again.
     }

@@ -2,6 +2,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/sys/Resources.h"
 #include "platform/ui/app/Clipboard.h"
 #include "platform/ui/data/DBMemo.h"
@@ -970,6 +971,23 @@ TEST_F(ExGridTest, ColumnEnterSwitchesEditingByTheFieldsKind)
     GoToColumn(3);
     Key(Qt::Key_X);
     EXPECT_EQ(Grid.InplaceEdit(), nullptr) << "a memo cell opens no text editor";
+}
+
+TEST_F(ExGridTest, AResizeEntersTheColumnQuietlyAndOnlyWithData)
+{
+    tptest::MessageBoxRecorder boxes;
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) {
+        ++entered;
+        throw Exception(QStringLiteral("hiba"));
+    };
+    Grid.resize(Grid.width() + 10, Grid.height());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(boxes.Count(), 0) << "a resize swallows the handler's error";
+    Mem.Close();
+    entered = 0;
+    Grid.resize(Grid.width() + 10, Grid.height());
+    EXPECT_EQ(entered, 0) << "no data, no column to enter";
 }
 
 TEST_F(ExGridTest, AChangedDisplaySwitchEntersTheColumnAgain)
