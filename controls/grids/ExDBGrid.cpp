@@ -616,9 +616,9 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
         painter.setClipRect(rect);
         painter.setFont(column->TitleFont(font()));
         painter.setPen(ColorToQColor(FontColor()));
-        const Qt::Alignment align = column->Alignment() == TAlignment::taRightJustify ? Qt::AlignRight
-                                    : column->Alignment() == TAlignment::taCenter   ? Qt::AlignHCenter
-                                                                                     : Qt::AlignLeft;
+        const Qt::Alignment align = column->TitleAlignment() == TAlignment::taRightJustify ? Qt::AlignRight
+                                    : column->TitleAlignment() == TAlignment::taCenter   ? Qt::AlignHCenter
+                                                                                          : Qt::AlignLeft;
         DrawTitle(painter, rect.adjusted(2, 2, -2, -2), align, column->TitleCaption());
         painter.restore();
     }

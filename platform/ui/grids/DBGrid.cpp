@@ -631,9 +631,9 @@ void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientati
         if (column)
             canvas.SetFont(column->TitleFont(font()));
         int x = rect.left() + 2;
-        if (column && column->Alignment() == TAlignment::taCenter)
+        if (column && column->TitleAlignment() == TAlignment::taCenter)
             x = rect.left() + (rect.width() - canvas.TextWidth(caption)) / 2;
-        else if (column && column->Alignment() == TAlignment::taRightJustify)
+        else if (column && column->TitleAlignment() == TAlignment::taRightJustify)
             x = rect.right() - 2 - canvas.TextWidth(caption);
         canvas.TextRect(rect.adjusted(0, 0, -1, -1), x, rect.top() + 2, caption);
     } else {

@@ -214,6 +214,36 @@ TEST_F(ExGridTest, TitleHeights)
     EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4);
 }
 
+TEST_F(ExGridTest, TitlesTakeTheirOwnAlignmentNotTheCells)
+{
+    // The dark pixels of the ID title (a number column, its cells right-aligned)
+    // in the left and the right half of the title cell.
+    auto halves = [this] {
+        QHeaderView *titles = Grid.horizontalHeader();
+        const QImage shot = titles->viewport()->grab().toImage();
+        const int left = titles->sectionViewportPosition(0);
+        const int width = titles->sectionSize(0);
+        QPair<int, int> dark{0, 0};
+        for (int x = left; x < left + width - 1; ++x)
+            for (int y = 0; y < shot.height() - 1; ++y)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    ++(x < left + width / 2 ? dark.first : dark.second);
+        return dark;
+    };
+    ASSERT_EQ(Column(0).Alignment(), TAlignment::taRightJustify);
+    for (const bool multiLine : {false, true}) {
+        Grid.SetMultiLineTitles(multiLine);
+        auto dark = halves();
+        EXPECT_GT(dark.first, 0) << multiLine;
+        EXPECT_EQ(dark.second, 0) << multiLine << ": a title is left-aligned until told otherwise";
+        Column(0).SetTitleAlignment(TAlignment::taRightJustify);
+        dark = halves();
+        EXPECT_EQ(dark.first, 0) << multiLine;
+        EXPECT_GT(dark.second, 0) << multiLine;
+        Column(0).SetTitleAlignment(TAlignment::taLeftJustify);
+    }
+}
+
 TEST_F(ExGridTest, MultiLineTitlesAreMeasuredInTheirColumnsTitleFont)
 {
     Grid.SetMultiLineTitles(true);
