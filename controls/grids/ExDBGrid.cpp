@@ -341,9 +341,9 @@ void TExDBGrid::SetDescOrder(bool value)
 void TExDBGrid::ApplyLookColor()
 {
     // The raised look shows its cells on the fixed colour, the flat one on the window's.
-    if (FCells3D && (Color() == 0xFFFFFF || Color() == clWindow))
+    if (Raised() && (Color() == 0xFFFFFF || Color() == clWindow))
         SetColor(FixedColor());
-    else if (!FCells3D && (Color() == clBtnFace || Color() == 0xC0C0C0))
+    else if (!Raised() && (Color() == clBtnFace || Color() == 0xC0C0C0))
         SetColor(clWindow);
 }
 
@@ -624,7 +624,7 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
     }
     if (column && OrderColumn() >= 0 && col == OrderColumn() + IndicatorOffset())
         TEmbeddedSort::DrawTriangle(painter, rect, DescOrder());
-    if (indicator && !FCells3D && !FCheckField.isEmpty() && Model().DataLink().Active()) {
+    if (indicator && !Raised() && !FCheckField.isEmpty() && Model().DataLink().Active()) {
         const TField *check = Model().DataLink().DataSet()->FindField(FCheckField);
         canvas.SetBrushColor(FixedColor());
         canvas.FillRect(rect.adjusted(1, 1, -1, -1));
@@ -637,7 +637,7 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
             painter.drawImage(left + 3, top + (rect.height() - FIndicatorArrow.height()) / 2, FIndicatorArrow);
         }
     }
-    if (FCells3D) {
+    if (Raised()) {
         Line(painter, clHighlightText, {{left, bottom}, {left, top}, {right, top}});
     } else if (title || indicator) {
         Line(painter, FixedColor(), {{left + 1, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top}});

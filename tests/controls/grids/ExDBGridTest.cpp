@@ -290,6 +290,22 @@ TEST_F(ExGridTest, TheLookFollowsAColourSetLaterAndTheGridHasNoFrame)
     EXPECT_EQ(Grid.Color(), clWindow);
     Grid.SetColor(0x00FF00);
     EXPECT_EQ(Grid.Color(), TColor(0x00FF00)) << "other colours stay";
+
+    // The raised look needs the cell lines: without them the grid looks flat.
+    Grid.setShowGrid(false);
+    Grid.SetColor(clWindow);
+    Grid.SetCells3D(true);
+    EXPECT_EQ(Grid.Color(), clWindow);
+    Grid.setShowGrid(true);
+    Grid.SetCells3D(false);
+    Grid.SetCells3D(true);
+    EXPECT_EQ(Grid.Color(), Grid.FixedColor());
+    const QImage raised = Grid.grab().toImage();
+    Grid.setShowGrid(false);
+    const QImage flat = Grid.grab().toImage();
+    const QRect cell = Grid.visualRect(Grid.Model().index(0, 1)).translated(Grid.viewport()->pos());
+    EXPECT_EQ(raised.pixel(cell.left() + 5, cell.top()), ColorToQColor(clHighlightText).rgb()) << "the raised top line";
+    EXPECT_NE(flat.pixel(cell.left() + 5, cell.top()), ColorToQColor(clHighlightText).rgb());
 }
 
 TEST_F(ExGridTest, AGridThatAlwaysShowsItsSelectionFramesTheSelectedCellDotted)
