@@ -821,19 +821,29 @@ int TExDBGrid::EditorKey(int key) const
 
 void TExDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (Reloading()) {
+        TDBGrid::keyPressEvent(event);
+        return;
+    }
     int key = EditorKey(event->key());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool clipboardKey = ctrl && (key == Qt::Key_C || key == Qt::Key_V);
-    const bool refused = (key == Qt::Key_Delete && ctrl && !FAllowDelete)
-                         || (key == Qt::Key_Insert && (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) && !FAllowInsert);
-    // The platform's part: what the grid moves, Tab for Enter; the clipboard keys are this grid's.
-    if (!clipboardKey && !refused) {
-        QKeyEvent platform(event->type(), key, modifiers, event->text());
-        TDBGrid::keyPressEvent(&platform);
-    }
     event->accept();
-    KeyDown(key, modifiers);
+    // The owner hears of every key first (Tab for Enter), also of one that
+    // the platform does not get; a key it takes does nothing more.
+    if (OnKeyDown)
+        OnKeyDown(this, key, modifiers);
+    if (key != 0) {
+        const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+        const bool clipboardKey = ctrl && (key == Qt::Key_C || key == Qt::Key_V);
+        const bool refused = (key == Qt::Key_Delete && ctrl && !FAllowDelete)
+                             || (key == Qt::Key_Insert && (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) && !FAllowInsert);
+        // The platform's part: what the grid moves; the clipboard keys are this grid's.
+        if (!clipboardKey && !refused) {
+            QKeyEvent platform(event->type(), key, modifiers, event->text());
+            PressKey(&platform);
+        }
+        KeyDown(key, modifiers);
+    }
     KeyPress();
 }
 

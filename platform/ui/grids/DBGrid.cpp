@@ -852,6 +852,12 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    PressKey(event);
+}
+
+void TDBGrid::PressKey(QKeyEvent *event)
+{
+    const int key = event->key();
     if (key == Qt::Key_Delete && event->modifiers().testFlag(Qt::ControlModifier)) {
         event->accept();
         TDataSet *dataSet = FModel.DataLink().DataSet();

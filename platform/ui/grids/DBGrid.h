@@ -181,6 +181,11 @@ protected:
     // release there of a press in the cells is the cells' own).
     bool IndicatorEvent() const { return FIndicatorEvent; }
     void keyPressEvent(QKeyEvent *event) override;
+    // The key's own work after OnKeyDown (deleting, adding a record, moving),
+    // for a grid that raises OnKeyDown itself.
+    void PressKey(QKeyEvent *event);
+    // The rows are being reloaded: a key event now is the view's own, no user's.
+    bool Reloading() const { return FReloading; }
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -664,6 +664,30 @@ TEST_F(ExGridTest, ClipboardKeys)
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ExGridTest, OnKeyDownHearsEveryKeyFirstAndMayTakeIt)
+{
+    QList<int> keys;
+    bool take = false;
+    Grid.OnKeyDown = [&](TDBGrid *, int &key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Control && key != Qt::Key_Shift)
+            keys << key;
+        if (take)
+            key = 0;
+    };
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_Insert})) << "also the keys the grid keeps to itself";
+    EXPECT_EQ(Mem.RecordCount(), 3);
+    GoToColumn(2);
+    take = true;
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Field("OK")->AsBoolean()) << "a key the owner took toggles nothing";
+    take = false;
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Field("OK")->AsBoolean());
+}
+
 TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
 {
     tptest::MessageBoxRecorder boxes;
