@@ -341,9 +341,9 @@ void TExDBGrid::SetDescOrder(bool value)
 void TExDBGrid::ApplyLookColor()
 {
     // The raised look shows its cells on the fixed colour, the flat one on the window's.
-    if (FCells3D && (Color() == 0xFFFFFF || Color() == clWindow))
+    if (Raised() && (Color() == 0xFFFFFF || Color() == clWindow))
         SetColor(FixedColor());
-    else if (!FCells3D && (Color() == clBtnFace || Color() == 0xC0C0C0))
+    else if (!Raised() && (Color() == clBtnFace || Color() == 0xC0C0C0))
         SetColor(clWindow);
 }
 
@@ -376,8 +376,9 @@ void TExDBGrid::UpdateTitleHeight()
         tallest = std::max(tallest,
                            metrics.boundingRect(room, Qt::TextWordWrap | Qt::TextExpandTabs, column->TitleCaption()).height());
     }
+    // Room for the row line under the title, when there is one.
     if (tallest > 0)
-        SetTitleHeight(std::max(tallest + 3 + 4, plain));
+        SetTitleHeight(std::max(tallest + (showGrid() ? 3 : 2) + 4, plain));
 }
 
 QString TExDBGrid::GetCellDisplayText(int row, const TColumn &column) const
@@ -472,12 +473,14 @@ void TExDBGrid::ApplyAutoWidth()
 void TExDBGrid::resizeEvent(QResizeEvent *event)
 {
     TDBGrid::resizeEvent(event);
-    Guard([this] { ColEnter(); });
+    if (!Model().DataLink().Active())
+        return;
     try {
         if (FGridAutoSize)
             ApplyAutoSize();
         if (FGridAutoWidth)
             ApplyAutoWidth();
+        ColEnter();
     } catch (const std::exception &) {
         // A resize is no moment to bother the user; the next one tries again.
     }
@@ -613,15 +616,15 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
         painter.setClipRect(rect);
         painter.setFont(column->TitleFont(font()));
         painter.setPen(ColorToQColor(FontColor()));
-        const Qt::Alignment align = column->Alignment() == TAlignment::taRightJustify ? Qt::AlignRight
-                                    : column->Alignment() == TAlignment::taCenter   ? Qt::AlignHCenter
-                                                                                     : Qt::AlignLeft;
+        const Qt::Alignment align = column->TitleAlignment() == TAlignment::taRightJustify ? Qt::AlignRight
+                                    : column->TitleAlignment() == TAlignment::taCenter   ? Qt::AlignHCenter
+                                                                                          : Qt::AlignLeft;
         DrawTitle(painter, rect.adjusted(2, 2, -2, -2), align, column->TitleCaption());
         painter.restore();
     }
     if (column && OrderColumn() >= 0 && col == OrderColumn() + IndicatorOffset())
         TEmbeddedSort::DrawTriangle(painter, rect, DescOrder());
-    if (indicator && !FCells3D && !FCheckField.isEmpty() && Model().DataLink().Active()) {
+    if (indicator && !Raised() && !FCheckField.isEmpty() && Model().DataLink().Active()) {
         const TField *check = Model().DataLink().DataSet()->FindField(FCheckField);
         canvas.SetBrushColor(FixedColor());
         canvas.FillRect(rect.adjusted(1, 1, -1, -1));
@@ -634,7 +637,7 @@ void TExDBGrid::DrawCell(TCanvas &canvas, int col, int row, const QRect &rect, T
             painter.drawImage(left + 3, top + (rect.height() - FIndicatorArrow.height()) / 2, FIndicatorArrow);
         }
     }
-    if (FCells3D) {
+    if (Raised()) {
         Line(painter, clHighlightText, {{left, bottom}, {left, top}, {right, top}});
     } else if (title || indicator) {
         Line(painter, FixedColor(), {{left + 1, bottom - 1}, {right - 1, bottom - 1}, {right - 1, top}});
@@ -818,19 +821,29 @@ int TExDBGrid::EditorKey(int key) const
 
 void TExDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (Reloading()) {
+        TDBGrid::keyPressEvent(event);
+        return;
+    }
     int key = EditorKey(event->key());
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool clipboardKey = ctrl && (key == Qt::Key_C || key == Qt::Key_V);
-    const bool refused = (key == Qt::Key_Delete && ctrl && !FAllowDelete)
-                         || (key == Qt::Key_Insert && (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) && !FAllowInsert);
-    // The platform's part: what the grid moves, Tab for Enter; the clipboard keys are this grid's.
-    if (!clipboardKey && !refused) {
-        QKeyEvent platform(event->type(), key, modifiers, event->text());
-        TDBGrid::keyPressEvent(&platform);
-    }
     event->accept();
-    KeyDown(key, modifiers);
+    // The owner hears of every key first (Tab for Enter), also of one that
+    // the platform does not get; a key it takes does nothing more.
+    if (OnKeyDown)
+        OnKeyDown(this, key, modifiers);
+    if (key != 0) {
+        const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+        const bool clipboardKey = ctrl && (key == Qt::Key_C || key == Qt::Key_V);
+        const bool refused = (key == Qt::Key_Delete && ctrl && !FAllowDelete)
+                             || (key == Qt::Key_Insert && (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) && !FAllowInsert);
+        // The platform's part: what the grid moves; the clipboard keys are this grid's.
+        if (!clipboardKey && !refused) {
+            QKeyEvent platform(event->type(), key, modifiers, event->text());
+            PressKey(&platform);
+        }
+        KeyDown(key, modifiers);
+    }
     KeyPress();
 }
 
@@ -853,7 +866,9 @@ void TExDBGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    TDBGrid::mousePressEvent(event);
+    // The owner hears of the press while the record it lies on is not yet current.
+    RaiseMouse(OnMouseDown, viewport(), event);
+    PressCell(event);
 }
 
 void TExDBGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -929,7 +944,8 @@ QString TExDBGrid::CellHintText(int row, TColumn &column, QString &title) const
     if (!field)
         return {};
     const Variant own = CellValue(row, field);
-    QString text = IsMemo(field) ? own.AsString() : GetCellDisplayText(row, column);
+    // The field's own text: a null value's mark is no text to show.
+    QString text = IsMemo(field) ? own.AsString() : Model().DisplayText(row, column);
     const QString pattern = column.ImeName();
     if (pattern.isEmpty() || pattern.contains(QLatin1Char('.')))
         return text;
@@ -988,7 +1004,7 @@ void TExDBGrid::ShowCellHint(const QPoint &point)
     QString title;
     QString text = CellHintText(row, *column, title);
     if (OnCellHint)
-        OnCellHint(this, column, Model().DataLink().DataSet(), text);
+        WithRowRecord(row, [&] { OnCellHint(this, column, Model().DataLink().DataSet(), text); });
     const QString pattern = column->ImeName();
     const bool templated = !pattern.isEmpty() && !pattern.contains(QLatin1Char('.'));
     const bool cut = QFontMetrics(font()).horizontalAdvance(text) > column->Width() - 2;

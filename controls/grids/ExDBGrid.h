@@ -197,6 +197,8 @@ private:
     void ApplyAutoSize();
     void ApplyAutoWidth();
     void RestoreColumns();
+    // The raised look: Cells3D with the cell lines shown.
+    bool Raised() const { return FCells3D && showGrid(); }
     void ApplyLookColor();
     bool Writable() const;
     void ToggleBoolean(TColumn *column);

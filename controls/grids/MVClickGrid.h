@@ -44,6 +44,8 @@ public:
     void SetTextAllign(TAlignment value);
     // Copies the Title lines into the title row.
     void ReReadTitle();
+    // After a layout set the properties: the Title lines show in the title row.
+    void Loaded() { ReReadTitle(); }
 
     TGetStringEvent onAllowChangeString;
     // A click in the title row happened (whether or not it hit a column).

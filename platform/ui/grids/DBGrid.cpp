@@ -425,9 +425,11 @@ void TDBGrid::CancelEditor(QLineEdit *editor)
 void TDBGrid::SetFixedColor(TColor color)
 {
     FFixedColor = color;
-    // The corner over the indicator column is a cell of the title row too.
-    setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: none; }")
-                      .arg(ColorToQColor(color).name()));
+    // The corner over the indicator column is a cell of the title row too,
+    // with the shadow lines of every fixed cell at its right and bottom.
+    setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: none;"
+                                 " border-right: 1px solid %2; border-bottom: 1px solid %2; }")
+                      .arg(ColorToQColor(color).name(), ColorToQColor(clBtnShadow).name()));
     viewport()->update();
     FTitles->viewport()->update();
     FIndicators->viewport()->update();
@@ -563,9 +565,25 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
     if (FDefaultDrawing)
         DefaultDrawColumnCell(canvas, rect, row, *col);
     TQtApplication::Draw([&] {
-        DrawColumnCell(canvas, rect, row, col, state);
-        DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        WithRowRecord(row, [&] {
+            DrawColumnCell(canvas, rect, row, col, state);
+            DrawCell(canvas, column + IndicatorOffset(), row + TitleOffset(), rect, state);
+        });
     });
+}
+
+void TDBGrid::WithRowRecord(int row, const std::function<void()> &action) const
+{
+    TDataSet *dataSet = FModel.DataLink().Active() ? FModel.DataLink().DataSet() : nullptr;
+    const int position = FModel.RecordPosition(row);
+    const bool rowRecord = dataSet && position >= 0 && dataSet->State() == TDataSetState::dsBrowse;
+    if (rowRecord)
+        dataSet->SetReadPosition(position);
+    const TScopeGuard current([dataSet, rowRecord] {
+        if (rowRecord)
+            dataSet->SetReadPosition(-1);
+    });
+    action();
 }
 
 void TDBGrid::DefaultDrawColumnCell(TCanvas &canvas, const QRect &rect, int row, const TColumn &column) const
@@ -613,9 +631,9 @@ void TDBGrid::PaintFixedCell(QPainter &painter, const QRect &rect, Qt::Orientati
         if (column)
             canvas.SetFont(column->TitleFont(font()));
         int x = rect.left() + 2;
-        if (column && column->Alignment() == TAlignment::taCenter)
+        if (column && column->TitleAlignment() == TAlignment::taCenter)
             x = rect.left() + (rect.width() - canvas.TextWidth(caption)) / 2;
-        else if (column && column->Alignment() == TAlignment::taRightJustify)
+        else if (column && column->TitleAlignment() == TAlignment::taRightJustify)
             x = rect.right() - 2 - canvas.TextWidth(caption);
         canvas.TextRect(rect.adjusted(0, 0, -1, -1), x, rect.top() + 2, caption);
     } else {
@@ -699,6 +717,12 @@ void TDBGrid::RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEv
 
 void TDBGrid::mousePressEvent(QMouseEvent *event)
 {
+    PressCell(event);
+    RaiseMouse(OnMouseDown, viewport(), event);
+}
+
+void TDBGrid::PressCell(QMouseEvent *event)
+{
     if (!FIndicatorEvent) {
         TControl<QTableView>::mousePressEvent(event);
     } else if (const int row = rowAt(event->position().toPoint().y());
@@ -706,7 +730,6 @@ void TDBGrid::mousePressEvent(QMouseEvent *event)
         // A press in a data row's indicator makes its row current, in the grid's column.
         setCurrentIndex(FModel.index(row, std::min(FCurrentColumn, FModel.columnCount() - 1)));
     }
-    RaiseMouse(OnMouseDown, viewport(), event);
 }
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -829,6 +852,12 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    PressKey(event);
+}
+
+void TDBGrid::PressKey(QKeyEvent *event)
+{
+    const int key = event->key();
     if (key == Qt::Key_Delete && event->modifiers().testFlag(Qt::ControlModifier)) {
         event->accept();
         TDataSet *dataSet = FModel.DataLink().DataSet();

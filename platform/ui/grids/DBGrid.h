@@ -142,6 +142,10 @@ protected:
     virtual void LinkActive(bool active) { static_cast<void>(active); }
     // Errors of the handlers go to the default error display, as any error of a window event.
     void Guard(const std::function<void()> &action);
+    // Runs `action` with the dataset's fields reading the record of a data
+    // row, as the handlers of a row's drawing or hint expect; the current
+    // record stays. Only while browsing: an edited record is read as it is.
+    void WithRowRecord(int row, const std::function<void()> &action) const;
     // The grid is putting its current cell on the dataset's record (after a
     // move of the dataset or a reload of the rows): no cell the user chose.
     bool FollowingData() const { return FFollowing || FReloading; }
@@ -167,12 +171,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The press's own work (the pressed cell or indicator row becomes
+    // current) without OnMouseDown, for a grid that tells its owner first.
+    void PressCell(QMouseEvent *event);
+    void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
     // The press that the current release ends began a row's sizing in the indicator column.
     bool RowSizing() const { return FRowSizing; }
     // The mouse event being handled came from the indicator column (a
     // release there of a press in the cells is the cells' own).
     bool IndicatorEvent() const { return FIndicatorEvent; }
     void keyPressEvent(QKeyEvent *event) override;
+    // The key's own work after OnKeyDown (deleting, adding a record, moving),
+    // for a grid that raises OnKeyDown itself.
+    void PressKey(QKeyEvent *event);
+    // The rows are being reloaded: a key event now is the view's own, no user's.
+    bool Reloading() const { return FReloading; }
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -196,7 +209,6 @@ private:
     // the dataset only the column is taken.
     void CellChosen(const QModelIndex &cell);
     QPoint GridPoint(QWidget *from, const QPointF &position) const;
-    void RaiseMouse(const TGridMouseEvent &handler, QWidget *from, QMouseEvent *event);
     // A mouse event of the indicator column: the header's own handling (a
     // row's sizing), then the grid's as for its cells.
     bool IndicatorMouse(QMouseEvent *event);

@@ -41,6 +41,12 @@ void TColumn::SetTitleFont(const QFont &font)
     FModel.ColumnChanged(false);
 }
 
+void TColumn::SetTitleAlignment(TAlignment alignment)
+{
+    FTitleAlignment = alignment;
+    FModel.ColumnChanged(false);
+}
+
 void TColumn::SetWidth(int width)
 {
     FWidth = width;

@@ -34,6 +34,9 @@ public:
     // The font of the title: the grid's font until one is set.
     QFont TitleFont(const QFont &gridFont) const { return FTitleFont.value_or(gridFont); }
     void SetTitleFont(const QFont &font);
+    // The title's own alignment: left until one is set, whatever the cells'.
+    TAlignment TitleAlignment() const { return FTitleAlignment; }
+    void SetTitleAlignment(TAlignment alignment);
     int Width() const { return FWidth; }
     void SetWidth(int width);
     bool Visible() const { return FVisible; }
@@ -54,6 +57,7 @@ private:
     QString FFieldName;
     QString FTitleCaption;
     std::optional<QFont> FTitleFont;
+    TAlignment FTitleAlignment = TAlignment::taLeftJustify;
     int FWidth = 64;
     bool FVisible = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;

@@ -2,6 +2,7 @@
 #include "tallyport/platform/data/DataSource.h"
 #include "tallyport/platform/data/Field.h"
 #include "tallyport/platform/data/MemDataSet.h"
+#include "tallyport/platform/rtl/Exceptions.h"
 #include "tallyport/platform/sys/Resources.h"
 #include "tallyport/platform/ui/app/Clipboard.h"
 #include "tallyport/platform/ui/data/DBMemo.h"
@@ -201,11 +202,46 @@ TEST_F(ExGridTest, TitleHeights)
     Column(1).SetTitleCaption(QStringLiteral("A vevő teljes neve"));
     Grid.UpdateTitleHeight();
     EXPECT_GT(Grid.TitleHeight(), oneLine + QFontMetrics(Grid.font()).height() / 2);
+    const int withLines = Grid.TitleHeight();
+    Grid.setShowGrid(false);
+    Grid.UpdateTitleHeight();
+    EXPECT_EQ(Grid.TitleHeight(), withLines - 1) << "one pixel less without row lines";
+    Grid.setShowGrid(true);
     Grid.SetMultiLineTitles(false);
     EXPECT_EQ(Grid.TitleHeight(), plain);
     Grid.SetDefaultRowHeight(30);
     EXPECT_EQ(Grid.DefaultRowHeight(), 30);
     EXPECT_EQ(Grid.TitleHeight(), QFontMetrics(Grid.font()).height() + 4);
+}
+
+TEST_F(ExGridTest, TitlesTakeTheirOwnAlignmentNotTheCells)
+{
+    // The dark pixels of the ID title (a number column, its cells right-aligned)
+    // in the left and the right half of the title cell.
+    auto halves = [this] {
+        QHeaderView *titles = Grid.horizontalHeader();
+        const QImage shot = titles->viewport()->grab().toImage();
+        const int left = titles->sectionViewportPosition(0);
+        const int width = titles->sectionSize(0);
+        QPair<int, int> dark{0, 0};
+        for (int x = left; x < left + width - 1; ++x)
+            for (int y = 0; y < shot.height() - 1; ++y)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    ++(x < left + width / 2 ? dark.first : dark.second);
+        return dark;
+    };
+    ASSERT_EQ(Column(0).Alignment(), TAlignment::taRightJustify);
+    for (const bool multiLine : {false, true}) {
+        Grid.SetMultiLineTitles(multiLine);
+        auto dark = halves();
+        EXPECT_GT(dark.first, 0) << multiLine;
+        EXPECT_EQ(dark.second, 0) << multiLine << ": a title is left-aligned until told otherwise";
+        Column(0).SetTitleAlignment(TAlignment::taRightJustify);
+        dark = halves();
+        EXPECT_EQ(dark.first, 0) << multiLine;
+        EXPECT_GT(dark.second, 0) << multiLine;
+        Column(0).SetTitleAlignment(TAlignment::taLeftJustify);
+    }
 }
 
 TEST_F(ExGridTest, MultiLineTitlesAreMeasuredInTheirColumnsTitleFont)
@@ -254,6 +290,22 @@ TEST_F(ExGridTest, TheLookFollowsAColourSetLaterAndTheGridHasNoFrame)
     EXPECT_EQ(Grid.Color(), clWindow);
     Grid.SetColor(0x00FF00);
     EXPECT_EQ(Grid.Color(), TColor(0x00FF00)) << "other colours stay";
+
+    // The raised look needs the cell lines: without them the grid looks flat.
+    Grid.setShowGrid(false);
+    Grid.SetColor(clWindow);
+    Grid.SetCells3D(true);
+    EXPECT_EQ(Grid.Color(), clWindow);
+    Grid.setShowGrid(true);
+    Grid.SetCells3D(false);
+    Grid.SetCells3D(true);
+    EXPECT_EQ(Grid.Color(), Grid.FixedColor());
+    const QImage raised = Grid.grab().toImage();
+    Grid.setShowGrid(false);
+    const QImage flat = Grid.grab().toImage();
+    const QRect cell = Grid.visualRect(Grid.Model().index(0, 1)).translated(Grid.viewport()->pos());
+    EXPECT_EQ(raised.pixel(cell.left() + 5, cell.top()), ColorToQColor(clHighlightText).rgb()) << "the raised top line";
+    EXPECT_NE(flat.pixel(cell.left() + 5, cell.top()), ColorToQColor(clHighlightText).rgb());
 }
 
 TEST_F(ExGridTest, AGridThatAlwaysShowsItsSelectionFramesTheSelectedCellDotted)
@@ -396,6 +448,21 @@ TEST_F(ExGridTest, MouseMovesRaiseOnMouseMoveInGridCoordinates)
     EXPECT_EQ(cells[1].X, 2);
     EXPECT_EQ(cells[1].Y, 0) << "the title row";
     EXPECT_EQ(buttons[0], Qt::NoButton);
+}
+
+TEST_F(ExGridTest, OnMouseDownComesBeforeThePressMakesItsRowCurrent)
+{
+    QList<int> records;
+    Grid.OnMouseDown = [&](TDBGrid *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { records << Mem.RecNo(); };
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, CellPoint(1, 1));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, CellPoint(1, 1));
+    EXPECT_EQ(Mem.RecNo(), 2);
+    const QPoint indicator(Grid.verticalHeader()->width() / 2,
+                           Grid.verticalHeader()->sectionViewportPosition(2) + Grid.rowHeight(2) / 2);
+    QTest::mousePress(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, indicator);
+    QTest::mouseRelease(Grid.verticalHeader()->viewport(), Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(Mem.RecNo(), 3);
+    EXPECT_EQ(records, (QList<int>{1, 2})) << "raised once, on the record current before the press";
 }
 
 TEST_F(ExGridTest, RightPressOpensThePopupMenuUnlessTheOwnerTakesIt)
@@ -597,6 +664,30 @@ TEST_F(ExGridTest, ClipboardKeys)
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ExGridTest, OnKeyDownHearsEveryKeyFirstAndMayTakeIt)
+{
+    QList<int> keys;
+    bool take = false;
+    Grid.OnKeyDown = [&](TDBGrid *, int &key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Control && key != Qt::Key_Shift)
+            keys << key;
+        if (take)
+            key = 0;
+    };
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_Insert})) << "also the keys the grid keeps to itself";
+    EXPECT_EQ(Mem.RecordCount(), 3);
+    GoToColumn(2);
+    take = true;
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Field("OK")->AsBoolean()) << "a key the owner took toggles nothing";
+    take = false;
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Field("OK")->AsBoolean());
+}
+
 TEST_F(ExGridTest, CtrlDeleteOnlyWhenAllowed)
 {
     tptest::MessageBoxRecorder boxes;
@@ -689,6 +780,9 @@ TEST_F(ExGridTest, HintTemplates)
     Column(3).SetImeName(QString());
     QString title;
     EXPECT_EQ(Grid.CellHintText(0, Column(3), title), "első sor\nmásodik sor") << "a memo's whole text";
+    Column(1).SetImeName(QString());
+    Grid.SetDisplayNull(true);
+    EXPECT_EQ(Grid.CellHintText(2, Column(1), title), "") << "a null name: its display text, not the null mark";
 }
 
 TEST(ExGrid, HintsStayOnTheScreen)
@@ -735,6 +829,14 @@ TEST_F(ExGridTest, CellHintsShowForCutOrTemplatedCells)
     Grid.ShowCellHint(pointOf(0, 0));
     EXPECT_TRUE(Grid.HintWindow()->isVisible());
     EXPECT_EQ(Grid.HintWindow()->Title(), "1");
+    // The handler reads the pointed row's record; the current one stays.
+    Grid.OnCellHint = [](TExDBGrid *, TColumn *, TDataSet *dataSet, QString &text) {
+        text = dataSet->FieldByName(QStringLiteral("NAME"))->AsString();
+    };
+    Grid.ShowCellHint(pointOf(1, 0));
+    EXPECT_EQ(Grid.HintWindow()->Caption(), "Nagy");
+    EXPECT_EQ(Field("NAME")->AsString(), "Kovács Éva");
+    EXPECT_EQ(Mem.RecNo(), 1);
     Grid.OnCellHint = [](TExDBGrid *, TColumn *, TDataSet *, QString &text) { text.clear(); };
     Grid.ShowCellHint(pointOf(0, 0));
     EXPECT_FALSE(Grid.HintWindow()->isVisible()) << "the owner emptied it";
@@ -762,6 +864,11 @@ TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
     EXPECT_EQ(pixel(0, 4, {}), QColor(Qt::red)) << "the picture, fitted in the middle";
     EXPECT_EQ(pixel(0, 4, {50, 0}), ColorToQColor(clWindow)) << "beside the fitted picture";
     EXPECT_EQ(pixel(1, 0, {0, 15}), ColorToQColor(0x800000)) << "the current cell in HighlightColor";
+    const int cornerRight = Grid.verticalHeader()->width() - 1;
+    const int cornerBottom = Grid.horizontalHeader()->height() - 1;
+    EXPECT_EQ(image.pixel(cornerRight, 2), ColorToQColor(clBtnShadow).rgb()) << "the corner's right line, as a title's";
+    EXPECT_EQ(image.pixel(2, cornerBottom), ColorToQColor(clBtnShadow).rgb()) << "the corner's bottom line";
+    EXPECT_EQ(image.pixel(2, 2), ColorToQColor(clBtnFace).rgb());
 
     Grid.SetDisplayBoolNull(true);
     const QImage indeterminate = Grid.grab().toImage();
@@ -771,6 +878,26 @@ TEST_F(ExGridTest, CellsAreDrawnByTheirFieldsKind)
     EXPECT_NE(indeterminate.copy(box), unticked.copy(box));
     const QRect ticked = Grid.visualRect(Grid.Model().index(0, 2)).translated(Grid.viewport()->pos());
     EXPECT_NE(unticked.copy(ticked), unticked.copy(box));
+}
+
+TEST_F(ExGridTest, CellAttributesReadTheDrawnRowsRecord)
+{
+    QStringList names;
+    Grid.OnApplyCellAttribute = [&](TExDBGrid *, TField *field, TCanvas &canvas, TGridDrawState) {
+        if (field->FieldName() != QLatin1String("NAME"))
+            return;
+        names << field->AsString();
+        if (field->AsString() == QLatin1String("Nagy"))
+            canvas.SetBrushColor(clYellow);
+    };
+    const QImage image = Grid.grab().toImage();
+    const QRect nagy = Grid.visualRect(Grid.Model().index(1, 1)).translated(Grid.viewport()->pos());
+    const QRect kovacs = Grid.visualRect(Grid.Model().index(0, 1)).translated(Grid.viewport()->pos());
+    EXPECT_EQ(image.pixel(nagy.right() - 3, nagy.center().y()), ColorToQColor(clYellow).rgb());
+    EXPECT_NE(image.pixel(kovacs.right() - 3, kovacs.center().y()), ColorToQColor(clYellow).rgb());
+    EXPECT_TRUE(names.contains(QStringLiteral("Nagy")));
+    EXPECT_EQ(Mem.RecNo(), 1);
+    EXPECT_EQ(Field("NAME")->AsString(), "Kovács Éva") << "the current record reads itself again";
 }
 
 TEST_F(ExGridTest, InplaceEditorPostsWithEnterAndCancelsWithEscape)
@@ -914,6 +1041,23 @@ TEST_F(ExGridTest, ColumnEnterSwitchesEditingByTheFieldsKind)
     GoToColumn(3);
     Key(Qt::Key_X);
     EXPECT_EQ(Grid.InplaceEdit(), nullptr) << "a memo cell opens no text editor";
+}
+
+TEST_F(ExGridTest, AResizeEntersTheColumnQuietlyAndOnlyWithData)
+{
+    tptest::MessageBoxRecorder boxes;
+    int entered = 0;
+    Grid.OnColEnter = [&](TExDBGrid *) {
+        ++entered;
+        throw Exception(QStringLiteral("hiba"));
+    };
+    Grid.resize(Grid.width() + 10, Grid.height());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(boxes.Count(), 0) << "a resize swallows the handler's error";
+    Mem.Close();
+    entered = 0;
+    Grid.resize(Grid.width() + 10, Grid.height());
+    EXPECT_EQ(entered, 0) << "no data, no column to enter";
 }
 
 TEST_F(ExGridTest, AChangedDisplaySwitchEntersTheColumnAgain)

@@ -156,6 +156,11 @@ TEST_F(ClickGridTest, TitlesFromTheListAndReReadOnWmUser)
     EXPECT_EQ(Grid.Cells(0, 0), "Name");
     EXPECT_EQ(Grid.Cells(1, 0), "Code");
     EXPECT_EQ(Grid.Cells(2, 0), "Harmadik") << "columns beyond the list keep their titles";
+    // A stored layout's list shows once the layout is loaded.
+    Grid.setProperty("Title", QStringList{"Szoba"});
+    Grid.Loaded();
+    EXPECT_EQ(Grid.Cells(0, 0), "Szoba");
+    EXPECT_EQ(Grid.Cells(1, 0), "Code");
 }
 
 TEST_F(ClickGridTest, TheOwnerMayChangeACellsTextBeforeItIsDrawn)
