@@ -3,6 +3,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <iterator>
@@ -40,16 +41,21 @@ const void *ObjectOf(const void *code)
     return ::dladdr(code, &info) != 0 ? info.dli_fbase : nullptr;
 }
 
-// Code of the C library or of Qt, through which a start makes its child.
+// Code of the C library or of Qt, through which a start makes its child, or
+// of a sanitizer's run-time, which stands in for the C library's calls in a
+// program built with one.
 bool SystemCode(const void *code)
 {
-    static const void *const cLibrary = ObjectOf(reinterpret_cast<const void *>(&::fork));
+    // A function no sanitizer stands in for: fork() itself may be the sanitizer's.
+    static const void *const cLibrary = ObjectOf(reinterpret_cast<const void *>(&::gnu_get_libc_version));
     Dl_info info{};
     if (::dladdr(code, &info) == 0 || !info.dli_fname)
         return false;
     const char *name = std::strrchr(info.dli_fname, '/');
     name = name ? name + 1 : info.dli_fname;
-    return info.dli_fbase == cLibrary || std::strncmp(name, "libQt6", 6) == 0;
+    const auto startsWith = [name](const char *prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; };
+    return info.dli_fbase == cLibrary || startsWith("libQt6") || startsWith("libtsan.") || startsWith("libasan.")
+           || startsWith("libubsan.") || startsWith("liblsan.");
 }
 
 // Whether the code that called fork() is the start's: between the fork and
@@ -63,7 +69,10 @@ bool ForkedByTheStarter()
     const int count = ::backtrace(frames, static_cast<int>(std::size(frames)));
     const void *self = ObjectOf(reinterpret_cast<const void *>(&ForkedByTheStarter));
     int frame = 0;
-    // This library's frames of the fork hook come first.
+    // This library's frames of the fork hook come first, after a sanitizer's
+    // stand-in for backtrace() in a program built with one.
+    while (frame < count && ObjectOf(frames[frame]) != self)
+        ++frame;
     while (frame < count && ObjectOf(frames[frame]) == self)
         ++frame;
     for (; frame < count; ++frame) {
