@@ -173,8 +173,7 @@ function(tp_install_package name)
     endif()
   endforeach()
   install(TARGETS ${libraries} EXPORT ${name}Targets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dest})
   configure_package_config_file(${TP_ROOT}/cmake/package/${name}Config.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${dest})

@@ -232,7 +232,7 @@ void TAttachmentFolder::OpenSelectedFile()
     TDocumentCopy copy;
     Wait(FTexts.GetRes(QStringLiteral("HRobj_DocOpening")),
          [&copy, &fileName, &shown] { copy = CopyDocument(fileName, shown); });
-    const TShellResult opened = OpenDocumentCopy(fileName, copy);
+    const TShellResult opened = OpenDocumentCopy(shown, copy);
     if (!opened.Succeeded())
         Ask(opened.Error, TMsgDlgType::Error, {TMsgDlgBtn::OK});
 }

@@ -13,7 +13,8 @@ void ColorizeControl(QObject *xcom, bool enable, TColor fcol, TColor col)
 {
     if (!xcom)
         return;
-    if (auto *item = qobject_cast<TMenuItem *>(xcom); item && IsOneOfClasses(xcom, {"TMenuItem"})) {
+    if (IsOneOfClasses(xcom, {"TMenuItem"})) {
+        auto *item = static_cast<TMenuItem *>(xcom);
         item->SetEnabled(enable || item->Count() > 0);
         return;
     }

@@ -188,8 +188,8 @@ TFormParams::TFormParams()
         true,
         [](TCheckListBox *list, const QString &text) {
             // Every index is read before an item changes, so a text that
-            // cannot be read leaves the ticks as they were. The empty piece
-            // after the trailing "," is no index; an index the list does not
+            // cannot be read leaves the ticks as they were. Empty pieces (a
+            // trailing "," leaves one) are no index; an index the list does not
             // reach (a set saved when it had more items) is passed over.
             QList<int> indexes;
             for (const QString &piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -28,7 +28,7 @@ namespace tp {
 
 namespace {
 
-// The names ParamCombo shows: sorted as the user's language orders them.
+// The names ParamCombo shows: in Hungarian order, letter case aside.
 void SortNames(QStringList &names)
 {
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return AnsiCompareText(a, b) < 0; });

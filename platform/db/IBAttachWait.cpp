@@ -223,13 +223,13 @@ struct TAttach {
     const std::vector<ino_t> SocketsBefore;
     // The attach's thread, once it runs.
     std::atomic<pid_t> Thread{0};
-    // Under the lock of LetGo().
+    // Under the lock of Attaches().
     TState State = TState::Running;
 };
 
 // The attaches that still run, waited for or let go of, and the lock of
 // every attach's state.
-struct TLetGo {
+struct TAttaches {
     std::mutex Lock;
     std::vector<std::shared_ptr<TAttach>> Attaches;
 };
@@ -237,10 +237,10 @@ struct TLetGo {
 // Never destroyed: the client library's clean-up at exit, which reads it,
 // runs after the static objects of this library, which uses the client
 // library, are gone.
-TLetGo &LetGo()
+TAttaches &Attaches()
 {
-    static auto *const letGo = new TLetGo;
-    return *letGo;
+    static auto *const attaches = new TAttaches;
+    return *attaches;
 }
 
 // The status the program gave exit(), once it is ending so.
@@ -312,24 +312,23 @@ constexpr std::chrono::milliseconds LookAgainAfter{1};
 // the shutdown go on.
 int EndLetGoAttaches(const int, const int, void *)
 {
-    TLetGo &letGo = LetGo();
-    std::unique_lock<std::mutex> lock(letGo.Lock);
+    TAttaches &all = Attaches();
+    std::unique_lock<std::mutex> lock(all.Lock);
     // A thread that still waits for its attach when the program ends may not
     // have seen yet that it was given up (a login cancelled at the end): the
     // program is ending, nobody waits for an attach any more.
     if (Exiting)
-        for (const std::shared_ptr<TAttach> &attach : letGo.Attaches)
+        for (const std::shared_ptr<TAttach> &attach : all.Attaches)
             attach->State = TAttach::TState::LetGo;
-    // The let-go attaches of one kind; under the lock.
-    const auto letGoOf = [&letGo](bool toServer) {
-        std::vector<std::shared_ptr<TAttach>> attaches;
-        std::copy_if(letGo.Attaches.begin(), letGo.Attaches.end(), std::back_inserter(attaches),
-                     [toServer](const std::shared_ptr<TAttach> &attach) {
-                         return attach->ToServer == toServer && attach->State == TAttach::TState::LetGo;
-                     });
-        return attaches;
+    // Of the let-go attaches, those of one kind; under the lock.
+    const auto letGoOf = [](bool toServer) {
+        return [toServer](const std::shared_ptr<TAttach> &attach) {
+            return attach->ToServer == toServer && attach->State == TAttach::TState::LetGo;
+        };
     };
-    const auto running = [&letGoOf](bool toServer) { return !letGoOf(toServer).empty(); };
+    const auto running = [&all, &letGoOf](bool toServer) {
+        return std::any_of(all.Attaches.begin(), all.Attaches.end(), letGoOf(toServer));
+    };
     if (!running(true))
         return 0;
     lock.unlock();
@@ -343,7 +342,8 @@ int EndLetGoAttaches(const int, const int, void *)
             return 0;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        const std::vector<std::shared_ptr<TAttach>> attaches = letGoOf(true);
+        std::vector<std::shared_ptr<TAttach>> attaches;
+        std::copy_if(all.Attaches.begin(), all.Attaches.end(), std::back_inserter(attaches), letGoOf(true));
         lock.unlock();
         for (const std::shared_ptr<TAttach> &attach : attaches)
             EndOwnConnections(*attach, nothing);
@@ -371,14 +371,14 @@ void RunOnItsThread(const std::shared_ptr<TAttach> &attach)
 {
     attach->Thread = ::gettid();
     attach->Attach();
-    TLetGo &letGo = LetGo();
+    TAttaches &all = Attaches();
     bool wasLetGo = false;
     {
-        const std::lock_guard<std::mutex> lock(letGo.Lock);
+        const std::lock_guard<std::mutex> lock(all.Lock);
         wasLetGo = attach->State == TAttach::TState::LetGo;
         if (!wasLetGo) {
             attach->State = TAttach::TState::Done;
-            std::erase(letGo.Attaches, attach);
+            std::erase(all.Attaches, attach);
         }
     }
     if (!wasLetGo) {
@@ -386,8 +386,8 @@ void RunOnItsThread(const std::shared_ptr<TAttach> &attach)
         return;
     }
     attach->Release();
-    const std::lock_guard<std::mutex> lock(letGo.Lock);
-    std::erase(letGo.Attaches, attach);
+    const std::lock_guard<std::mutex> lock(all.Lock);
+    std::erase(all.Attaches, attach);
 }
 
 } // namespace
@@ -441,7 +441,7 @@ void TIBAttachWait::Run(std::function<void()> attach, std::function<void()> rele
     if (std::chrono::steady_clock::now() >= deadline)
         throw timeUp();
     const auto shared = std::make_shared<TAttach>(std::move(attach), std::move(release), toServer);
-    TLetGo &all = LetGo();
+    TAttaches &all = Attaches();
     {
         const std::lock_guard<std::mutex> lock(all.Lock);
         all.Attaches.push_back(shared);
@@ -492,14 +492,7 @@ TIBAttachWithin::~TIBAttachWithin()
     ThreadDeadlineSeconds = FPreviousSeconds;
 }
 
-TIBNewConnections::TIBNewConnections()
-{
-    ForEachSocket([this](int descriptor, ino_t inode) {
-        if (!TcpPeer(descriptor).isEmpty())
-            FBefore.push_back(inode);
-    });
-    std::sort(FBefore.begin(), FBefore.end());
-}
+TIBNewConnections::TIBNewConnections() : FBefore(OpenSockets()) {}
 
 QString TIBNewConnections::Server() const
 {

@@ -111,7 +111,7 @@ public:
     QString Server() const;
 
 private:
-    // The process's TCP connections when it was made.
+    // The process's sockets when it was made.
     std::vector<ino_t> FBefore;
 };
 

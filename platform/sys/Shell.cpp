@@ -395,26 +395,26 @@ TDocumentCopy CopyDocument(const QString &fileName, const QString &shownName)
     // whatever takes the file's place meanwhile.
     const TRegularFile in(fileName, TRegularFile::TLinks::Refuse);
     if (!in.Error().isEmpty())
-        return {QString(), CannotOpen(shown, in.Error()), false, shown};
+        return {QString(), CannotOpen(shown, in.Error()), false};
     const QMimeDatabase types;
     const TDocumentKind *kind = KindByName(types, fileName);
     if (!kind)
-        return {QString(), AProgram(shown), false, shown};
+        return {QString(), AProgram(shown), false};
     TPrivateCopies &copies = PrivateCopies();
     copies.Used();
     const QString name = ShownFileName(fileName.mid(fileName.lastIndexOf(u'/') + 1));
     const QString key = SourceKey(name, in.Status());
     if (const QString reused = copies.Reusable(key); !reused.isEmpty())
-        return {reused, {}, false, shown};
+        return {reused, {}, false};
     QString error;
     const QString folder = copies.NewFolder(error);
     if (folder.isEmpty())
-        return {QString(), CannotOpen(shown, error), false, shown};
+        return {QString(), CannotOpen(shown, error), false};
     const QString copy = folder + u'/' + name;
     TScopeGuard removeCopy([&copies, &copy] { copies.Remove(copy); });
     int out = ::open(FileNameBytes(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0)
-        return {QString(), CannotOpen(shown, SystemError()), false, shown};
+        return {QString(), CannotOpen(shown, SystemError()), false};
     TScopeGuard closeCopy([&out] {
         if (out >= 0)
             ::close(out);
@@ -426,16 +426,16 @@ TDocumentCopy CopyDocument(const QString &fileName, const QString &shownName)
     if (::close(std::exchange(out, -1)) != 0 && error.isEmpty())
         error = SystemError();
     if (!error.isEmpty())
-        return {QString(), CannotOpen(shown, error), false, shown};
+        return {QString(), CannotOpen(shown, error), false};
     QFile content(copy);
     if (!content.open(QIODevice::ReadOnly))
-        return {QString(), CannotOpen(shown, content.errorString()), false, shown};
+        return {QString(), CannotOpen(shown, content.errorString()), false};
     if (const TShellResult refused = CheckContent(types, *kind, content, shown); !refused.Succeeded())
-        return {QString(), refused, false, shown};
+        return {QString(), refused, false};
     content.close();
     copies.Remember(key, copy);
     removeCopy.Dismiss();
-    return {copy, {}, true, shown};
+    return {copy, {}, true};
 }
 
 TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy)
@@ -449,7 +449,7 @@ TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy
             PrivateCopies().Remove(copy.Path);
     });
     StopOnTermination();
-    const TShellResult result = Hand(copy.Shown.isEmpty() ? fileName : copy.Shown, QUrl::fromLocalFile(copy.Path));
+    const TShellResult result = Hand(fileName, QUrl::fromLocalFile(copy.Path));
     if (result.Succeeded())
         removeCopy.Dismiss();
     return result;

@@ -63,6 +63,7 @@ TShellResult OpenDocument(const QString &fileName);
 // that came in meanwhile keeps from the opener (EAbort).
 // `shownName` is how the messages name the document, as the caller's window
 // shows it (an attachment by its name in the list); its path when empty.
+// OpenDocumentCopy's `fileName` names it so in its own messages.
 struct TDocumentCopy {
     // The copy; empty when there is none.
     QString Path;
@@ -70,8 +71,6 @@ struct TDocumentCopy {
     TShellResult Result;
     // Made by this call, not reused.
     bool Made = false;
-    // How the messages name the document.
-    QString Shown;
 };
 TDocumentCopy CopyDocument(const QString &fileName, const QString &shownName = QString());
 TShellResult OpenDocumentCopy(const QString &fileName, const TDocumentCopy &copy);

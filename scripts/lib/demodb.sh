@@ -50,7 +50,8 @@ take_demo() {
   drop_broken_demo "$maker" "$database" || return
   if [ "$when" = always ] || [ ! -f "$database" ]; then
     # What the maker says on standard error is told apart: the line of a
-    # maker that finds the folder held becomes scripts/demo's own.
+    # maker that finds the folder held (its text is the maker's own, in
+    # tools/suitedb/SuiteDatabase.cpp) becomes scripts/demo's own.
     { said=$("$maker" "$database" "$checkout" 2>&1 >&3); } 3>&1 || status=$?
     if [ "$status" -eq 3 ] && [[ $said == *": another maker, or scripts/demo, is at work in "*"; made nothing." ]]; then
       demo_busy "$folder"

@@ -67,3 +67,9 @@ hold_build_tree() {
   echo "scripts/$(basename "$0"): another scripts/build, scripts/test or scripts/demo is at work in $build; waiting until it is done." >&2
   flock 8
 }
+
+# Lets go of the build tree before what need not keep the others waiting
+# (the demo itself).
+release_build_tree() {
+  exec 8<&-
+}

@@ -190,6 +190,7 @@ int RunMaker(const char *program, const QString &path, const std::function<void(
         case tp::TFileLock::TResult::Taken:
             break;
         case tp::TFileLock::TResult::Busy:
+            // scripts/lib/demodb.sh knows this line by its text.
             throw EDemoInUse(
                 QStringLiteral("another maker, or scripts/demo, is at work in %1; made nothing")
                     .arg(folder));

@@ -572,18 +572,20 @@ void TDBGrid::PaintDataCell(QPainter &painter, const QRect &rect, int row, int c
     });
 }
 
-void TDBGrid::WithRowRecord(int row, const std::function<void()> &action) const
+TDataSet *TDBGrid::ReadRowRecord(int row) const
 {
     TDataSet *dataSet = FModel.DataLink().Active() ? FModel.DataLink().DataSet() : nullptr;
     const int position = FModel.RecordPosition(row);
-    const bool rowRecord = dataSet && position >= 0 && dataSet->State() == TDataSetState::dsBrowse;
-    if (rowRecord)
-        dataSet->SetReadPosition(position);
-    const TScopeGuard current([dataSet, rowRecord] {
-        if (rowRecord)
-            dataSet->SetReadPosition(-1);
-    });
-    action();
+    if (!dataSet || position < 0 || dataSet->State() != TDataSetState::dsBrowse)
+        return nullptr;
+    dataSet->SetReadPosition(position);
+    return dataSet;
+}
+
+void TDBGrid::ReadCurrentRecord(TDataSet *dataSet) const
+{
+    if (dataSet)
+        dataSet->SetReadPosition(-1);
 }
 
 void TDBGrid::DefaultDrawColumnCell(TCanvas &canvas, const QRect &rect, int row, const TColumn &column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tallyport/platform/rtl/ScopeGuard.h"
 #include "tallyport/platform/rtl/Variant.h"
 #include "tallyport/platform/ui/app/Control.h"
 #include "tallyport/platform/ui/controls/ScrollStyle.h"
@@ -145,7 +146,18 @@ protected:
     // Runs `action` with the dataset's fields reading the record of a data
     // row, as the handlers of a row's drawing or hint expect; the current
     // record stays. Only while browsing: an edited record is read as it is.
-    void WithRowRecord(int row, const std::function<void()> &action) const;
+    // A template: it runs for every painted cell.
+    template <class Action>
+    void WithRowRecord(int row, Action &&action) const
+    {
+        TDataSet *const read = ReadRowRecord(row);
+        const TScopeGuard current([this, read] { ReadCurrentRecord(read); });
+        action();
+    }
+    // WithRowRecord's halves: the dataset now reading the row's record, if
+    // any, and its return to the current record.
+    TDataSet *ReadRowRecord(int row) const;
+    void ReadCurrentRecord(TDataSet *dataSet) const;
     // The grid is putting its current cell on the dataset's record (after a
     // move of the dataset or a reload of the rows): no cell the user chose.
     bool FollowingData() const { return FFollowing || FReloading; }
